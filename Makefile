@@ -1,0 +1,44 @@
+# The everyday commands. JOBS limits parallel work; ONLY is a regular expression that picks tests by name.
+
+# One compile can take 1.5 GB, so memory limits the jobs as well as cores do.
+JOBS ?= $(shell awk -v cores=$$(nproc) '/^MemTotal/ { n = int($$2 / 1500000); print (n < 1 ? 1 : n < cores ? n : cores) }' /proc/meminfo)
+VST3_DIR ?= $(HOME)/.vst3
+
+folder = build$(if $(filter-out release,$1),/$1)
+
+# $(call build,preset,targets)
+define build
+	@test -f $(call folder,$1)/build.ninja || CMAKE_BUILD_PARALLEL_LEVEL=$(JOBS) cmake --preset $1
+	cmake --build $(call folder,$1) -j $(JOBS) --target $2
+endef
+
+# $(call check,preset)
+define check
+	$(call build,$1,tessarel-tests)
+	xvfb-run -a -s '-screen 0 1920x1200x24 -noreset' ctest --preset $1 -j $(JOBS) $(if $(ONLY),-R '$(ONLY)')
+endef
+
+.PHONY: all setup run test asan tsan install format
+.NOTPARALLEL:
+
+all: setup
+	$(call build,release,Tessarel_VST3 Tessarel_Standalone)
+
+setup:
+	@scripts/setup
+
+run: all
+	build/bin/Tessarel
+
+test: setup
+	$(call check,release)
+
+asan tsan: setup
+	$(call check,$@)
+
+install: all
+	mkdir -p '$(VST3_DIR)'
+	cp -r --remove-destination build/bin/Tessarel.vst3 '$(VST3_DIR)'
+
+format: setup
+	@git ls-files --cached --others --exclude-standard '*.h' '*.cpp' | xargs ls -d 2>/dev/null | xargs -P $(JOBS) -n 40 clang-format -i

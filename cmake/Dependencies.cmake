@@ -1,0 +1,34 @@
+# JUCE, the fonts and the system libraries. On Linux scripts/setup provides them all.
+
+if(DEFINED ENV{TESSAREL_CACHE})
+    set(cache "$ENV{TESSAREL_CACHE}")
+elseif(DEFINED ENV{XDG_CACHE_HOME})
+    set(cache "$ENV{XDG_CACHE_HOME}/tessarel")
+else()
+    set(cache "$ENV{HOME}/.cache/tessarel")
+endif()
+
+set(TESSAREL_JUCE_DIR "${cache}/juce-8.0.6" CACHE PATH "A JUCE 8 source tree")
+set(TESSAREL_FONTS_DIR "${cache}/poppins-0.4.1" CACHE PATH "The folder of the two Poppins files and their licence")
+
+if(NOT EXISTS "${TESSAREL_JUCE_DIR}/CMakeLists.txt")
+    message(FATAL_ERROR "No JUCE in ${TESSAREL_JUCE_DIR}: run scripts/setup, or set TESSAREL_JUCE_DIR")
+endif()
+
+# JUCE builds its own tool in a nested run of CMake, which takes a launcher of several words only from the environment.
+block()
+    set(ENV{CMAKE_CXX_COMPILER_LAUNCHER} "${CMAKE_CXX_COMPILER_LAUNCHER}")
+    unset(CMAKE_CXX_COMPILER_LAUNCHER)
+    unset(CMAKE_C_COMPILER_LAUNCHER)
+    add_subdirectory("${TESSAREL_JUCE_DIR}" juce EXCLUDE_FROM_ALL SYSTEM)
+endblock()
+
+add_library(TessarelSystemLibraries INTERFACE)
+
+if(LINUX)
+    # Debian's JUCE bundles no codecs. FFTW is linked statically and hidden, so that it cannot clash with a host's.
+    find_library(FFTW_LIBRARY libfftw3f.a REQUIRED)
+    target_link_libraries(TessarelSystemLibraries INTERFACE z png jpeg FLAC ogg vorbis vorbisenc vorbisfile "${FFTW_LIBRARY}")
+    target_link_options(TessarelSystemLibraries INTERFACE LINKER:--exclude-libs,libfftw3f.a)
+    target_compile_definitions(TessarelSystemLibraries INTERFACE JUCE_DSP_USE_STATIC_FFTW=1 JUCE_JACK=1 JUCE_USE_CURL=1)
+endif()

@@ -1,0 +1,19 @@
+# Tests and development tools. None of it is part of the default build or is installed.
+
+enable_testing()
+include(GoogleTest)
+find_package(GTest REQUIRED)
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+
+file(GLOB_RECURSE test_sources CONFIGURE_DEPENDS tests/*.cpp)
+list(FILTER test_sources EXCLUDE REGEX "/tests/programs/")
+
+add_executable(tessarel-tests EXCLUDE_FROM_ALL ${test_sources})
+tessarel_own_code(tessarel-tests <gmock/gmock.h> <gtest/gtest.h>)
+target_include_directories(tessarel-tests PRIVATE "${PROJECT_SOURCE_DIR}")
+target_compile_options(tessarel-tests PRIVATE -O0) # Assertion macros are slow to optimise and gain nothing by it.
+target_link_libraries(tessarel-tests PRIVATE Tessarel GTest::gmock PkgConfig::HTTPLIB)
+add_dependencies(tessarel-tests Tessarel_VST3 Tessarel_Standalone)
+
+gtest_discover_tests(tessarel-tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES PROPERTIES TIMEOUT 300)

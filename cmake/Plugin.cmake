@@ -1,0 +1,54 @@
+# The product. `Tessarel` is one archive of JUCE and our code, from which every format, tool and test is linked.
+
+set(formats VST3 Standalone)
+if(APPLE)
+    list(APPEND formats AU)
+endif()
+
+juce_add_plugin(Tessarel
+    PRODUCT_NAME Tessarel
+    COMPANY_NAME "Ferrowind Software"
+    BUNDLE_ID com.ferrowind.tessarel
+    PLUGIN_MANUFACTURER_CODE Frwd
+    PLUGIN_CODE Tsrl
+    FORMATS ${formats}
+    AU_EXPORT_PREFIX TessarelAU
+    NEEDS_MIDI_INPUT TRUE
+    NEEDS_MIDI_OUTPUT TRUE
+    NEEDS_CURL TRUE
+    MICROPHONE_PERMISSION_ENABLED TRUE
+    VST3_AUTO_MANIFEST FALSE)
+
+target_compile_definitions(Tessarel PUBLIC
+    JUCE_WEB_BROWSER=0
+    JUCE_USE_MP3AUDIOFORMAT=1
+    JUCE_PLUGINHOST_VST3=1
+    JUCE_PLUGINHOST_AU=$<BOOL:${APPLE}>
+    JUCE_PLUGINHOST_LADSPA=0
+    JUCE_VST3_CAN_REPLACE_VST2=0
+    JUCE_USE_CUSTOM_PLUGIN_STANDALONE_APP=1
+    JUCE_MODAL_LOOPS_PERMITTED=1
+    $<$<CONFIG:Debug>:JUCE_LOG_ASSERTIONS=1>)
+
+file(GLOB_RECURSE assets CONFIGURE_DEPENDS assets/*)
+juce_add_binary_data(TessarelAssets SOURCES
+    ${assets}
+    "${TESSAREL_FONTS_DIR}/Poppins_600SemiBold.ttf"
+    "${TESSAREL_FONTS_DIR}/Poppins_600SemiBold_Italic.ttf"
+    "${TESSAREL_FONTS_DIR}/LICENSE_FONT")
+
+target_link_libraries(Tessarel
+    PRIVATE juce::juce_audio_utils juce::juce_dsp TessarelAssets
+    PUBLIC TessarelSystemLibraries)
+
+file(GLOB_RECURSE sources CONFIGURE_DEPENDS src/*.cpp)
+add_library(TessarelCode OBJECT ${sources})
+tessarel_own_code(TessarelCode)
+target_sources(Tessarel PRIVATE $<TARGET_OBJECTS:TessarelCode>)
+
+if(LINUX)
+    set(TESSAREL_VST3 "${CMAKE_BINARY_DIR}/bin/Tessarel.vst3")
+    set_target_properties(Tessarel_VST3 PROPERTIES LIBRARY_OUTPUT_DIRECTORY "${TESSAREL_VST3}/Contents/${CMAKE_SYSTEM_PROCESSOR}-linux")
+    set_target_properties(Tessarel_Standalone PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/bin")
+    target_link_options(Tessarel_VST3 PRIVATE LINKER:--exclude-libs,libTessarelAssets.a)
+endif()

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+namespace tessarel
+{
+/** The RMS and the peak of a moving window of samples. For one thread at a time. */
+class RunningRMS
+{
+public:
+    explicit RunningRMS (int windowSamples = 1) { setWinSize (windowSamples); }
+
+    /** Lets setWinSize go up to this size without allocating. */
+    void reserve (int maxWindowSamples);
+
+    /** Clears the history, unless the size is the current one or not positive. */
+    void setWinSize (int windowSamples);
+    int getWinSize() const { return (int) window.size(); }
+
+    void reset();
+
+    void addSample (float);
+    void addSamples (const float* samples, int count);
+
+    float getCurrentRMS() const;
+    float getCurrentPeak() const;
+
+private:
+    void startNextLap();
+
+    // The window is a ring. Each time it wraps, the sum and the peaks of the lap just finished are worked out afresh,
+    // so that rounding cannot pile up and the peak costs the same for every signal.
+    std::vector<float> window;
+    std::vector<float> peakFrom; // The previous lap's peak from each position to its end.
+    size_t position = 0;
+    double sumOfSquares = 0;
+    float lapPeak = 0;
+};
+} // namespace tessarel

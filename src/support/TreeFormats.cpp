@@ -1,0 +1,261 @@
+#include "support/TreeFormats.h"
+
+namespace tessarel
+{
+namespace
+{
+constexpr auto maxDepth = 64;
+
+/** Walks JUCE's binary tree format without building anything, to see that it is whole. */
+class BinaryChecker
+{
+public:
+    BinaryChecker (const void* data, size_t numBytes) : stream (data, numBytes, false) {}
+
+    bool skipTree (int depth = 0)
+    {
+        return depth < maxDepth && skipName() && skipEach ([&] { return skipName() && skipValue (depth); })
+               && skipEach ([&] { return skipTree (depth + 1); });
+    }
+
+private:
+    const char* position() { return static_cast<const char*> (stream.getData()) + stream.getPosition(); }
+
+    /** A count or a size. Everything counted takes at least a byte, so it cannot exceed what is left. */
+    std::optional<int> readCount()
+    {
+        if (stream.isExhausted())
+            return {};
+
+        const auto numBytes = (juce::uint8) *position();
+
+        if (numBytes > sizeof (int) || numBytes >= stream.getNumBytesRemaining())
+            return {};
+
+        const auto count = stream.readCompressedInt();
+        return count >= 0 && count <= stream.getNumBytesRemaining() ? std::optional (count) : std::nullopt;
+    }
+
+    template <typename SkipOne>
+    bool skipEach (SkipOne&& skipOne)
+    {
+        const auto count = readCount();
+
+        for (int i = 0; i < count.value_or (0); ++i)
+            if (! skipOne())
+                return false;
+
+        return count.has_value();
+    }
+
+    bool skipText (int numBytes)
+    {
+        const auto isText = juce::CharPointer_UTF8::isValidString (position(), numBytes);
+        stream.skipNextBytes (numBytes);
+        return isText;
+    }
+
+    bool skipName()
+    {
+        const auto length = std::string_view (position(), (size_t) stream.getNumBytesRemaining()).find ('\0');
+        return length != std::string_view::npos && length > 0 && skipText ((int) length + 1);
+    }
+
+    bool skipValue (int depth)
+    {
+        enum Marker
+        {
+            int32 = 1,
+            yes,
+            no,
+            real,
+            text,
+            int64,
+            array,
+            binary,
+            undefined
+        };
+
+        const auto size = readCount();
+
+        if (size.value_or (0) == 0)
+            return size.has_value();
+
+        const auto marker = stream.readByte();
+        const auto payload = *size - 1;
+
+        if (marker == text)
+            return skipText (payload);
+
+        if (marker == array)
+            return depth < maxDepth && skipEach ([&] { return skipValue (depth + 1); });
+
+        stream.skipNextBytes (payload);
+
+        switch (marker)
+        {
+            case int32: return payload == 4;
+            case int64:
+            case real: return payload == 8;
+            case yes:
+            case no:
+            case undefined: return payload == 0;
+            default: return marker == binary;
+        }
+    }
+
+    juce::MemoryInputStream stream;
+};
+
+/** JUCE's XML classes refuse a name that starts with a digit, so such names wear this prefix while they pass through. */
+constexpr auto digitGuard = "_digit7c1e5f_";
+
+juce::String guarded (const juce::Identifier& name)
+{
+    return juce::CharacterFunctions::isDigit (name.toString()[0]) ? digitGuard + name.toString() : name.toString();
+}
+
+juce::String unguarded (const juce::Identifier& name)
+{
+    return name.toString().replace (digitGuard, {});
+}
+
+/** A deep copy under other names. What gets an empty name is left out. */
+template <typename Rename>
+juce::ValueTree renamed (const juce::ValueTree& tree, Rename&& rename)
+{
+    const auto type = tree.isValid() ? rename (tree.getType()) : juce::String();
+
+    if (type.isEmpty())
+        return {};
+
+    juce::ValueTree copy (type);
+
+    for (int i = 0; i < tree.getNumProperties(); ++i)
+        if (const auto name = rename (tree.getPropertyName (i)); name.isNotEmpty())
+            copy.setProperty (name, tree[tree.getPropertyName (i)], nullptr);
+
+    for (const auto& child : tree)
+        if (const auto childCopy = renamed (child, rename); childCopy.isValid())
+            copy.appendChild (childCopy, nullptr);
+
+    return copy;
+}
+
+bool isNameCharacter (char c)
+{
+    return std::isalnum ((unsigned char) c) != 0 || (unsigned char) c >= 0x80
+           || std::string_view ("_-:.").find (c) != std::string_view::npos;
+}
+
+/** Copies the tag that the text starts with, guarding its names. Returns its length, or 0 when it is malformed. */
+size_t copyTag (std::string_view text, std::string& out)
+{
+    for (size_t i = 0; i < text.size();)
+    {
+        const auto c = text[i];
+        size_t length = 1;
+
+        if (c == '"' || c == '\'')
+        {
+            const auto close = text.find (c, i + 1);
+
+            if (close == std::string_view::npos)
+                return 0;
+
+            length = close + 1 - i;
+        }
+        else if (isNameCharacter (c))
+        {
+            length = (size_t) (std::find_if_not (text.begin() + i, text.end(), isNameCharacter) - text.begin()) - i;
+            out += std::isdigit ((unsigned char) c) != 0 ? digitGuard : "";
+        }
+
+        out += text.substr (i, length);
+        i += length;
+
+        if (c == '>')
+            return i;
+    }
+
+    return 0;
+}
+
+/** The document's tags alone, with guarded names; empty when they are malformed or nested too deep.
+    A tree has no use for text, comments and declarations, and an entity could name a file or expand without end.
+*/
+std::string extractTags (std::string_view text)
+{
+    std::string tags;
+    auto depth = 0;
+
+    for (auto start = text.find ('<'); start != std::string_view::npos; start = text.find ('<'))
+    {
+        text.remove_prefix (start);
+
+        if (text.starts_with ("<?") || text.starts_with ("<!"))
+        {
+            text.remove_prefix (std::min (text.size(), text.find (text.starts_with ("<!--") ? "-->" : ">")));
+            continue;
+        }
+
+        const auto tag = text.substr (0, copyTag (text, tags));
+        depth += tag.starts_with ("</") ? -1 : tag.ends_with ("/>") ? 0 : 1;
+
+        if (tag.empty() || depth < 0 || depth > maxDepth)
+            return {};
+
+        text.remove_prefix (tag.size());
+    }
+
+    return depth == 0 ? tags : std::string();
+}
+} // namespace
+
+juce::MemoryBlock treeToBytes (const juce::ValueTree& tree)
+{
+    juce::MemoryOutputStream stream;
+    tree.writeToStream (stream);
+    return stream.getMemoryBlock();
+}
+
+juce::ValueTree treeFromBytes (const void* data, size_t numBytes)
+{
+    if (data == nullptr || ! BinaryChecker (data, numBytes).skipTree())
+        return {};
+
+    return juce::ValueTree::readFromData (data, numBytes);
+}
+
+juce::ValueTree treeFromBytes (const juce::MemoryBlock& bytes)
+{
+    return treeFromBytes (bytes.getData(), bytes.getSize());
+}
+
+bool writeTreeFile (const juce::File& file, const juce::ValueTree& tree, FileAccess access)
+{
+    const auto bytes = treeToBytes (tree);
+    return replaceFile (file, bytes.getData(), bytes.getSize(), access);
+}
+
+juce::ValueTree readTreeFile (const juce::File& file)
+{
+    juce::MemoryBlock bytes;
+    return file.loadFileAsData (bytes) ? treeFromBytes (bytes) : juce::ValueTree();
+}
+
+juce::String treeToXml (const juce::ValueTree& tree)
+{
+    // One name that XML cannot hold would make the whole document unreadable.
+    const auto toXmlName = [] (const juce::Identifier& name)
+    { return juce::XmlElement::isValidXmlName (guarded (name)) ? guarded (name) : juce::String(); };
+
+    return renamed (tree, toXmlName).toXmlString().replace (digitGuard, {});
+}
+
+juce::ValueTree treeFromXml (const juce::String& text)
+{
+    const auto xml = juce::parseXML (juce::String (extractTags (text.toRawUTF8())));
+    return xml != nullptr ? renamed (juce::ValueTree::fromXml (*xml), unguarded) : juce::ValueTree();
+}
+} // namespace tessarel

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "support/AtomicFile.h"
+
+#include <juce_data_structures/juce_data_structures.h>
+
+/*  Value trees as bytes and as XML. All stored trees are read through here and not through JUCE's readers, which trust
+    their input: every reader gives an invalid tree for data that is cut off, foreign or nested beyond reason.
+*/
+
+namespace tessarel
+{
+juce::MemoryBlock treeToBytes (const juce::ValueTree&);
+juce::ValueTree treeFromBytes (const void* data, size_t numBytes);
+juce::ValueTree treeFromBytes (const juce::MemoryBlock&);
+
+[[nodiscard]] bool writeTreeFile (const juce::File&, const juce::ValueTree&, FileAccess = FileAccess::usual);
+juce::ValueTree readTreeFile (const juce::File&);
+
+/** Unlike strict XML these allow names that start with a digit, as stored presets have them ("0Band21"). */
+juce::String treeToXml (const juce::ValueTree&);
+juce::ValueTree treeFromXml (const juce::String& text);
+} // namespace tessarel

@@ -1,0 +1,38 @@
+#include "support/Folders.h"
+#include "support/Links.h"
+#include "support/TemporaryHome.h"
+
+#include <gmock/gmock.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace
+{
+/** Outside a debugger JUCE only logs a failed assertion. */
+struct FatalAssertions final : juce::Logger
+{
+    void logMessage (const juce::String& message) override
+    {
+        outputDebugString (message);
+
+        if (message.startsWith ("JUCE Assertion failure"))
+        {
+            outputDebugString (juce::SystemStats::getStackBacktrace());
+            std::abort();
+        }
+    }
+};
+} // namespace
+
+int main (int argc, char** argv)
+{
+    const tessarel::TemporaryHome home;
+    tessarel::setMachineDataFolder (juce::File ("~/machine"));
+    tessarel::setLinkOpener ([] (const juce::String&) { return true; });
+
+    // Never deleted: JUCE reports leaked objects while statics are destroyed.
+    juce::Logger::setCurrentLogger (new FatalAssertions());
+
+    testing::InitGoogleMock (&argc, argv);
+    const juce::ScopedJuceInitialiser_GUI gui;
+    return RUN_ALL_TESTS();
+}

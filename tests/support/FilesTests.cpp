@@ -1,0 +1,92 @@
+#include "support/Folders.h"
+#include "support/Links.h"
+#include "support/SafePaths.h"
+#include "support/TreeFormats.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace tessarel
+{
+TEST (Folders, LieInTheTemporaryHome)
+{
+    EXPECT_TRUE (juce::File ("~").getFileName().startsWith ("tessarel-home-"));
+    EXPECT_EQ (appDir(), juce::File ("~/.config/Ferrowind Software"));
+    EXPECT_TRUE (factoryPresetDir().isAChildOf (juce::File ("~")));
+}
+
+TEST (SafePaths, HostileNamesGiveNoFile)
+{
+    for (const auto* name : { "../x", "/x", "~/x", "~root", "a\\..\\x", "", ".", "..", "a/../../x", "a//b" })
+    {
+        EXPECT_EQ (safeChild (presetDir(), name), juce::File()) << name;
+        EXPECT_EQ (safeDescendant (presetDir(), name), juce::File()) << name;
+    }
+
+    EXPECT_EQ (safeChild (presetDir(), "..a, b; c").getParentDirectory(), presetDir());
+    EXPECT_EQ (safeDescendant (presetDir(), "a/b.fx"), presetDir().getChildFile ("a/b.fx"));
+    EXPECT_EQ (safeChild (safeChild (presetDir(), ".."), "x"), juce::File());
+}
+
+TEST (AtomicFile, ReplacesOrReportsFailureAndLeavesNothingBehind)
+{
+    const auto file = settingsDir().getChildFile ("a");
+    ASSERT_TRUE (replaceFile (file, "a longer old text"));
+    ASSERT_TRUE (replaceFile (file, "new", 3, FileAccess::ownerOnly));
+    EXPECT_EQ (file.loadFileAsString(), "new");
+
+    using std::filesystem::perms;
+    EXPECT_EQ (std::filesystem::status (file.getFullPathName().toStdString()).permissions(), perms::owner_read | perms::owner_write);
+
+    EXPECT_FALSE (replaceFile (file.getChildFile ("below a file"), "x"));
+    EXPECT_FALSE (replaceFile (settingsDir(), "over a folder"));
+    EXPECT_FALSE (replaceFile ({}, "no file"));
+    EXPECT_EQ (appDir().findChildFiles (juce::File::findFiles, true).size(), 1);
+}
+
+TEST (Links, OnlyWebAddressesReachTheBrowser)
+{
+    juce::StringArray opened;
+    setLinkOpener ([&] (const juce::String& address) { return opened.addIfNotAlreadyThere (address); });
+
+    for (const auto* address : { "file:///etc/passwd", "/bin/sh", "--help", "javascript:x", "", " http://x" })
+        EXPECT_FALSE (openLink (address)) << address;
+
+    EXPECT_TRUE (openLink ("https://example.com/?a=1&b=$(x)"));
+    EXPECT_EQ (opened, juce::StringArray ("https://example.com/?a=1&b=$(x)"));
+    setLinkOpener (nullptr);
+}
+
+TEST (TreeFormats, BytesComeBackWholeOrNotAtAll)
+{
+    const juce::ValueTree tree (
+        "state", { { "int", 3 }, { "real", 0.5 }, { "flag", true }, { "text", "x" }, { "list", juce::Array<juce::var> { 1, "a" } } },
+        { { "child", { { "data", juce::MemoryBlock (5, true) }, { "none", {} } } } });
+    const auto bytes = treeToBytes (tree);
+    EXPECT_TRUE (treeFromBytes (bytes).isEquivalentTo (tree));
+
+    for (size_t length = 0; length < bytes.getSize(); ++length)
+        EXPECT_FALSE (treeFromBytes (bytes.getData(), length).isValid()) << length;
+
+    const std::string endlessChildren ("a\0\0\4\xff\xff\xff\x7f", 8);
+    std::string nested;
+
+    for (int i = 0; i < 100'000; ++i)
+        nested.append ("a\0\0\1\1", 5);
+
+    for (const auto& hostile : { endlessChildren, nested })
+        EXPECT_FALSE (treeFromBytes (hostile.data(), hostile.size()).isValid());
+}
+
+TEST (TreeFormats, XmlKeepsNamesThatStartWithADigit)
+{
+    const juce::ValueTree tree ("Preset", { { "name", "a <b> \"1st\" 2x='3'" } }, { { "0Band21", { { "1", "7" } }, { { "2x", {} } } } });
+    const auto xml = treeToXml (tree);
+
+    EXPECT_TRUE (xml.contains ("<0Band21 1=\"7\">")) << xml;
+    EXPECT_TRUE (treeFromXml (xml).isEquivalentTo (tree));
+
+    for (const auto& damaged : { xml.dropLastCharacters (6), juce::String ("text"), juce::String::repeatedString ("<a>", 100'000) })
+        EXPECT_FALSE (treeFromXml (damaged).isValid());
+}
+} // namespace tessarel

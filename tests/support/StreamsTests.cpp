@@ -1,0 +1,95 @@
+#include "support/CircularBuffer.h"
+#include "support/LockFreeQueue.h"
+#include "support/MelScale.h"
+#include "support/RunningRMS.h"
+
+#include <gmock/gmock.h>
+#include <thread>
+
+namespace tessarel
+{
+using testing::ElementsAre;
+
+TEST (LockFreeQueue, KeepsTheNewestOfALongWriteAndFillsARing)
+{
+    LockFreeQueue queue (5);
+    const float values[] { 1, 2, 3, 4, 5, 6 };
+    queue.writeTo (values, 6);
+    queue.write (7);
+    EXPECT_EQ (queue.getNumReady(), 4);
+
+    std::array<float, 3> ring {};
+    EXPECT_EQ (queue.readToArray (ring, -1), 0);
+    EXPECT_EQ (queue.readToArray (ring, 2), 3);
+    EXPECT_THAT (ring, ElementsAre (5, 6, 4));
+}
+
+TEST (LockFreeQueueThreads, ValuesArriveInOrderAcrossResizes)
+{
+    LockFreeQueue queue;
+    std::atomic<bool> done = false;
+    std::jthread writer (
+        [&]
+        {
+            for (int i = 0; i < 200'000; ++i)
+                queue.write ((float) i);
+
+            done = true;
+        });
+
+    auto last = -1.0f;
+
+    for (int round = 0; ! done; ++round)
+    {
+        if (round % 100 == 0)
+            queue.setTotalSize (10 + round % 1000);
+
+        if (auto value = 0.0f; queue.readFrom (&value, 1) == 1)
+        {
+            ASSERT_GT (value, std::exchange (last, value));
+        }
+    }
+}
+
+TEST (RunningRMS, MatchesTheDefinitionOverItsWindow)
+{
+    constexpr auto windowSize = 7;
+    RunningRMS detector (windowSize);
+    std::vector<float> history (windowSize);
+    juce::Random random (1);
+
+    for (int i = 0; i < 50; ++i)
+    {
+        history.push_back (random.nextFloat() * 2 - 1);
+        detector.addSample (history.back());
+
+        const auto window = std::span (history).last (windowSize);
+        const auto [low, high] = std::ranges::minmax (window);
+        EXPECT_EQ (detector.getCurrentPeak(), std::max (-low, high));
+        EXPECT_NEAR (detector.getCurrentRMS(),
+                     std::sqrt (std::inner_product (window.begin(), window.end(), window.begin(), 0.0) / windowSize), 1e-6);
+    }
+}
+
+TEST (CircularBuffer, RampsAcrossTheWrap)
+{
+    juce::AudioBuffer<float> ring (1, 5), block (2, 4);
+    ring.clear();
+    std::fill_n (block.getWritePointer (0), 4, 1.0f);
+
+    CopyToCircularBuffer (ring, 8, block, 1, 5);
+    EXPECT_THAT (std::vector (ring.getReadPointer (0), ring.getReadPointer (0) + 5), ElementsAre (3, 4, 0, 1, 2));
+
+    CopyFromCircularBuffer (block, ring, 3, 0, 4);
+    EXPECT_THAT (std::vector (block.getReadPointer (0), block.getReadPointer (0) + 4), ElementsAre (0, 2, 6, 12));
+}
+
+TEST (MelScale, Puts800HzInTheMiddle)
+{
+    for (const auto& [proportion, hz] : { std::pair (0.0f, 20.0f), { 0.5f, 800.0f }, { 1.0f, 20000.0f } })
+    {
+        EXPECT_NEAR (AudioSpectrumMel.convertFrom0to1 (proportion), hz, 0.01);
+        EXPECT_NEAR (AudioSpectrumMel.convertTo0to1 (hz), proportion, 1e-4);
+    }
+}
+} // namespace tessarel
