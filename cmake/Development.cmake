@@ -13,7 +13,7 @@ add_executable(tessarel-tests EXCLUDE_FROM_ALL ${test_sources})
 tessarel_own_code(tessarel-tests <gmock/gmock.h> <gtest/gtest.h>)
 target_include_directories(tessarel-tests PRIVATE "${PROJECT_SOURCE_DIR}")
 target_compile_options(tessarel-tests PRIVATE -O0) # Assertion macros are slow to optimise and gain nothing by it.
-target_link_libraries(tessarel-tests PRIVATE Tessarel GTest::gmock PkgConfig::HTTPLIB)
+target_link_libraries(tessarel-tests PRIVATE Tessarel GTest::gmock PkgConfig::HTTPLIB X11)
 add_dependencies(tessarel-tests Tessarel_VST3 Tessarel_Standalone)
 
 gtest_discover_tests(tessarel-tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES PROPERTIES TIMEOUT 300)

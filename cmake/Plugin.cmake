@@ -30,11 +30,15 @@ target_compile_definitions(Tessarel PUBLIC
     JUCE_MODAL_LOOPS_PERMITTED=1
     $<$<CONFIG:Debug>:JUCE_LOG_ASSERTIONS=1>)
 
+# A resource takes its name from its file, so the fonts are embedded under their published names.
+configure_file("${TESSAREL_FONTS_DIR}/Poppins_600SemiBold.ttf" fonts/Poppins-SemiBold.ttf COPYONLY)
+configure_file("${TESSAREL_FONTS_DIR}/Poppins_600SemiBold_Italic.ttf" fonts/Poppins-SemiBoldItalic.ttf COPYONLY)
+
 file(GLOB_RECURSE assets CONFIGURE_DEPENDS assets/*)
 juce_add_binary_data(TessarelAssets SOURCES
     ${assets}
-    "${TESSAREL_FONTS_DIR}/Poppins_600SemiBold.ttf"
-    "${TESSAREL_FONTS_DIR}/Poppins_600SemiBold_Italic.ttf"
+    "${PROJECT_BINARY_DIR}/fonts/Poppins-SemiBold.ttf"
+    "${PROJECT_BINARY_DIR}/fonts/Poppins-SemiBoldItalic.ttf"
     "${TESSAREL_FONTS_DIR}/LICENSE_FONT")
 
 target_link_libraries(Tessarel

@@ -1,6 +1,7 @@
 #include "support/Folders.h"
 #include "support/Links.h"
 #include "support/TemporaryHome.h"
+#include "tests/support/PrivateDisplay.h"
 
 #include <gmock/gmock.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -33,6 +34,8 @@ int main (int argc, char** argv)
     juce::Logger::setCurrentLogger (new FatalAssertions());
 
     testing::InitGoogleMock (&argc, argv);
+    testing::UnitTest::GetInstance()->listeners().Append (new tessarel::test::PrivateDisplay());
+
     const juce::ScopedJuceInitialiser_GUI gui;
     return RUN_ALL_TESTS();
 }

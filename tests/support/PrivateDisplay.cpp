@@ -1,0 +1,71 @@
+#include "tests/support/PrivateDisplay.h"
+
+#include <juce_core/juce_core.h>
+
+#include <csignal>
+#include <fcntl.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+
+#include <X11/Xlib.h>
+
+namespace tessarel::test
+{
+namespace
+{
+bool testsViews (const juce::String& sourceFile)
+{
+    const auto layer = sourceFile.fromLastOccurrenceOf ("tests/", false, false).upToFirstOccurrenceOf ("/", false, false);
+    return juce::StringArray { "style", "ui", "browser", "account", "shell", "editors", "product" }.contains (layer);
+}
+} // namespace
+
+PrivateDisplay::PrivateDisplay()
+{
+    // Without a window manager some of the atoms that JUCE sets on a window do not exist, and Xlib would exit.
+    XSetErrorHandler ([] (Display*, XErrorEvent*) { return 0; });
+}
+
+void PrivateDisplay::OnTestStart (const testing::TestInfo& test)
+{
+    int numberPipe[2];
+
+    if (server != 0 || ! testsViews (test.file()) || pipe (numberPipe) != 0)
+        return;
+
+    const auto writeEnd = std::to_string (numberPipe[1]);
+    server = fork();
+
+    if (server == 0)
+    {
+        prctl (PR_SET_PDEATHSIG, SIGTERM);
+        close (STDERR_FILENO); // It complains of every display number that is taken.
+        open ("/dev/null", O_WRONLY);
+        execlp ("Xvfb", "Xvfb", "-displayfd", writeEnd.c_str(), "-screen", "0", "1920x1200x24", "-noreset", "-nolisten", "tcp", "-nolisten",
+                "unix", "-extension", "GLX", nullptr);
+        _exit (1);
+    }
+
+    close (numberPipe[1]);
+
+    // The server writes its number, then a newline, once it takes connections.
+    std::string display = ":";
+
+    for (char digit; read (numberPipe[0], &digit, 1) == 1 && digit != '\n';)
+        display += digit;
+
+    close (numberPipe[0]);
+
+    if (display.size() > 1)
+        setenv ("DISPLAY", display.c_str(), 1);
+}
+
+PrivateDisplay::~PrivateDisplay()
+{
+    if (server > 0)
+    {
+        kill (server, SIGTERM);
+        waitpid (server, nullptr, 0);
+    }
+}
+} // namespace tessarel::test
