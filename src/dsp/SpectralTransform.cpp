@@ -1,0 +1,102 @@
+#include "dsp/SpectralTransform.h"
+
+#include "support/MelScale.h"
+
+namespace tessarel
+{
+
+SpectralTransform::SpectralTransform (int size)
+    : fft (juce::findHighestSetBit (juce::uint32 (size))), window (size_t (size)), work (size_t (size))
+{
+    jassert (size >= 2 && juce::isPowerOfTwo (size));
+
+    for (size_t i = 0; i < window.size(); ++i)
+        window[i] = float (0.5 - 0.5 * std::cos (juce::MathConstants<double>::twoPi * double (i) / size));
+}
+
+void SpectralTransform::forward (const float* samples, Spectrum result, bool applyWindow) noexcept
+{
+    jassert (result.size() >= work.size());
+
+    // The transform works in place, on the samples packed into the first half of the result.
+    auto* packed = reinterpret_cast<float*> (result.data());
+
+    if (applyWindow)
+        juce::FloatVectorOperations::multiply (packed, samples, window.data(), getSize());
+    else
+        juce::FloatVectorOperations::copy (packed, samples, getSize());
+
+    fft.performRealOnlyForwardTransform (packed);
+}
+
+void SpectralTransform::inverse (ConstSpectrum spectrum, float* samples) noexcept
+{
+    jassert (spectrum.size() > work.size() / 2);
+
+    std::copy_n (spectrum.begin(), work.size() / 2 + 1, work.begin());
+
+    auto* packed = reinterpret_cast<float*> (work.data());
+    fft.performRealOnlyInverseTransform (packed);
+    juce::FloatVectorOperations::copy (samples, packed, getSize());
+}
+
+//==============================================================================
+namespace
+{
+/** The corners of a band, in bins. */
+struct Triangle
+{
+    float getWeight (float bin) const noexcept
+    {
+        return bin <= centre ? (bin - lower) / (centre - lower) : (upper - bin) / (upper - centre);
+    }
+
+    float lower, centre, upper;
+};
+} // namespace
+
+void buildMelSpec (ConstSpectrum spectrum, std::span<float> bands, float sampleRate, bool logScale, std::span<float> phases)
+{
+    const auto numBins = int (spectrum.size() / 2);
+    const auto binsPerHz = float (spectrum.size()) / sampleRate;
+    const auto getCentre = [&] (size_t band) { return binsPerHz * AudioSpectrumMel.convertFrom0to1 (float (band) / float (bands.size())); };
+
+    // The first and the last band have only one neighbour, and are symmetrical.
+    Triangle triangle { 0, 2 * getCentre (0) - getCentre (1), getCentre (0) };
+
+    for (size_t band = 0; band < bands.size(); ++band)
+    {
+        const auto upper = band + 1 < bands.size() ? getCentre (band + 1) : 2 * triangle.upper - triangle.centre;
+        triangle = { triangle.centre, triangle.upper, upper };
+
+        const auto firstBin = int (std::ceil (triangle.lower)), lastBin = int (std::floor (triangle.upper));
+
+        if (lastBin < firstBin)
+        {
+            bands[band] = band > 0 ? bands[band - 1] : 0.0f;
+            continue;
+        }
+
+        auto sum = 0.0f;
+        std::complex<float> complexSum;
+
+        for (auto bin = std::max (firstBin, 0); bin <= std::min (lastBin, numBins - 1); ++bin)
+        {
+            if (const auto weight = triangle.getWeight (float (bin)); weight > 0)
+            {
+                sum += weight * std::abs (spectrum[size_t (bin)]);
+                complexSum += weight * spectrum[size_t (bin)];
+            }
+        }
+
+        if (std::isnan (sum))
+            sum = 0;
+
+        bands[band] = logScale ? std::log10 (std::max (sum, 1e-10f)) : sum;
+
+        if (band < phases.size())
+            phases[band] = std::arg (complexSum);
+    }
+}
+
+} // namespace tessarel

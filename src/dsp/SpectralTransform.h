@@ -1,0 +1,41 @@
+#pragma once
+
+#include <juce_dsp/juce_dsp.h>
+#include <span>
+
+namespace tessarel
+{
+
+using Spectrum = std::span<std::complex<float>>;
+using ConstSpectrum = std::span<const std::complex<float>>;
+
+/** An unscaled real FFT of one size, with its periodic Hann window and its work space. For one thread at a time. */
+class SpectralTransform
+{
+public:
+    /** The size is a power of two. */
+    explicit SpectralTransform (int size);
+
+    int getSize() const noexcept { return fft.getSize(); }
+    std::span<const float> getWindow() const noexcept { return window; }
+
+    /** Takes getSize() samples and gives as many entries, of which 0 to getSize() / 2 are the positive frequencies. */
+    void forward (const float* samples, Spectrum result, bool applyWindow) noexcept;
+
+    /** Undoes an unwindowed forward(). Only the positive frequencies count. */
+    void inverse (ConstSpectrum, float* samples) noexcept;
+
+private:
+    juce::dsp::FFT fft;
+    std::vector<float> window;
+    std::vector<std::complex<float>> work;
+};
+
+/** Sums the magnitudes of a spectrum in triangular bands, equally spaced along AudioSpectrumMel from 20 Hz up.
+
+    A band too narrow to hold a bin repeats the one below. With logScale the sums are given as log10, at least -10.
+    If phases is not empty it receives the phase of each band's complex sum.
+*/
+void buildMelSpec (ConstSpectrum, std::span<float> bands, float sampleRate, bool logScale, std::span<float> phases = {});
+
+} // namespace tessarel

@@ -1,0 +1,304 @@
+#include "dsp/filters/CascadedSVF.h"
+
+namespace tessarel
+{
+
+namespace
+{
+constexpr int pushesPerSlowUpdate = 64;
+constexpr float leastDamping = 0.02f;
+} // namespace
+
+void CascadedSVF::setFilterParams (float cutoffHz, float newResonance, float drive, float slopeDb)
+{
+    cutoff = cutoffHz;
+    resonance = newResonance;
+    setDrive (drive);
+
+    if (pushesUntilSlowUpdate == 0)
+    {
+        pushesUntilSlowUpdate = pushesPerSlowUpdate;
+        layOutStages (slopeDb);
+        updateSlowCoefficients();
+    }
+
+    --pushesUntilSlowUpdate;
+    computeCoefficients();
+}
+
+void CascadedSVF::layOutStages (float slopeDb)
+{
+    const auto boostDb = isBoostType (type) ? resonance : 0.0f;
+    auto numStages = slopeDb / slopeDbPerStage;
+
+    if (isSingleStagePeak())
+    {
+        numStages = 1;
+        peakDamping = 1 / (StageLayout::peakQForSlope (slopeDb) * gainOfDb (boostDb / 2));
+    }
+    else if (isBoostType (type))
+    {
+        // A shelf is gentlest when many stages share its boost.
+        numStages = 1 + 7 * (1 - numStages / maxFilterStages);
+    }
+
+    layout = StageLayout (numStages);
+    stageGain = layout.gainForBoost (boostDb);
+}
+
+float CascadedSVF::getStageDamping (size_t stage, float qFactor) const noexcept
+{
+    if (isSingleStagePeak())
+        return std::max (peakDamping, leastDamping);
+
+    return std::max (1 / (layout.q[stage] * (isBoostType (type) ? 1 : qFactor)), leastDamping);
+}
+
+float CascadedSVF::getMagnitudeForFrequency (float frequencyHz) const
+{
+    if (type < FilterType::lowPass || type > FilterType::peak)
+        return 1;
+
+    const auto prewarpedFrequency = prewarpQuery (frequencyHz);
+    auto magnitude = 1.0;
+
+    for (size_t i = 0; i < layout.numActive; ++i)
+        magnitude *= getStageMagnitude (i, prewarpedFrequency);
+
+    return float (magnitude);
+}
+
+double CascadedSVF::getStageMagnitude (size_t stage, double prewarpedFrequency) const
+{
+    const auto c = getDrawnCoefficients (stage);
+    auto weights = OutputMix::forType (type).withGain<double> (stageGain);
+
+    // The band-pass is drawn with its Q as its height, although it is heard with a peak gain of 1.
+    if (type != FilterType::bandPass)
+        weights = weights.withUnityBandPass (c.k);
+
+    const auto response = weights.apply ({ 1.0 }, svfResponse (prewarpedFrequency / c.g, c.k));
+    return std::abs (1.0 + double (layout.wet[stage]) * (response - 1.0));
+}
+
+//==============================================================================
+CleanSVF::CleanSVF()
+{
+    standardParams[2] = boostParams[2] = percentParam ("Spread", 0);
+}
+
+void CleanSVF::prepare (const juce::dsp::ProcessSpec& spec)
+{
+    updateSlowCoefficients();
+    CascadedSVF::prepare (spec);
+}
+
+void CleanSVF::updateSlowCoefficients()
+{
+    decayIdleStages (stages);
+    spreadFactor = std::exp2 ((channelPosition - 0.5f) * spread);
+    mix = getOutputMix().withGain (stageGain);
+    dampedResonance.reset();
+}
+
+PerStage<float> CleanSVF::getDampings() const
+{
+    const auto qFactor = getResonanceQFactor();
+    PerStage<float> result {};
+
+    for (size_t i = 0; i < layout.numActive; ++i)
+        result[i] = getStageDamping (i, qFactor);
+
+    return result;
+}
+
+void CleanSVF::computeCoefficients()
+{
+    if (dampedResonance != resonance)
+    {
+        dampedResonance = resonance;
+        dampings = getDampings();
+    }
+
+    const auto g = prewarp (cutoff * spreadFactor, cutoffCeiling);
+
+    for (size_t i = 0; i < layout.numActive; ++i)
+    {
+        coefficients[i] = { g, dampings[i] };
+        weights[i] = mix.withUnityBandPass (dampings[i]);
+    }
+}
+
+float CleanSVF::processSample (float input)
+{
+    auto signal = input;
+
+    for (size_t i = 0; i < layout.numActive; ++i)
+        signal += layout.wet[i] * (weights[i].apply (signal, stages[i].process (signal, coefficients[i])) - signal);
+
+    return signal;
+}
+
+SvfCoefficients<double> CleanSVF::getDrawnCoefficients (size_t stage) const
+{
+    return { coefficients[stage].g, coefficients[stage].k };
+}
+
+//==============================================================================
+void LinearSVF::setFilterType (FilterType newType)
+{
+    CleanSVF::setFilterType (newType);
+    updateSlowCoefficients();
+    computeCoefficients();
+}
+
+SvfCoefficients<double> LinearSVF::getDrawnCoefficients (size_t stage) const
+{
+    return { prewarpQuery (cutoff), CleanSVF::getDrawnCoefficients (stage).k };
+}
+
+//==============================================================================
+SaturatedSVF::SaturatedSVF()
+{
+    standardParams[2] = boostParams[2] = percentParam ("Drive", 25);
+    standardParams[2].midPoint = 50;
+
+    constexpr auto componentTolerance = 0.015f;
+    juce::Random random;
+
+    for (auto& tolerance : tolerances)
+        tolerance = 1 + (2 * random.nextFloat() - 1) * componentTolerance;
+}
+
+void SaturatedSVF::setDrive (float percent)
+{
+    driveGain = std::clamp (percent / 10, 1.0f, 20.0f);
+}
+
+void SaturatedSVF::updateSlowCoefficients()
+{
+    decayIdleStages (stages);
+
+    const auto qFactor = steppedRoot (gainOfDb (3 * resonance - 3), int (layout.numWhole));
+    const auto mix = OutputMix::forSimpleType (type).withGain<double> (stageGain);
+
+    for (size_t i = 0; i < layout.numActive; ++i)
+    {
+        dampings[i] = getStageDamping (i, qFactor);
+        weights[i] = mix.withUnityBandPass (dampings[i]);
+    }
+}
+
+void SaturatedSVF::computeCoefficients()
+{
+    const auto nominal = prewarp (cutoff, cutoffCeiling);
+
+    for (size_t i = 0; i < layout.numActive; ++i)
+        g[i] = tolerances[i] * nominal;
+}
+
+// Solves bandPass = s1 + g * tanh (driveGain * highPass) / driveGain, in which highPass depends on bandPass.
+double SaturatedSVF::solveBandPass (size_t stage, double input) const noexcept
+{
+    constexpr int maxNewtonSteps = 4;
+    constexpr double fullySaturated = 6;
+    constexpr double lastUsefulStep = 1e-4; // the one after it would be lost in the precision of the tanh
+
+    const auto [s1, s2] = stages[stage];
+    const auto feedback = g[stage] + dampings[stage];
+    const auto reach = g[stage] / driveGain;
+    const auto drivenHighPass = [&, s2 = s2] (double bandPass) { return (input - s2 - feedback * bandPass) * driveGain; };
+
+    if (const auto driven = drivenHighPass (s1); std::abs (driven) > fullySaturated)
+        return s1 + std::copysign (reach, driven);
+
+    auto bandPass = s1;
+
+    for (int i = 0; i < maxNewtonSteps; ++i)
+    {
+        const double saturated = std::tanh (float (drivenHighPass (bandPass)));
+        const auto derivative = 1 + std::max (1 - saturated * saturated, 0.001) * feedback * g[stage];
+        const auto step = (s1 + reach * saturated - bandPass) / derivative;
+        bandPass += std::clamp (step, -0.5, 0.5);
+
+        if (std::abs (step) < lastUsefulStep)
+            break;
+    }
+
+    return std::isfinite (bandPass) ? bandPass : s1;
+}
+
+float SaturatedSVF::processSample (float input)
+{
+    const auto limitState = [] (double state) { return 3 * integratorLeak * rationalSaturate (state * 0.333333); };
+    double signal = input;
+
+    for (size_t i = 0; i < layout.numActive; ++i)
+    {
+        auto& stage = stages[i];
+        const auto bandPass = solveBandPass (i, signal);
+        const auto highPass = signal - stage.s2 - (g[i] + dampings[i]) * bandPass;
+        const auto lowPass = g[i] * bandPass + stage.s2;
+
+        stage = { limitState (2 * bandPass - stage.s1), limitState (2 * lowPass - stage.s2) };
+        signal += layout.wet[i] * (weights[i].apply (signal, { lowPass, bandPass, highPass }) - signal);
+    }
+
+    return finiteOrZero (signal);
+}
+
+//==============================================================================
+SaturatedStageSVF::SaturatedStageSVF()
+{
+    standardParams[2] = percentParam ("Drive", 25);
+    boostParams[2] = percentParam ("Drive", 20);
+}
+
+void SaturatedStageSVF::reset()
+{
+    stages = {};
+    dcLevels = {};
+}
+
+void SaturatedStageSVF::setDrive (float percent)
+{
+    driveGain = std::clamp (1 + percent / 20, 1.0f, 5.0f);
+    bias = 0.15 * driveGain;
+    biasOffset = rationalSaturate (bias);
+}
+
+void SaturatedStageSVF::computeCoefficients()
+{
+    const auto g = prewarp (cutoff, cutoffCeiling);
+    const auto qFactor = layout.qFactorForPeak (2.4f * resonance);
+    const auto mix = OutputMix::forType (type).withGain<double> (stageGain);
+
+    for (size_t i = 0; i < layout.numActive; ++i)
+    {
+        coefficients[i] = { g, getStageDamping (i, qFactor) };
+        weights[i] = mix.withUnityBandPass (coefficients[i].k);
+    }
+}
+
+float SaturatedStageSVF::processSample (float input)
+{
+    constexpr auto dcTrackingRate = 0.0005;
+    double signal = input;
+
+    for (size_t i = 0; i < layout.numActive; ++i)
+    {
+        const auto filtered = weights[i].apply (signal, stages[i].processLossless (signal, coefficients[i]));
+        const auto shaped = rationalSaturate (filtered * driveGain + bias) - biasOffset;
+
+        dcLevels[i] += dcTrackingRate * (shaped - dcLevels[i]);
+        signal += layout.wet[i] * (shaped - dcLevels[i] - signal);
+    }
+
+    if (std::isfinite (signal))
+        return float (signal / driveGain);
+
+    reset();
+    return 0;
+}
+
+} // namespace tessarel

@@ -1,0 +1,145 @@
+#pragma once
+
+#include "dsp/filters/FilterTopology.h"
+
+#include <juce_graphics/juce_graphics.h>
+#include <mutex>
+
+namespace tessarel
+{
+
+/** A stereo filter that runs any of the models, ramps their four parameters and crossfades when the model changes.
+
+    The setters only record a wish, which the audio thread takes up at the start of its next block, so any thread
+    may call them. Models are built and freed by setTopology() and prepare(), never while processing. The queries
+    are answered by a model of their own, and so describe what has been asked for whether or not audio is running.
+*/
+class CreativeFilter
+{
+public:
+    CreativeFilter();
+    ~CreativeFilter();
+
+    /** A number that names no model gives a CleanSVF. */
+    static std::unique_ptr<FilterTopology> createTopology (FilterTopologyType);
+
+    /** Not while processing. Ends ramps and fades at their targets. */
+    void prepare (const juce::dsp::ProcessSpec&);
+
+    //==============================================================================
+    /** Not on the audio thread. Numbers above the last model are ignored. */
+    void setTopology (FilterTopologyType);
+
+    /** A new filter reports a peak, but is a low-pass until its type or its model is first set. */
+    void setFilterType (FilterType) noexcept;
+
+    void setCutoff (float cutoffHz) noexcept { setTarget (cutoff, std::clamp (cutoffHz, 20.0f, 20000.0f)); }
+    void setResonance (float value) noexcept { setTarget (resonance, value); }
+    void setDrive (float value) noexcept { setTarget (drive, value); }
+    void setOrder (float value) noexcept { setTarget (order, value); }
+
+    /** The next block starts from silence. */
+    void reset() noexcept { resetPending = true; }
+
+    /** The model last asked for, which may still be waiting for the audio thread. */
+    FilterTopologyType getTopology() const noexcept { return topology; }
+    FilterType getFilterType() const noexcept { return filterType; }
+    float getOrder() const noexcept { return targets[order]; }
+
+    //==============================================================================
+    /** Audio thread. Filters the first two channels in place. */
+    void process (const juce::dsp::ProcessContextReplacing<float>&) noexcept;
+
+    /** Audio thread. Filters one channel, of any length, with the left model. */
+    void processMono (float* samples, int count) noexcept;
+
+    /** Audio thread. Whether a parameter is still on its way to its target. */
+    bool isRamping() const noexcept { return countMovingRamps() > 0; }
+
+    //==============================================================================
+    /** Not on the audio thread. */
+    float getMagnitudeForFrequency (float frequencyHz, float sampleRate) const;
+    FilterTopology::ParamMeta getParamMeta (int index) const;
+    juce::String getParamName (int index) const { return getParamMeta (index).name; }
+    bool supportsMorphTypes() const;
+
+    //==============================================================================
+    /** Set whenever a setter changes something; cleared by whoever redraws the response. */
+    std::atomic<bool> responseDirty { true };
+
+    /** The extremes found between points index - 1 and index of a response. */
+    struct ResponsePeak
+    {
+        int index;
+        float minMagnitude, maxMagnitude, minFrequency, maxFrequency;
+    };
+
+    /** The owner's drawing of the response. Message thread. */
+    juce::Array<double> response;
+    juce::Array<ResponsePeak> responsePeaks;
+    juce::Path responsePath;
+    juce::Colour colour = juce::Colours::orange;
+
+    /** For an owner that uses the filter as a band of an equaliser. The filter itself reads none of them. */
+    std::atomic<bool> set { false }, enabled { false }, use_L { true }, use_R { true };
+
+private:
+    enum Param : size_t
+    {
+        cutoff,
+        resonance,
+        drive,
+        order
+    };
+
+    using Values = std::array<float, FilterTopology::numParams>;
+
+    struct StereoModel;
+
+    /** The model that answers queries, and what it was last told. */
+    struct QueryModel
+    {
+        std::unique_ptr<FilterTopology> model;
+        FilterTopologyType topology {};
+        std::optional<std::tuple<float, FilterType, Values>> settings;
+    };
+
+    void setTarget (Param, float) noexcept;
+    Values getTargets() const noexcept;
+    FilterTopology& getQueryModel() const;
+    void freeRetiredModels();
+
+    void takeRequests() noexcept;
+    void swapTo (std::unique_ptr<StereoModel>) noexcept;
+    void retire (std::unique_ptr<StereoModel>) noexcept;
+    int countMovingRamps() const noexcept;
+    void stepRamps() noexcept;
+    void settleModels() noexcept;
+
+    template <size_t numChannels>
+    void processChannels (std::array<float*, numChannels>, size_t numSamples) noexcept;
+
+    // What has been asked for.
+    std::atomic<FilterTopologyType> topology { defaultFilterTopology };
+    std::atomic<FilterType> filterType { FilterType::peak };
+    std::array<std::atomic<float>, FilterTopology::numParams> targets { 1000.0f, 0.707f, 1.0f, 1.0f };
+    std::atomic<bool> typePending { false }, resetPending { false };
+
+    // Owning pointers in transit: one model on its way to the audio thread, and a list on its way back.
+    std::atomic<StereoModel*> pending { nullptr }, retired { nullptr };
+
+    // The audio thread's.
+    std::unique_ptr<StereoModel> current, outgoing;
+    std::array<juce::SmoothedValue<float>, FilterTopology::numParams> ramps;
+    Values lastPushed {};
+    float fadeProgress = 1, fadeStep = 1;
+
+    // Every other thread's.
+    mutable std::mutex controlLock;
+    juce::dsp::ProcessSpec spec { 44100, 512, 2 };
+    mutable QueryModel query;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CreativeFilter)
+};
+
+} // namespace tessarel

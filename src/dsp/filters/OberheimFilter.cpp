@@ -1,0 +1,107 @@
+#include "dsp/filters/OberheimFilter.h"
+
+namespace tessarel
+{
+
+namespace
+{
+constexpr float cutoffCeiling = 0.48f;
+}
+
+void OberheimFilter::setFilterParams (float cutoffHz, float resonanceAndBoostDb, float drivePercent, float slopeDb)
+{
+    cutoff = cutoffHz;
+    resonance = resonanceAndBoostDb;
+    driveGain = std::clamp (1 + 9 * drivePercent / 100, 1.0f, 20.0f);
+    numStages = std::clamp (slopeDb / slopeDbPerStage, 1.0f, float (maxFilterStages));
+    computeCoefficients();
+}
+
+OutputMix OberheimFilter::getOutputMix() const noexcept
+{
+    return type == FilterType::peak ? OutputMix { .lowPass = 1, .bandPass = -2, .highPass = 1 } : OutputMix::forType (type);
+}
+
+void OberheimFilter::computeCoefficients()
+{
+    const auto g = std::min (prewarp (cutoff, cutoffCeiling), 0.97f);
+    const auto peakGain = gainOfDb (2.4f * std::clamp (resonance, 0.0f, 10.0f));
+    const auto qFactor = steppedRoot (peakGain * juce::MathConstants<float>::sqrt2, int (numStages));
+
+    for (size_t i = 0; i < maxFilterStages; ++i)
+    {
+        const auto poleAngle = float (2 * i + 1) * juce::MathConstants<float>::pi / (4 * std::ceil (numStages));
+        coefficients[i] = { g, std::max (2 * cosineSeries (poleAngle) / qFactor, 0.04f) };
+        wet[i] = std::clamp (numStages - float (i), 0.0f, 1.0f);
+    }
+
+    weights = getOutputMix().withGain<double> (gainOfDb (resonance / numStages));
+}
+
+// Newton's method on highPass = input - lowPass - tanh (k * bandPass), bisecting when a step leaves the bracket.
+double OberheimFilter::solveHighPass (size_t stage, double input) const noexcept
+{
+    constexpr int maxNewtonSteps = 4;
+    constexpr double lastUsefulStep = 1e-5;
+
+    const auto [s1, s2] = stages[stage];
+    const auto g = coefficients[stage].g, k = coefficients[stage].k;
+    const auto openLoop = input - (g * s1 + s2);
+    const auto linearEstimate = openLoop * coefficients[stage].loopGain;
+
+    auto highPass = linearEstimate, lower = highPass - 2, upper = highPass + 2;
+
+    for (int i = 0; i < maxNewtonSteps; ++i)
+    {
+        const auto saturated = 1 - 2 / (std::exp (2 * k * (g * highPass + s1)) + 1); // tanh, at a third of the cost
+        const auto error = highPass * (1 + g * g) - openLoop + saturated;
+        const auto step = error / (1 + g * g + (1 - saturated * saturated) * g * k);
+
+        (error > 0 ? upper : lower) = highPass;
+        highPass -= std::clamp (step, -0.25, 0.25);
+
+        // An exact solution sits on the bracket's edge, and must not be bisected away.
+        if (std::abs (step) < lastUsefulStep)
+            break;
+
+        if (highPass >= upper || highPass <= lower)
+            highPass = (lower + upper) / 2;
+    }
+
+    return std::isfinite (highPass) ? highPass : linearEstimate;
+}
+
+float OberheimFilter::processSample (float input)
+{
+    const double makeup = 1 + 0.15f * (driveGain - 1);
+    double signal = input;
+
+    // Stages beyond the slope run unheard, so that they are in step when it rises.
+    for (size_t i = 0; i < maxFilterStages; ++i)
+    {
+        const auto driven = 0.75 * rationalSaturate (signal * driveGain);
+        const auto outputs = stages[i].integrate (solveHighPass (i, driven), coefficients[i].g);
+        stages[i].scale (integratorLeak);
+
+        if (wet[i] > 0)
+            signal += wet[i] * (makeup * weights.apply (signal, outputs) - signal);
+    }
+
+    return finiteOrZero (signal);
+}
+
+// Drawn without the drive and the shelf gain: a shelf shows as a low-pass.
+float OberheimFilter::getMagnitudeForFrequency (float frequencyHz) const
+{
+    const auto isDrawnAsHeard = type <= FilterType::notch || type == FilterType::peak;
+    const auto drawn = (isDrawnAsHeard ? getOutputMix() : OutputMix::forType (FilterType::lowPass)).withGain (1.0);
+    const auto omega = prewarpExactly (frequencyHz) / prewarpExactly (limitFrequency (cutoff, cutoffCeiling));
+    auto magnitude = 1.0;
+
+    for (size_t i = 0; i < size_t (std::ceil (numStages)); ++i)
+        magnitude *= std::abs (drawn.apply ({ 1.0 }, svfResponse (omega, coefficients[i].k)));
+
+    return finiteOrZero (magnitude);
+}
+
+} // namespace tessarel

@@ -1,0 +1,354 @@
+#include "dsp/filters/CreativeFilter.h"
+#include "tests/support/ToneResponse.h"
+
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace tessarel::test
+{
+namespace
+{
+using Model = FilterTopologyType;
+using Settings = std::array<float, 4>;
+using enum FilterType;
+
+constexpr double rate = 44100;
+constexpr std::array allTypes { lowPass, highPass, bandPass, notch, lowShelf, highShelf, peak, lowBandHigh, lowNotchHigh, shelfPeakShelf };
+
+struct Filter : CreativeFilter
+{
+    Filter (Model model, FilterType type, const Settings& values)
+    {
+        setTopology (model);
+        setFilterType (type);
+        moveTo (values);
+        prepare ({ rate, 512, 2 });
+    }
+
+    void moveTo (const Settings& values)
+    {
+        setCutoff (values[0]);
+        setResonance (values[1]);
+        setDrive (values[2]);
+        setOrder (values[3]);
+    }
+
+    Settings describe (float FilterTopology::ParamMeta::*field) const
+    {
+        return { getParamMeta (0).*field, getParamMeta (1).*field, getParamMeta (2).*field, getParamMeta (3).*field };
+    }
+
+    void run (juce::AudioBuffer<float>& buffer)
+    {
+        juce::dsp::AudioBlock<float> block (buffer);
+        process (juce::dsp::ProcessContextReplacing (block));
+    }
+
+    /** The left output for seeded noise. */
+    std::vector<float> runNoise (int length, float level = 0.25f)
+    {
+        juce::AudioBuffer<float> buffer (2, length);
+        juce::Random random (1);
+
+        for (int i = 0; i < length; ++i)
+            for (int channel : { 0, 1 })
+                buffer.setSample (channel, i, level * (2 * random.nextFloat() - 1));
+
+        run (buffer);
+        return { buffer.getReadPointer (0), buffer.getReadPointer (0) + length };
+    }
+
+    double heard (double frequencyHz, int channel = 0)
+    {
+        return measureGain ([this] (auto& buffer) { run (buffer); },
+                            { .frequencyHz = frequencyHz, .amplitude = 0.001, .sampleRate = rate, .channel = channel });
+    }
+
+    double heardDb (double frequencyHz) { return juce::Decibels::gainToDecibels (heard (frequencyHz)); }
+    double drawn (double frequencyHz) const { return getMagnitudeForFrequency (float (frequencyHz), float (rate)); }
+};
+
+/** Infinite if a sample is not a number. */
+float peakOf (std::span<const float> samples)
+{
+    auto result = 0.0f;
+
+    for (const auto sample : samples)
+        result = std::isnan (sample) ? INFINITY : std::max (result, std::abs (sample));
+
+    return result;
+}
+
+class EveryFilterModel : public testing::TestWithParam<int>
+{
+protected:
+    const Model model { GetParam() };
+};
+
+INSTANTIATE_TEST_SUITE_P (Models, EveryFilterModel, testing::Range (0, numFilterTopologies));
+} // namespace
+
+TEST_P (EveryFilterModel, StaysBoundedInEveryCornerOfItsParameters)
+{
+    for (const auto type : allTypes)
+    {
+        const Filter described (model, type, { 1000, 1, 1, 24 });
+        const auto lowest = described.describe (&FilterTopology::ParamMeta::minValue);
+        const auto highest = described.describe (&FilterTopology::ParamMeta::maxValue);
+
+        for (int corner = 0; corner < 16; ++corner)
+        {
+            Settings values;
+
+            for (size_t i = 0; i < values.size(); ++i)
+                values[i] = (corner >> i & 1) != 0 ? highest[i] : lowest[i];
+
+            // The loudest of them stack the resonance of eight stages; a runaway goes far beyond.
+            Filter filter (model, type, values);
+            EXPECT_LT (peakOf (filter.runNoise (1500)), 1e10f) << int (type) << " at " << testing::PrintToString (values);
+
+            for (const auto frequencyHz : { 20, 1000, 20000 })
+                EXPECT_TRUE (std::isfinite (filter.drawn (frequencyHz))) << int (type) << " at " << testing::PrintToString (values);
+        }
+    }
+}
+
+TEST_P (EveryFilterModel, IsAudibleAtASaneLevelAndUnlikeTheOthers)
+{
+    const Settings values { 1500, 2, 10, 30 };
+    const auto output = Filter (model, lowPass, values).runNoise (4000);
+
+    EXPECT_GT (peakOf (output), 0.005f);
+    EXPECT_LT (peakOf (output), 16);
+
+    // These two differ only in how they are drawn.
+    for (int other = 0; other < GetParam(); ++other)
+        EXPECT_EQ (output == Filter (Model (other), lowPass, values).runNoise (4000), model == Model::linearSVF && other == 0) << other;
+}
+
+TEST_P (EveryFilterModel, IsSilentWithoutInput)
+{
+    EXPECT_LT (peakOf (Filter (model, lowPass, { 1000, 1, 1, 24 }).runNoise (4000, 0)), 1e-5f);
+}
+
+TEST (FilterModels, HaveTheirKnownGains)
+{
+    struct Case
+    {
+        Model model;
+        FilterType type;
+        Settings values;
+        double frequencyHz, gainDb;
+    };
+
+    const auto db = [] (double gain) { return juce::Decibels::gainToDecibels (gain); };
+
+    for (const auto& c :
+         std::initializer_list<Case> { { Model::linearSVF, lowPass, { 1000, 0.707f, 0, 12 }, 1000, -1.09 },
+                                       { Model::linearSVF, lowPass, { 1000, 0.707f, 0, 12 }, 2000, -11.6 },
+                                       { Model::linearSVF, lowPass, { 1000, 0.707f, 0, 24 }, 2000, -23.5 },
+                                       { Model::linearSVF, lowPass, { 1000, 0.707f, 0, 48 }, 2000, -47.7 },
+                                       { Model::linearSVF, highPass, { 1000, 10, 0, 24 }, 1000, 24 },
+                                       { Model::linearSVF, bandPass, { 1000, 10, 0, 24 }, 1000, 0 },
+                                       { Model::linearSVF, peak, { 1000, 12, 0, 24 }, 1000, 12 },
+                                       { Model::linearSVF, lowShelf, { 5000, -9, 0, 12 }, 50, -9 },
+                                       { Model::cleanSVF, lowPass, { 1000, 10, 100, 12 }, 707.1, 24 },
+                                       { Model::saturatedStageSVF, highShelf, { 100, 6, 0, 96 }, 10000, 6 + db (0.98) },
+                                       { Model::korg35, highPass, { 10000, 0.01f, 0, 12 }, 50, db (0.98 / 0.4649) },
+                                       { Model::biquad, lowPass, { 1000, 0.707f, 1, 4 }, 50, 24 },
+                                       { Model::biquad, lowPass, { 1000, 2, 1, 8 }, 1000, 24 },
+                                       { Model::biquad, lowShelf, { 5000, 0.707f, 0.75f, 4 }, 50, 12 },
+                                       { Model::sallenKey, lowPass, { 1000, 0.707f, 0, 50 }, 1000, db (5.5 * 0.707) },
+                                       { Model::multiPeak, notch, { 1000, 0.707f, 1, 12 }, 440, db (0.87) },
+                                       { Model::combResonator, lowPass, { 440, 19, 1, 10 }, 446, db (18) }, // its DC blocker tunes it sharp
+                                       { Model::ladder, lowPass, { 1000, 5, 0, 48 }, 100, db (0.75 * 0.52) },
+                                       { Model::modernLadder, lowPass, { 1000, 5, 0, 48 }, 50, db (0.75) },
+                                       { Model::ladder, shelfPeakShelf, { 1000, 24, 50, 50 }, 1000, 0 },
+                                       { Model::metamorph, lowBandHigh, { 100, 0.01f, 0, 12 }, 25, 0 },
+                                       { Model::metamorph, lowBandHigh, { 5000, 0.01f, 0, 12 }, 18000, 0 },
+                                       { Model::morph, lowNotchHigh, { 1000, 1, 0, 12 }, 15000, 0 },
+                                       { Model::morph, lowNotchHigh, { 1000, 1, 100, 12 }, 50, 0 },
+                                       { Model::morph, shelfPeakShelf, { 1000, 6, 50, 96 }, 1000, 6 },
+                                       { Model::skewedMirror, peak, { 800, 10, 0, 12 }, 800, 24 } })
+        EXPECT_NEAR (Filter (c.model, c.type, c.values).heardDb (c.frequencyHz), c.gainDb, 0.3)
+            << int (c.model) << ' ' << int (c.type) << ' ' << testing::PrintToString (c.values);
+}
+
+TEST (FilterModels, AreDrawnAsTheyAreHeard)
+{
+    struct Case
+    {
+        Model model;
+        Settings values;
+        std::vector<FilterType> types;
+        double level = 1;
+    };
+
+    for (const auto& c :
+         std::initializer_list<Case> { { Model::linearSVF, { 700, 4, 0, 30 }, { lowPass, highPass, notch, lowShelf, highShelf, peak } },
+                                       { Model::mirrorSVF, { 300, 4, 20, 18 }, { lowPass, bandPass, notch, highShelf, peak } },
+                                       { Model::skewedMirror, { 300, 7, 20, 18 }, { highPass, lowShelf } },
+                                       { Model::metamorph, { 700, 4, 0, 24 }, { bandPass, lowBandHigh, lowNotchHigh } },
+                                       { Model::biquad, { 700, 2, 0.7f, 2 }, { highPass, bandPass, notch, peak } },
+                                       { Model::sallenKey, { 700, 2, 0, 0 }, { lowPass, highPass, bandPass, notch } },
+                                       { Model::oberheim, { 700, 2, 0, 24 }, { lowPass, highPass, bandPass }, 0.75 * 0.75 },
+                                       { Model::modernLadder, { 700, 8, 0, 48 }, { lowPass, highPass, bandPass }, 0.75 } })
+    {
+        for (const auto type : c.types)
+        {
+            Filter filter (c.model, type, c.values);
+
+            for (const auto frequencyHz : { 400, 1500 })
+                EXPECT_NEAR (filter.heard (frequencyHz) / filter.drawn (frequencyHz), c.level, 0.02) << int (c.model) << ' ' << int (type);
+        }
+    }
+}
+
+TEST (FilterModels, ResonateWhereTheyAreTuned)
+{
+    const auto expectPeaks = [] (Model model, FilterType type, const Settings& values, std::initializer_list<double> peaksHz)
+    {
+        Filter filter (model, type, values);
+
+        for (const auto hz : peaksHz)
+            EXPECT_GT (filter.heard (hz), 1.2 * std::max (filter.heard (hz * 0.92), filter.heard (hz * 1.08))) << int (model) << ' ' << hz;
+    };
+
+    expectPeaks (Model::multiPeak, bandPass, { 1000, 20, 1, 12 }, { 1000, 1250, 1500, 2000 });
+    expectPeaks (Model::formant, lowPass, { 1000, 10, 1, 12 }, { 300, 870, 2600, 3800 });
+    expectPeaks (Model::mirrorSVF, lowPass, { 200, 10, 0, 12 }, { 200, 2800 });
+    expectPeaks (Model::advancedComb, lowPass, { 10000, 95, 1, 5 }, { 374, 742 });
+}
+
+TEST (FilterModels, CombsDecayAndSurviveTheValuesOfOtherModels)
+{
+    Filter cutting (Model::advancedComb, peak, { 1000, 66, -6, 5 });
+    cutting.runNoise (4000);
+    cutting.runNoise (40000, 0);
+    EXPECT_LT (peakOf (cutting.runNoise (1000, 0)), 1e-4f);
+
+    Filter shapeless (Model::advancedComb, lowPass, { 1000, 66, 0, 5 });
+    shapeless.runNoise (1000);
+    shapeless.setDrive (1);
+    EXPECT_GT (shapeless.heard (370), 0.5);
+
+    // A period of under two samples, at full feedback.
+    Filter shortest (Model::combResonator, lowPass, { 20000, 20, 1, 100 });
+    shortest.runNoise (4000);
+    shortest.runNoise (100000, 0);
+    EXPECT_LT (peakOf (shortest.runNoise (1000, 0)), 1e-4f);
+    EXPECT_GT (peakOf (shortest.runNoise (1000)), 0.1f);
+}
+
+//==============================================================================
+TEST (CreativeFilter, ReachesSlowParametersExactly)
+{
+    Filter filter (Model::linearSVF, peak, { 1000, 0, 0, 24 });
+
+    for (const auto boostDb : { 12.0f, 12.5f, -3.0f })
+    {
+        filter.setResonance (boostDb);
+        EXPECT_NEAR (filter.heardDb (1000), boostDb, 0.02);
+    }
+
+    filter.setFilterType (lowPass);
+    filter.moveTo ({ 1000, 10, 100, 12 });
+    EXPECT_NEAR (filter.heard (1414.2, 1), filter.heard (707.1, 0), 0.2);
+    EXPECT_NEAR (filter.heardDb (707.1), 24, 0.1);
+}
+
+TEST (CreativeFilter, RampsTheCutoffIn5MsAndTheDriveIn50)
+{
+    Filter filter (Model::linearSVF, lowPass, { 1000, 1, 0, 24 });
+
+    const auto expectRampOf = [&] (int length)
+    {
+        filter.runNoise (length - 1);
+        EXPECT_TRUE (filter.isRamping());
+        filter.runNoise (1);
+        EXPECT_FALSE (filter.isRamping());
+    };
+
+    filter.setCutoff (2000);
+    expectRampOf (220);
+    filter.setDrive (50);
+    expectRampOf (2205);
+}
+
+TEST (CreativeFilter, CrossfadesToANewModelIn10Ms)
+{
+    const Settings values { 1000, 1, 10, 24 };
+    Filter switched (Model::linearSVF, lowPass, values);
+    switched.setTopology (Model::ladder);
+    switched.setTopology (Model (numFilterTopologies));
+    EXPECT_EQ (switched.getTopology(), Model::ladder);
+
+    const auto output = switched.runNoise (6000);
+    const auto from = Filter (Model::linearSVF, lowPass, values).runNoise (6000);
+    const auto to = Filter (Model::ladder, lowPass, values).runNoise (6000);
+
+    for (size_t i = 0; i < output.size(); ++i)
+        ASSERT_NEAR (output[i], std::lerp (from[i], to[i], std::min (float (i) / 441, 1.0f)), 1e-5f) << i;
+}
+
+TEST (CreativeFilter, DoesNotBlastWhenAParameterChangesItsMeaning)
+{
+    Filter filter (Model::advancedComb, lowShelf, { 5000, 100, 0, 1 });
+    filter.runNoise (100);
+    filter.setTopology (Model::linearSVF);
+    filter.moveTo ({ 5000, 24, 0, 12 });
+
+    auto loudest = 0.0f;
+
+    for (int block = 0; block < 20; ++block)
+        loudest = std::max (loudest, peakOf (filter.runNoise (256, 0.01f)));
+
+    EXPECT_LT (loudest, 0.2f);
+}
+
+TEST (CreativeFilter, FollowsANewSampleRate)
+{
+    Filter filter (Model::multiPeak, bandPass, { 1000, 20, 1, 12 });
+    const auto gain = filter.heard (1000);
+
+    filter.prepare ({ 96000, 512, 2 });
+    EXPECT_NEAR (measureGain ([&] (auto& buffer) { filter.run (buffer); }, { .sampleRate = 96000 }), gain, 0.01);
+}
+
+TEST (CreativeFilter, DescribesTheModelAndTypeAskedFor)
+{
+    Filter filter (Model::linearSVF, lowPass, { 1000, 1, 0, 24 });
+
+    filter.setTopology (Model::advancedComb);
+    EXPECT_EQ (filter.getParamName (2), "Shape");
+    filter.setFilterType (peak);
+    EXPECT_EQ (filter.getParamName (2), "Boost");
+    EXPECT_FALSE (filter.supportsMorphTypes());
+
+    filter.setTopology (Model::metamorph);
+    EXPECT_TRUE (filter.supportsMorphTypes());
+    filter.setTopology (Model (-1));
+    EXPECT_EQ (filter.getParamName (2), "Spread");
+}
+
+TEST (CreativeFilterThreads, ModelsChangeAndAreDrawnWhileAudioRuns)
+{
+    Filter filter (Model::linearSVF, lowPass, { 1000, 1, 1, 24 });
+    std::atomic<int> numBlocks { 0 };
+
+    std::jthread audio (
+        [&] (std::stop_token stop)
+        {
+            for (; ! stop.stop_requested(); ++numBlocks)
+                EXPECT_TRUE (std::isfinite (peakOf (filter.runNoise (64))));
+        });
+
+    for (int i = 0; i < 200 || numBlocks < 200; ++i)
+    {
+        filter.setTopology (Model (i % numFilterTopologies));
+        filter.setFilterType (allTypes[size_t (i) % allTypes.size()]);
+        filter.setCutoff (float (200 + i % 1000));
+        EXPECT_TRUE (std::isfinite (filter.drawn (500)));
+    }
+}
+} // namespace tessarel::test
