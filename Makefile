@@ -18,7 +18,7 @@ define check
 	xvfb-run -a -s '-screen 0 1920x1200x24 -noreset' ctest --preset $1 -j $(JOBS) $(if $(ONLY),-R '$(ONLY)')
 endef
 
-.PHONY: all setup run test asan tsan install format
+.PHONY: all setup run service test asan tsan install format
 .NOTPARALLEL:
 
 all: setup
@@ -29,6 +29,10 @@ setup:
 
 run: all
 	build/bin/Tessarel
+
+service: setup
+	$(call build,release,tessarel-service)
+	build/bin/tessarel-service
 
 test: setup
 	$(call check,release)

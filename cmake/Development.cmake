@@ -17,3 +17,8 @@ target_link_libraries(tessarel-tests PRIVATE Tessarel GTest::gmock PkgConfig::HT
 add_dependencies(tessarel-tests Tessarel_VST3 Tessarel_Standalone)
 
 gtest_discover_tests(tessarel-tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES PROPERTIES TIMEOUT 300)
+
+add_executable(tessarel-service EXCLUDE_FROM_ALL tests/programs/Service.cpp tests/support/StandInService.cpp tests/support/StandInStore.cpp)
+tessarel_own_code(tessarel-service)
+target_include_directories(tessarel-service PRIVATE "${PROJECT_SOURCE_DIR}")
+target_link_libraries(tessarel-service PRIVATE Tessarel PkgConfig::HTTPLIB)

@@ -50,6 +50,19 @@ add_library(TessarelCode OBJECT ${sources})
 tessarel_own_code(TessarelCode)
 target_sources(Tessarel PRIVATE $<TARGET_OBJECTS:TessarelCode>)
 
+set(TESSAREL_SERVICE_URL "" CACHE STRING "Base URL of the web service (https); while it is empty nothing is ever sent")
+set(TESSAREL_MAKER_SITE "" CACHE STRING "Address of the maker's home page")
+set(TESSAREL_GOOGLE_CLIENT_ID "" CACHE STRING "OAuth client id for signing in with Google")
+set(TESSAREL_ADMINISTRATORS "" CACHE STRING "E-mail addresses of the content staff, separated by commas")
+
+file(CONFIGURE OUTPUT settings/ServiceBuildSettings.h CONTENT [[
+#define TESSAREL_SERVICE_URL "@TESSAREL_SERVICE_URL@"
+#define TESSAREL_MAKER_SITE "@TESSAREL_MAKER_SITE@"
+#define TESSAREL_GOOGLE_CLIENT_ID "@TESSAREL_GOOGLE_CLIENT_ID@"
+#define TESSAREL_ADMINISTRATORS "@TESSAREL_ADMINISTRATORS@"
+]] @ONLY)
+target_include_directories(TessarelCode PRIVATE "${CMAKE_BINARY_DIR}/settings")
+
 if(LINUX)
     set(TESSAREL_VST3 "${CMAKE_BINARY_DIR}/bin/Tessarel.vst3")
     set_target_properties(Tessarel_VST3 PROPERTIES LIBRARY_OUTPUT_DIRECTORY "${TESSAREL_VST3}/Contents/${CMAKE_SYSTEM_PROCESSOR}-linux")

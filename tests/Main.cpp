@@ -2,6 +2,7 @@
 #include "support/Links.h"
 #include "support/TemporaryHome.h"
 #include "tests/support/PrivateDisplay.h"
+#include "web/ServiceSettings.h"
 
 #include <gmock/gmock.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -28,6 +29,7 @@ int main (int argc, char** argv)
 {
     const tessarel::TemporaryHome home;
     tessarel::setMachineDataFolder (juce::File ("~/machine"));
+    tessarel::setServiceSettings ({}); // Whatever the build names, no test talks to a real service.
     tessarel::setLinkOpener ([] (const juce::String&) { return true; });
 
     // Never deleted: JUCE reports leaked objects while statics are destroyed.

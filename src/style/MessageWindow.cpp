@@ -11,6 +11,8 @@ constexpr int tickMs = 50;
 constexpr int fadeMs = 2000;
 constexpr float ticksUntilDark = 15.0f;
 
+std::function<void (const juce::String&)> otherDisplay;
+
 const juce::Displays::Display* primaryDisplay()
 {
     return juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
@@ -22,9 +24,16 @@ void displayMessageWindow (const juce::String& text)
     juce::MessageManager::callAsync (
         [text]
         {
-            if (primaryDisplay() != nullptr)
+            if (otherDisplay != nullptr)
+                otherDisplay (text);
+            else if (primaryDisplay() != nullptr)
                 new DisplayWindow (text); // It owns itself.
         });
+}
+
+void setMessageDisplay (std::function<void (const juce::String&)> display)
+{
+    otherDisplay = std::move (display);
 }
 
 DisplayWindow::DisplayWindow (const juce::String& message, bool) : text (message)

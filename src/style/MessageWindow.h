@@ -12,6 +12,9 @@ namespace tessarel
 */
 void displayMessageWindow (const juce::String& text);
 
+/** Lets tests take the notices in place of the window. Null restores the window. Message thread only. */
+void setMessageDisplay (std::function<void (const juce::String& text)>);
+
 /** The window behind displayMessageWindow(). It ignores the mouse and the keyboard, shrinks and fades
     over two seconds and then deletes itself. Message thread only.
 */

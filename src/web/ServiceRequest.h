@@ -1,0 +1,29 @@
+#pragma once
+
+#include <juce_data_structures/juce_data_structures.h>
+
+namespace tessarel
+{
+/** Builds the URL of a request, one form field after another, in the order in which they are sent. */
+class ServiceRequest
+{
+public:
+    explicit ServiceRequest (juce::StringRef path);
+
+    ServiceRequest& with (const juce::String& name, const juce::var& value);
+    ServiceRequest& withIf (bool condition, const juce::String& name, const juce::var& value);
+    ServiceRequest& withUnlessEmpty (const juce::String& name, const juce::String& value);
+    ServiceRequest& withFile (const juce::String& name, const juce::File&, const juce::String& mimeType);
+
+    /** One field for each property that is not empty, less the names left out, in any letter case. */
+    ServiceRequest& withProperties (const juce::ValueTree&, const juce::StringArray& leftOut = {});
+
+    /** The user's e-mail address or, for a user who is not signed in with one, the partner hub's id. */
+    ServiceRequest& withIdentity();
+
+    operator juce::URL() const { return url; }
+
+private:
+    juce::URL url;
+};
+} // namespace tessarel

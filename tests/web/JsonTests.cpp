@@ -1,0 +1,49 @@
+#include "support/Folders.h"
+#include "tests/support/Files.h"
+#include "web/JsonToJuce.h"
+
+#include <gmock/gmock.h>
+
+namespace tessarel::test
+{
+namespace
+{
+TEST (Json, BecomesAValueTree)
+{
+    const juce::ValueTree expected (
+        "response", { { "a", 1 } },
+        { juce::ValueTree ("user", { { "name", "x" } }),
+          juce::ValueTree ("items", { { "1", "7" } }, { juce::ValueTree ("object", { { "id", 5 } }), juce::ValueTree ("array") }) });
+
+    const auto tree = treeFromJson (R"({"a":1,"items":[{"id":5},7,[]],"user":{"name":"x"}})", "response");
+    EXPECT_TRUE (tree.isEquivalentTo (expected));
+    EXPECT_TRUE (tree["a"].isInt());
+    EXPECT_TRUE (tree.getChild (1)["1"].isString());
+}
+
+TEST (Json, TellsJsonFromOtherText)
+{
+    const auto brackets = juce::String::repeatedString ("[", 100'000);
+
+    const std::pair<juce::String, bool> cases[] { { "", false },       { "404 Not Found", false },     { R"({"a":)", false },
+                                                  { brackets, false }, { "['\"'," + brackets, false }, { "\"" + brackets + "\"", true },
+                                                  { "7", true } };
+    for (const auto& [text, isJson] : cases)
+    {
+        juce::ValueTree tree ("response");
+        EXPECT_EQ (JsonToJuceReader().ReadJsonSynchronous (text, tree), isJson) << text.substring (0, 20);
+        EXPECT_EQ (tree.getNumProperties() + tree.getNumChildren(), 0);
+    }
+}
+
+TEST (Json, ATrackIsSavedInsideItsFolder)
+{
+    juce::ValueTree tree ("track");
+    JsonToJuceReader reader;
+    reader.ReadJsonSynchronous (R"({"Artist":"A","artist":"../../a","filename":"b"})", tree);
+    reader.saveToFile();
+
+    EXPECT_THAT (listFiles (appDir()), testing::ElementsAre (testing::StartsWith ("TrackData/")));
+}
+} // namespace
+} // namespace tessarel::test
