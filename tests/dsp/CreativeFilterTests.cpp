@@ -143,33 +143,33 @@ TEST (FilterModels, HaveTheirKnownGains)
 
     const auto db = [] (double gain) { return juce::Decibels::gainToDecibels (gain); };
 
-    for (const auto& c :
-         std::initializer_list<Case> { { Model::linearSVF, lowPass, { 1000, 0.707f, 0, 12 }, 1000, -1.09 },
-                                       { Model::linearSVF, lowPass, { 1000, 0.707f, 0, 12 }, 2000, -11.6 },
-                                       { Model::linearSVF, lowPass, { 1000, 0.707f, 0, 24 }, 2000, -23.5 },
-                                       { Model::linearSVF, lowPass, { 1000, 0.707f, 0, 48 }, 2000, -47.7 },
-                                       { Model::linearSVF, highPass, { 1000, 10, 0, 24 }, 1000, 24 },
-                                       { Model::linearSVF, bandPass, { 1000, 10, 0, 24 }, 1000, 0 },
-                                       { Model::linearSVF, peak, { 1000, 12, 0, 24 }, 1000, 12 },
-                                       { Model::linearSVF, lowShelf, { 5000, -9, 0, 12 }, 50, -9 },
-                                       { Model::cleanSVF, lowPass, { 1000, 10, 100, 12 }, 707.1, 24 },
-                                       { Model::saturatedStageSVF, highShelf, { 100, 6, 0, 96 }, 10000, 6 + db (0.98) },
-                                       { Model::korg35, highPass, { 10000, 0.01f, 0, 12 }, 50, db (0.98 / 0.4649) },
-                                       { Model::biquad, lowPass, { 1000, 0.707f, 1, 4 }, 50, 24 },
-                                       { Model::biquad, lowPass, { 1000, 2, 1, 8 }, 1000, 24 },
-                                       { Model::biquad, lowShelf, { 5000, 0.707f, 0.75f, 4 }, 50, 12 },
-                                       { Model::sallenKey, lowPass, { 1000, 0.707f, 0, 50 }, 1000, db (5.5 * 0.707) },
-                                       { Model::multiPeak, notch, { 1000, 0.707f, 1, 12 }, 440, db (0.87) },
-                                       { Model::combResonator, lowPass, { 440, 19, 1, 10 }, 446, db (18) }, // its DC blocker tunes it sharp
-                                       { Model::ladder, lowPass, { 1000, 5, 0, 48 }, 100, db (0.75 * 0.52) },
-                                       { Model::modernLadder, lowPass, { 1000, 5, 0, 48 }, 50, db (0.75) },
-                                       { Model::ladder, shelfPeakShelf, { 1000, 24, 50, 50 }, 1000, 0 },
-                                       { Model::metamorph, lowBandHigh, { 100, 0.01f, 0, 12 }, 25, 0 },
-                                       { Model::metamorph, lowBandHigh, { 5000, 0.01f, 0, 12 }, 18000, 0 },
-                                       { Model::morph, lowNotchHigh, { 1000, 1, 0, 12 }, 15000, 0 },
-                                       { Model::morph, lowNotchHigh, { 1000, 1, 100, 12 }, 50, 0 },
-                                       { Model::morph, shelfPeakShelf, { 1000, 6, 50, 96 }, 1000, 6 },
-                                       { Model::skewedMirror, peak, { 800, 10, 0, 12 }, 800, 24 } })
+    for (const auto& c : std::initializer_list<Case> {
+             { Model::linearSVF, lowPass, { 1000, 0.707f, 0, 12 }, 1000, -1.09 },
+             { Model::linearSVF, lowPass, { 1000, 0.707f, 0, 12 }, 2000, -11.6 },
+             { Model::linearSVF, lowPass, { 1000, 0.707f, 0, 24 }, 2000, -23.5 },
+             { Model::linearSVF, lowPass, { 1000, 0.707f, 0, 48 }, 2000, -47.7 },
+             { Model::linearSVF, highPass, { 1000, 10, 0, 24 }, 1000, 24 },
+             { Model::linearSVF, bandPass, { 1000, 10, 0, 24 }, 1000, 0 },
+             { Model::linearSVF, peak, { 1000, 12, 0, 24 }, 1000, 12 },
+             { Model::linearSVF, lowShelf, { 5000, -9, 0, 12 }, 50, -9 },
+             { Model::cleanSVF, lowPass, { 1000, 10, 100, 12 }, 707.1, 24 },
+             { Model::saturatedStageSVF, highShelf, { 100, 6, 0, 96 }, 10000, 6 + db (0.98) },
+             { Model::korg35, highPass, { 10000, 0.01f, 0, 12 }, 50, db (0.98 / 0.4649) },
+             { Model::biquad, lowPass, { 1000, 0.707f, 1, 4 }, 50, 24 },
+             { Model::biquad, lowPass, { 1000, 2, 1, 8 }, 1000, 24 },
+             { Model::biquad, lowShelf, { 5000, 0.707f, 0.75f, 4 }, 50, 12 },
+             { Model::sallenKey, lowPass, { 1000, 0.707f, 0, 50 }, 1000, db (5.5 * 0.707) },
+             { Model::multiPeak, notch, { 1000, 0.707f, 1, 12 }, 440, db (0.87) },
+             { Model::combResonator, lowPass, { 440, 19, 1, 10 }, 446, db (1 / (1 - 0.9488)) }, // its DC blocker tunes it sharp
+             { Model::ladder, lowPass, { 1000, 5, 0, 48 }, 100, db (0.75 * 0.52) },
+             { Model::modernLadder, lowPass, { 1000, 5, 0, 48 }, 50, db (0.75) },
+             { Model::ladder, shelfPeakShelf, { 1000, 24, 50, 50 }, 1000, 0 },
+             { Model::metamorph, lowBandHigh, { 100, 0.01f, 0, 12 }, 25, 0 },
+             { Model::metamorph, lowBandHigh, { 5000, 0.01f, 0, 12 }, 18000, 0 },
+             { Model::morph, lowNotchHigh, { 1000, 1, 0, 12 }, 15000, 0 },
+             { Model::morph, lowNotchHigh, { 1000, 1, 100, 12 }, 50, 0 },
+             { Model::morph, shelfPeakShelf, { 1000, 6, 50, 96 }, 1000, 6 },
+             { Model::skewedMirror, peak, { 800, 10, 0, 12 }, 800, 24 } })
         EXPECT_NEAR (Filter (c.model, c.type, c.values).heardDb (c.frequencyHz), c.gainDb, 0.3)
             << int (c.model) << ' ' << int (c.type) << ' ' << testing::PrintToString (c.values);
 }
