@@ -1,0 +1,122 @@
+#pragma once
+
+#include "params/MidiMessageParsed.h"
+#include "support/RealtimeChangeBroadcaster.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace tessarel
+{
+/** What a learnt message or key does to its parameter. */
+enum class ButtonMode
+{
+    normal = 0,   ///< A message sets the value; a key holds it at the top.
+    toggle = 1,   ///< Each press flips between 0 and 1.
+    momentary = 2 ///< 1 while held, else 0.
+};
+
+/** The names of a parameter, and the MIDI messages and the computer key that drive it.
+
+    processMidi() runs on the audio thread; the rest belongs to the message and load threads. A parameter that follows a master
+    parameter learns on the master, whose mappings are the ones saved with the product's settings.
+*/
+class MidiLearner : public RealtimeChangeBroadcaster
+{
+public:
+    enum MenuId
+    {
+        firstMessageId = 3,
+        addMidiTriggerId = 221,
+        clearTriggersId = 222,
+        addKeyTriggerId = 223,
+        mappedKeyId = 9999
+    };
+
+    /** Sets the display name. The first name that is not empty also stays the name for good. */
+    void setName (const juce::String&);
+    juce::String getDisplayName() const;
+
+    /** The key of the parameter's node in scenes and settings: letters, digits and underscores. */
+    juce::String getIdentifier() const;
+
+    void setInverted (bool);
+    bool isInverted() const noexcept { return inverted; }
+
+    std::atomic<ButtonMode> buttonMode { ButtonMode::normal };
+
+    //==============================================================================
+    /** Audio thread. Completes a pending learn and applies the learnt messages found in `in`. */
+    void processMidi (const juce::MidiBuffer& in);
+
+    /** Arms MIDI learn and tells the user so. */
+    void mapNextMidi();
+    bool isMidiLearnEnabled() const noexcept;
+
+    void mapMidiCommand (const MidiMessageParsed&);
+    void setAsFineMessage (const MidiMessageParsed&, bool isFine);
+    bool isMappedToMidi() const;
+    juce::Array<MidiMessageParsed> getMappedMessages() const;
+
+    //==============================================================================
+    void enableKeyLearn (bool shouldLearn = true);
+    bool isKeyLearnEnabled() const noexcept;
+
+    /** The key code is 0 when there is none. */
+    juce::KeyPress getMappedKey() const noexcept;
+
+    /** Learns the key, or applies its press or release. Returns whether the key was this parameter's. */
+    bool handleKeyPress (const juce::KeyPress&, bool isDown);
+
+    /** Forgets the messages and the key, and stops waiting for either. */
+    void clearMap();
+
+    //==============================================================================
+    juce::PopupMenu getMidiLearnMenu() const;
+
+    /** Acts on an item of the learn menu. Returns false for any other id. */
+    bool handleLearnMenuResult (int itemId);
+
+    /** Returns true when the present click belongs to learning, and the control should ignore it. */
+    bool displayMenuIfAppropriate (juce::Component*);
+
+protected:
+    explicit MidiLearner (const juce::String& name);
+
+    juce::String getFirstName() const;
+    void setIdentifier (const juce::String&);
+    void saveMappings (juce::ValueTree& node) const;
+    void loadMappings (const juce::ValueTree& node);
+
+    virtual MidiLearner* getMasterLearner() const noexcept = 0;
+    virtual ButtonMode getEffectiveButtonMode() const noexcept = 0;
+    virtual float getControlPosition() const noexcept = 0;
+    virtual void moveControlTo (float position) = 0;
+    virtual void announceLearnState() = 0;
+
+private:
+    /** Each slot holds a packed message, or 0, so that the audio thread can learn without allocating. */
+    using MessageSlots = std::array<std::atomic<juce::uint32>, 16>;
+
+    MidiLearner& leader() noexcept;
+    const MidiLearner& leader() const noexcept;
+    juce::Array<MidiMessageParsed> getOwnMessages() const;
+    juce::KeyPress getOwnKey() const noexcept;
+    void setOwnKey (int code, int modifiers) noexcept;
+    void addMessage (const MidiMessageParsed&) noexcept;
+    void clearOwnMap() noexcept;
+    void handleMessage (const MidiMessageParsed&);
+    float positionFor (const MidiMessageParsed&, bool hasFineHalf) noexcept;
+    void applyButtonMessage (const MidiMessageParsed&);
+    void applyButton (bool isPressed);
+
+    mutable std::mutex nameLock;
+    juce::String firstName, displayName, identifier;
+
+    MessageSlots messages {};
+    std::atomic<int> coarseValue { 0 }, lastButtonValue { 0 };
+    std::atomic<int> keyCode { 0 }, keyModifiers { 0 };
+    std::atomic<bool> awaitingMidi { false }, awaitingKey { false }, keyIsHeld { false }, inverted { false };
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE (MidiLearner)
+};
+} // namespace tessarel
