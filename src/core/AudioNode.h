@@ -1,0 +1,54 @@
+#pragma once
+
+#include "params/MidiParam.h"
+#include "support/LockFreeQueue.h"
+
+namespace tessarel
+{
+/** A gain stage with meters: a processor's input or output, or a chain slot's meter.
+
+    processAudio() belongs to the audio thread. The levels may be read on any.
+*/
+class AudioNode
+{
+public:
+    explicit AudioNode (const juce::String& name);
+
+    const juce::String nodeName;
+    MidiParam volumeParam, panParam, muteParam, soloParam;
+
+    /** The samples of the left and the right channel, for one display each. */
+    const std::array<LockFreeQueue::Ptr, 2> displayQueues { new LockFreeQueue(), new LockFreeQueue() };
+
+    /** Applies volume, pan and mute, ramped over the block, and feeds the meters and displays. */
+    void processAudio (juce::AudioBuffer<float>&);
+
+    /** Linear, for channel 0 or 1, or their mean for -1. Any other channel gives 0. */
+    float getOutputLevel (int channel) const noexcept;
+    float getPeakLevel (int channel) const noexcept;
+
+    /** In a child of `node` named after this node. */
+    void saveNode (juce::ValueTree node) const;
+    void loadNode (const juce::ValueTree& node);
+
+private:
+    /** Publishes the RMS and the peak of one stretch of samples after another. */
+    struct Meter
+    {
+        void add (const float* samples, int count) noexcept;
+
+        float sumOfSquares = 0, runningPeak = 0;
+        int numSummed = 0;
+        std::atomic<float> rms { 0 }, peak { 0 };
+    };
+
+    /** Left, right, and any further channel. */
+    using Gains = std::array<float, 3>;
+
+    Gains calculateCurrentVolume() const noexcept;
+    float readMeters (std::atomic<float> Meter::*, int channel) const noexcept;
+
+    std::optional<Gains> previousGains;
+    std::array<Meter, 2> meters;
+};
+} // namespace tessarel

@@ -1,0 +1,17 @@
+#pragma once
+
+namespace tessarel
+{
+/** While it exists, a crash writes its backtrace to the crash log and then goes on to whoever handled it before.
+    There is at most one, the shared data's.
+*/
+class CrashHandler
+{
+public:
+    CrashHandler();
+    ~CrashHandler();
+
+    CrashHandler (const CrashHandler&) = delete;
+    CrashHandler& operator= (const CrashHandler&) = delete;
+};
+} // namespace tessarel

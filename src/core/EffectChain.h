@@ -1,0 +1,38 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+/*  What the core needs of plug-in hosting. It is all defined in host/. */
+
+namespace tessarel
+{
+class InternalPlugin;
+
+/** The chain that a master processor runs after its own processing. It announces every change of its slots. */
+class EffectChain : public juce::ChangeBroadcaster
+{
+public:
+    static std::unique_ptr<EffectChain> createFor (InternalPlugin& master);
+
+    virtual void prepareToPlay (double sampleRate, int blockSize) = 0;
+    virtual void setPlayHead (juce::AudioPlayHead*) = 0;
+    virtual void loadEffect (std::unique_ptr<juce::PluginDescription>) = 0;
+
+    /** Audio thread. */
+    virtual void processMidi (const juce::MidiBuffer&) = 0;
+    virtual void applyEffects (juce::AudioBuffer<float>&, const juce::MidiBuffer&) = 0;
+
+    /** Any thread. A slot's effect is loading a state of its own. */
+    virtual bool isLoading() const = 0;
+
+    /** Any thread. A stored chain has been read, and the message thread has yet to build it and announce that. */
+    virtual bool isRestoring() const = 0;
+
+    /** Message thread. Builds what has been requested without waiting for the message loop. */
+    virtual void completeRequests() = 0;
+};
+
+void addPluginFormats (juce::AudioPluginFormatManager&);
+std::unique_ptr<juce::KnownPluginList::CustomScanner> createPluginScanner();
+void openPluginListWindow();
+} // namespace tessarel

@@ -1,0 +1,200 @@
+#include "core/InternalPlugin.h"
+
+#include "core/EffectChain.h"
+#include "core/ProcessingFrame.h"
+#include "core/StateLoader.h"
+#include "support/SafePaths.h"
+#include "web/API_Adaptor.h"
+
+namespace tessarel
+{
+namespace
+{
+thread_local InternalPlugin* activeMaster = nullptr;
+}
+
+MasterPluginScope::MasterPluginScope (InternalPlugin* master) noexcept : previous (std::exchange (activeMaster, master)) {}
+
+MasterPluginScope::~MasterPluginScope()
+{
+    activeMaster = previous;
+}
+
+InternalPlugin* MasterPluginScope::getActiveMaster() noexcept
+{
+    return activeMaster;
+}
+
+//==============================================================================
+InternalPlugin::BusesProperties InternalPlugin::stereoBuses()
+{
+    return BusesProperties().withInput ("In", juce::AudioChannelSet::stereo()).withOutput ("Out", juce::AudioChannelSet::stereo());
+}
+
+InternalPlugin::InternalPlugin (INTERNAL_PLUGIN_TYPE type, const BusesProperties& buses)
+    : AudioPluginInstance (buses),
+      pluginType (type),
+      enabledParam (builtInParams.addParam (
+          { .name = "intPlugEnabled", .displayName = "Enabled", .initial = 1, .resetPosition = 1, .button = ButtonMode::toggle, .colour = juce::Colours::gold })),
+      mixParam (builtInParams.addParam ({ .name = "Mix", .range = { 0, 100 }, .units = "%", .initial = 100, .resetPosition = 1 })),
+      liveParam (builtInParams.addParam ({ .name = "Live", .button = ButtonMode::toggle, .colour = juce::Colours::lightblue, .saveKind = SaveKind::settings })),
+      gainParam (builtInParams.addLink (outputNode.volumeParam, "Gain", "Gain")),
+      armToRecParam (builtInParams.addParam ({ .name = "armToRec", .button = ButtonMode::toggle, .saveKind = SaveKind::settings })),
+      apiAdaptor (std::make_unique<API_Adaptor>()),
+      masterProcessor (MasterPluginScope::getActiveMaster()),
+      frame (std::make_unique<ProcessingFrame> (*this)),
+      loader (std::make_unique<StateLoader> (*this))
+{
+    // The first weak reference to an object is not safe to make from two threads.
+    masterReference.getSharedPointer (this);
+}
+
+InternalPlugin::~InternalPlugin()
+{
+    masterReference.clear();
+    loader->stop();
+    retireParams();
+
+    if (masterSettings.isValid())
+        saveOwnSettings();
+
+    chain.reset();
+}
+
+std::unique_ptr<InternalPlugin> InternalPlugin::CreatePluginInstance (INTERNAL_PLUGIN_TYPE type)
+{
+    const auto* effect = findEffectType (type);
+
+    if (effect == nullptr)
+        return nullptr;
+
+    auto instance = effect->create();
+    instance->initParams();
+    return instance;
+}
+
+void InternalPlugin::initParams()
+{
+    registerParamsWith (*this, this);
+
+    if (sharedData->is_Logged_In() && ! sharedData->userMetadataRequested.exchange (true))
+        apiAdaptor->getUserInfo (sharedData->getUserId(), false);
+}
+
+//==============================================================================
+void InternalPlugin::setAsMasterProcessor (bool shouldBeMaster)
+{
+    isMaster = shouldBeMaster;
+    setParamsPrimary (shouldBeMaster);
+
+    if (! shouldBeMaster || masterSettings.isValid())
+        return;
+
+    masterProcessor = nullptr;
+    chain = EffectChain::createFor (*this);
+
+    if (chain != nullptr)
+        chain->addChangeListener (this);
+
+    loadOwnSettings();
+}
+
+bool InternalPlugin::loadEffect (std::unique_ptr<juce::PluginDescription> description)
+{
+    if (chain != nullptr)
+        chain->loadEffect (std::move (description));
+
+    return chain != nullptr;
+}
+
+void InternalPlugin::PingUsageStats()
+{
+    if (isMaster && ! std::exchange (hasPinged, true))
+        apiAdaptor->pingUsageStats (getName(), getPlugVersion());
+}
+
+void InternalPlugin::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    if (source == chain.get() && getPlayHead() != nullptr)
+        chain->setPlayHead (getPlayHead());
+}
+
+//==============================================================================
+void InternalPlugin::prepareToPlay (double sampleRate, int blockSize)
+{
+    frame->prepare (sampleRate, blockSize);
+}
+
+void InternalPlugin::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    frame->process (buffer, midi);
+}
+
+void InternalPlugin::mixToBuffer (juce::AudioBuffer<float>& buffer)
+{
+    frame->mixWithDry (buffer);
+}
+
+void InternalPlugin::setPlayHead (juce::AudioPlayHead* newPlayHead)
+{
+    if (newPlayHead != nullptr)
+        AudioPluginInstance::setPlayHead (newPlayHead);
+}
+
+double InternalPlugin::getProcessingRate() const noexcept
+{
+    return frame->processingRate;
+}
+
+int InternalPlugin::getProcessingBlockSize() const noexcept
+{
+    return frame->processingBlockSize;
+}
+
+float InternalPlugin::getCpuLoad() const noexcept
+{
+    return frame->cpuLoad;
+}
+
+bool InternalPlugin::isBusesLayoutSupported (const BusesLayout& layout) const
+{
+    const auto main = layout.getMainOutputChannelSet();
+    return main == layout.getMainInputChannelSet() && (main == juce::AudioChannelSet::stereo() || main == juce::AudioChannelSet::mono());
+}
+
+//==============================================================================
+void InternalPlugin::loadOwnSettings()
+{
+    masterSettings = getSettings();
+    builtInParams.loadSettings (masterSettings.getChildWithName (StateLoader::builtInNodeType));
+    loadSettings (masterSettings);
+}
+
+void InternalPlugin::saveOwnSettings()
+{
+    builtInParams.saveSettings (masterSettings.getOrCreateChildWithName (StateLoader::builtInNodeType, nullptr));
+    saveSettings (masterSettings);
+    sharedData->saveSettings();
+}
+
+void InternalPlugin::setSetting (const juce::Identifier& key, const juce::var& newValue)
+{
+    getSettings().setProperty (key, newValue, nullptr);
+}
+
+//==============================================================================
+juce::String InternalPlugin::getPlugID() const
+{
+    return toKeyName (getName());
+}
+
+float InternalPlugin::getPlugVersion() const
+{
+    return getPluginDescription().version.getFloatValue();
+}
+
+void InternalPlugin::fillInPluginDescription (juce::PluginDescription& description) const
+{
+    description = describeInternalPlugin (pluginType, getName());
+}
+} // namespace tessarel

@@ -1,0 +1,161 @@
+#include "core/EffectChain.h"
+#include "core/InternalPlugin.h"
+#include "core/StateLoader.h"
+#include "support/TreeFormats.h"
+
+// How a processor's state node travels: inside a host's project, a preset, or another processor's scene.
+
+namespace tessarel
+{
+namespace
+{
+const juce::Identifier stateKey ("state"), assetType ("asset"), loadedPresetKey ("loaded_preset");
+
+juce::ValueTree findStateNode (const juce::ValueTree& tree, const juce::String& plugID)
+{
+    if (const auto node = tree.getChildWithName (plugID); node.isValid())
+        return node;
+
+    // Older files know the filter effect by another name, or keep the node as hexadecimal text.
+    if (const auto node = tree.getChildWithName ("AutoFilter"); node.isValid() && plugID == "FlowFilter")
+        return node;
+
+    juce::MemoryBlock bytes;
+    bytes.loadFromHexString (tree[stateKey].toString());
+    const auto decoded = treeFromBytes (bytes);
+    const auto wrapped = decoded.getChildWithName (plugID);
+    return wrapped.isValid() ? wrapped : decoded;
+}
+
+juce::ValueTree metadataOf (const juce::ValueTree& tree)
+{
+    juce::ValueTree meta ("meta");
+    meta.copyPropertiesFrom (tree, nullptr);
+    meta.removeProperty (stateKey, nullptr);
+
+    if (const auto asset = tree.getChildWithName (assetType); asset.isValid())
+        meta.appendChild (asset.createCopy(), nullptr);
+
+    return meta;
+}
+} // namespace
+
+void InternalPlugin::getStateInformation (juce::MemoryBlock& destination)
+{
+    juce::ValueTree root (stateKey);
+    root.appendChild (SaveStateNode (true), nullptr);
+
+    const juce::ScopedLock lock (storeLock);
+    root.copyPropertiesFrom (meta, nullptr);
+
+    if (const auto asset = meta.getChildWithName (assetType); asset.isValid())
+        root.addChild (asset.createCopy(), 0, nullptr);
+
+    destination = treeToBytes (root);
+}
+
+void InternalPlugin::setStateInformation (const void* data, int numBytes)
+{
+    const auto root = treeFromBytes (data, (size_t) std::max (0, numBytes));
+
+    if (! root.hasType (stateKey) || ! findStateNode (root, getPlugID()).isValid())
+        return;
+
+    {
+        const juce::ScopedLock lock (storeLock);
+        meta = metadataOf (root);
+    }
+
+    LoadStateNode (root, true);
+}
+
+juce::ValueTree InternalPlugin::SaveStateNode (bool forSession)
+{
+    auto node = loader->capture (forSession);
+
+    const juce::ScopedLock lock (storeLock);
+
+    // What the scene has just written is newer than what was loaded.
+    for (int i = 0; i < state.getNumProperties(); ++i)
+        if (const auto key = state.getPropertyName (i); ! node.hasProperty (key))
+            node.setProperty (key, state[key], nullptr);
+
+    if (const auto presetName = getCurrentPresetName(); presetName.isNotEmpty())
+        node.setProperty (loadedPresetKey, presetName, nullptr);
+
+    return node;
+}
+
+bool InternalPlugin::LoadStateNode (juce::ValueTree tree, bool forSession)
+{
+    const auto node = findStateNode (tree, getPlugID());
+
+    if (! node.isValid())
+        return false;
+
+    tree.removeProperty (stateKey, nullptr);
+    adoptState (node);
+    loader->request (node, forSession);
+    return true;
+}
+
+void InternalPlugin::saveToTree (juce::ValueTree node)
+{
+    const auto saved = SaveStateNode (false);
+    node.getOrCreateChildWithName (saved.getType(), nullptr).copyPropertiesAndChildrenFrom (saved, nullptr);
+
+    const juce::ScopedLock lock (storeLock);
+
+    if (const auto asset = meta.getChildWithName (assetType); asset.isValid())
+        node.addChild (asset.createCopy(), 0, nullptr);
+}
+
+void InternalPlugin::loadFromTree (const juce::ValueTree& tree)
+{
+    const auto node = findStateNode (tree, getPlugID());
+
+    if (! node.isValid())
+        return;
+
+    {
+        const juce::ScopedLock lock (storeLock);
+        meta = metadataOf (tree);
+    }
+
+    adoptState (node);
+    loader->loadNow (node);
+}
+
+void InternalPlugin::adoptState (const juce::ValueTree& node)
+{
+    presetRequested = true;
+
+    const juce::ScopedLock lock (storeLock);
+    state = node.createCopy();
+    savedState = node.createCopy();
+}
+
+bool InternalPlugin::isLoading() const
+{
+    return loader->isLoading() || (chain != nullptr && (chain->isRestoring() || chain->isLoading()));
+}
+
+juce::String InternalPlugin::getCurrentPresetName() const
+{
+    const juce::ScopedLock lock (storeLock);
+    const auto name = meta["name"].toString();
+    return name.isNotEmpty() ? name : state[loadedPresetKey].toString();
+}
+
+juce::var InternalPlugin::getPresetProperty (const juce::Identifier& key, const juce::var& fallback) const
+{
+    const juce::ScopedLock lock (storeLock);
+    return state.getProperty (key, fallback);
+}
+
+void InternalPlugin::setPresetProperty (const juce::Identifier& key, const juce::var& newValue)
+{
+    const juce::ScopedLock lock (storeLock);
+    state.setProperty (key, newValue, nullptr);
+}
+} // namespace tessarel

@@ -1,0 +1,283 @@
+#include "core/ProcessingFrame.h"
+
+#include "core/EffectChain.h"
+#include "core/InternalPlugin.h"
+#include "core/StateLoader.h"
+
+namespace tessarel
+{
+namespace
+{
+constexpr auto fadeSeconds = 0.05;
+constexpr auto mixRampSeconds = 0.005;
+constexpr auto oversampleBelowHz = 96000.0;
+constexpr auto minSamplesForCpuLoad = 65;
+
+/** Silences what is not a number or is far beyond any level, since one such sample would stay in every filter it meets. */
+void removeWildSamples (juce::AudioBuffer<float>& buffer)
+{
+    constexpr auto wildLevel = 1e6f;
+    const auto numSamples = (size_t) buffer.getNumSamples();
+
+    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+        for (auto& sample : std::span (buffer.getWritePointer (channel), numSamples))
+            sample = std::abs (sample) < wildLevel ? sample : 0.0f;
+}
+} // namespace
+
+ProcessingFrame::ProcessingFrame (InternalPlugin& owner) : processor (owner)
+{
+    limiter.setThreshold (0);
+    processor.keyboardState.addListener (this);
+}
+
+ProcessingFrame::~ProcessingFrame()
+{
+    processor.keyboardState.removeListener (this);
+}
+
+void ProcessingFrame::prepare (double hostRate, int hostBlockSize)
+{
+    if (! (hostRate > 0))
+        return;
+
+    const juce::ScopedLock lock (renderLock);
+    maxPieceSamples = std::max (1, hostBlockSize);
+    processor.setRateAndBufferSizeDetails (hostRate, maxPieceSamples);
+
+    if (processor.isMasterProcessor())
+        prepareMaster (hostRate);
+
+    const auto rate = hostRate * getOversampling();
+    const auto blockSize = maxPieceSamples * getOversampling();
+    processingRate = processor.sharedData->sampleRate = rate;
+    processingBlockSize = processor.sharedData->blockSize = blockSize;
+
+    dry.reserve (maxBlockChannels, blockSize);
+    pieceMidi.reserve();
+    mix.setLength ((int) (rate * mixRampSeconds));
+    fade.setLength ((int) (rate * fadeSeconds));
+    fade.jumpTo (1);
+    fadedOut = false;
+    numBlocks = 0;
+
+    if (processor.chain != nullptr)
+        processor.chain->prepareToPlay (rate, blockSize);
+
+    processor.prepareToPlay_internal (rate, blockSize);
+}
+
+void ProcessingFrame::prepareMaster (double hostRate)
+{
+    using Oversampling = juce::dsp::Oversampling<float>;
+    oversampler.reset();
+
+    if (hostRate < oversampleBelowHz)
+    {
+        oversampler = std::make_unique<Oversampling> (maxBlockChannels, 1, Oversampling::filterHalfBandPolyphaseIIR, true, true);
+        oversampler->initProcessing ((size_t) maxPieceSamples);
+    }
+
+    processor.setLatencySamples (oversampler != nullptr ? juce::roundToInt (oversampler->getLatencyInSamples()) : 0);
+}
+
+//==============================================================================
+void ProcessingFrame::process (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    if (processor.sharedData->noAudioProcessing)
+        return buffer.clear();
+
+    if (processingRate == 0 || buffer.getNumSamples() == 0 || buffer.getNumChannels() == 0)
+        return;
+
+    const juce::ScopedNoDenormals noDenormals;
+    const auto isTimed = processor.isMasterProcessor() && buffer.getNumSamples() >= minSamplesForCpuLoad;
+    const auto startTicks = isTimed ? juce::Time::getHighResolutionTicks() : 0;
+
+    processPieces (buffer, midi);
+
+    if (isTimed)
+    {
+        const auto seconds = juce::Time::highResolutionTicksToSeconds (juce::Time::getHighResolutionTicks() - startTicks);
+        cpuLoad = (float) (seconds * processor.getSampleRate() / buffer.getNumSamples());
+    }
+}
+
+void ProcessingFrame::processPieces (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi)
+{
+    auto& transport = processor.sharedData->playHead;
+    const auto isMaster = processor.isMasterProcessor();
+    const auto followsHost = isMaster && followHost();
+    const auto runsTransport = isMaster && ! followsHost && transport.takeTurn (lastSeenTransportMove);
+    const auto numChannels = std::min (buffer.getNumChannels(), maxBlockChannels);
+
+    for (int start = 0; start < buffer.getNumSamples(); start += maxPieceSamples)
+    {
+        const auto length = std::min (maxPieceSamples, buffer.getNumSamples() - start);
+        const auto isLastPiece = start + length == buffer.getNumSamples();
+
+        juce::AudioBuffer<float> piece (buffer.getArrayOfWritePointers(), numChannels, start, length);
+        auto& events = pieceMidi.copyFrom (midi, start, length, getOversampling());
+        addKeyboardNotes();
+
+        if (isMaster)
+        {
+            processAsMaster (piece, events);
+        }
+        else
+        {
+            processor.inputNode.processAudio (piece);
+            processWorkingBlock (piece, events);
+        }
+
+        if (runsTransport || (followsHost && ! isLastPiece))
+            transport.moveMarkers (length * getOversampling(), processingRate);
+
+        ++numBlocks;
+    }
+}
+
+void ProcessingFrame::processAsMaster (juce::AudioBuffer<float>& piece, juce::MidiBuffer& midi)
+{
+    const auto processAndLimit = [&] (juce::AudioBuffer<float>& working)
+    {
+        processWorkingBlock (working, midi);
+        removeWildSamples (working);
+        limiter.process (working);
+    };
+
+    removeWildSamples (piece);
+    processor.inputNode.processAudio (piece);
+    handleMidi (midi);
+
+    if (oversampler == nullptr)
+        return processAndLimit (piece);
+
+    juce::dsp::AudioBlock<float> hostBlock (piece);
+    const auto upsampled = oversampler->processSamplesUp (hostBlock);
+    std::array<float*, maxBlockChannels> channels {};
+
+    for (size_t channel = 0; channel < hostBlock.getNumChannels(); ++channel)
+        channels[channel] = upsampled.getChannelPointer (channel);
+
+    juce::AudioBuffer<float> working (channels.data(), piece.getNumChannels(), (int) upsampled.getNumSamples());
+    processAndLimit (working);
+    oversampler->processSamplesDown (hostBlock);
+}
+
+void ProcessingFrame::processWorkingBlock (juce::AudioBuffer<float>& block, juce::MidiBuffer& midi)
+{
+    const auto isLoading = processor.loader->isLoading() || (processor.chain != nullptr && processor.chain->isRestoring());
+    const auto& dryBlock = dry.copyFrom (block);
+
+    if (const juce::ScopedTryLock lock (renderLock); lock.isLocked() && ! (isLoading && fade.getCurrent() == 0))
+    {
+        render (block, midi);
+        fade.blend (block, block, dryBlock, isLoading ? 0 : 1);
+    }
+    else
+    {
+        fade.jumpTo (0);
+    }
+
+    fadedOut = fade.getCurrent() == 0;
+    processor.outputNode.processAudio (block);
+}
+
+void ProcessingFrame::render (juce::AudioBuffer<float>& block, juce::MidiBuffer& midi)
+{
+    if (! midi.isEmpty())
+    {
+        processor.builtInParams.processLearntMidi (midi);
+        processor.processLearntMidi (midi);
+    }
+
+    processor.processBlock_internal (block, midi);
+
+    if (processor.isMasterProcessor() || processor.appliesOwnMix)
+        mixWithDry (block);
+
+    if (processor.chain != nullptr)
+    {
+        processor.chain->processMidi (midi);
+        processor.chain->applyEffects (block, midi);
+    }
+}
+
+void ProcessingFrame::mixWithDry (juce::AudioBuffer<float>& block)
+{
+    if (dry.get().getNumSamples() != block.getNumSamples())
+        return;
+
+    const auto target = processor.enabledParam.getParamValue() != 0 ? processor.mixParam.getParamValue() / 100 : 0.0f;
+
+    if (! hasRendered())
+        mix.jumpTo (target);
+
+    mix.blend (block, block, dry.get(), std::clamp (target, 0.0f, 1.0f));
+}
+
+//==============================================================================
+bool ProcessingFrame::followHost()
+{
+    auto& transport = processor.sharedData->playHead;
+    const auto* host = processor.getPlayHead();
+
+    if (processor.syncToHost && host != nullptr && host != &transport && processor.wrapperType != juce::AudioProcessor::wrapperType_Standalone)
+    {
+        if (const auto position = host->getPosition())
+        {
+            transport.updateFromDAW (*position, getOversampling());
+            return true;
+        }
+    }
+
+    transport.runFree();
+    return false;
+}
+
+void ProcessingFrame::handleMidi (const juce::MidiBuffer& midi)
+{
+    constexpr auto sixteenthsPerQuarter = 4.0;
+
+    for (const auto event : midi)
+    {
+        // Making a message of anything longer would allocate.
+        if (event.numBytes > 3)
+            continue;
+
+        processor.sharedData->recentMidi.add (event.data, event.numBytes);
+
+        if (const auto message = event.getMessage(); message.isSongPositionPointer())
+            processor.sharedData->playHead.setPpqPosition (message.getSongPositionPointerMidiBeat() / sixteenthsPerQuarter);
+    }
+}
+
+//==============================================================================
+// MidiKeyboardState's own way into a block takes a lock. A note's three bytes fit exactly into a float, and so into a queue.
+void ProcessingFrame::queueKeyboardNote (const juce::MidiMessage& note)
+{
+    const auto* bytes = note.getRawData();
+    keyboardNotes.write ((float) (bytes[0] << 16 | bytes[1] << 8 | bytes[2]));
+}
+
+void ProcessingFrame::addKeyboardNotes()
+{
+    for (auto value = 0.0f; keyboardNotes.readFrom (&value, 1) == 1;)
+    {
+        const auto packed = (int) value;
+        const std::array bytes { (juce::uint8) (packed >> 16), (juce::uint8) (packed >> 8), (juce::uint8) packed };
+        pieceMidi.add (bytes.data(), (int) bytes.size(), 0);
+    }
+}
+
+void ProcessingFrame::handleNoteOn (juce::MidiKeyboardState*, int channel, int note, float velocity)
+{
+    queueKeyboardNote (juce::MidiMessage::noteOn (channel, note, velocity));
+}
+
+void ProcessingFrame::handleNoteOff (juce::MidiKeyboardState*, int channel, int note, float velocity)
+{
+    queueKeyboardNote (juce::MidiMessage::noteOff (channel, note, velocity));
+}
+} // namespace tessarel

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "core/Blocks.h"
+#include "core/SimpleLimiter.h"
+#include "support/LockFreeQueue.h"
+
+#include <juce_dsp/juce_dsp.h>
+
+namespace tessarel
+{
+class InternalPlugin;
+
+/** Everything that happens to a block around a processor's own processing. Starred stages are the master's alone:
+
+        input node, upsampling*, transport*, MIDI learn, the processor itself, dry/wet*, the chain*, the fade of a load,
+        output node, limiter*, downsampling*
+
+    A block longer than the prepared size is taken in pieces. process() and mixWithDry() belong to the audio thread.
+*/
+class ProcessingFrame final : private juce::MidiKeyboardState::Listener
+{
+public:
+    explicit ProcessingFrame (InternalPlugin&);
+    ~ProcessingFrame() override;
+
+    void prepare (double hostRate, int hostBlockSize);
+    void process (juce::AudioBuffer<float>&, juce::MidiBuffer&);
+    void mixWithDry (juce::AudioBuffer<float>&);
+
+    /** Since the last prepare. */
+    juce::uint64 getNumBlocks() const noexcept { return numBlocks; }
+    bool hasRendered() const noexcept { return numBlocks > 0; }
+    bool isFadedOut() const noexcept { return fadedOut; }
+
+    /** While another thread holds this, blocks pass dry: the audio thread only tries it. */
+    juce::CriticalSection renderLock;
+
+    std::atomic<double> processingRate { 0 };
+    std::atomic<int> processingBlockSize { 0 };
+    std::atomic<float> cpuLoad { 0 };
+
+private:
+    void prepareMaster (double hostRate);
+    int getOversampling() const noexcept { return oversampler != nullptr ? 2 : 1; }
+
+    void processPieces (juce::AudioBuffer<float>&, const juce::MidiBuffer&);
+    void processAsMaster (juce::AudioBuffer<float>&, juce::MidiBuffer&);
+    void processWorkingBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&);
+    void render (juce::AudioBuffer<float>&, juce::MidiBuffer&);
+
+    bool followHost();
+    void handleMidi (const juce::MidiBuffer&);
+    void addKeyboardNotes();
+    void queueKeyboardNote (const juce::MidiMessage&);
+    void handleNoteOn (juce::MidiKeyboardState*, int channel, int note, float velocity) override;
+    void handleNoteOff (juce::MidiKeyboardState*, int channel, int note, float velocity) override;
+
+    InternalPlugin& processor;
+
+    int maxPieceSamples = 0;
+    BlockCopy dry;
+    MidiCopy pieceMidi;
+    LockFreeQueue keyboardNotes { 256 };
+
+    WetRamp mix { 1 }, fade { 1 };
+    std::atomic<bool> fadedOut { false };
+    std::atomic<juce::uint64> numBlocks { 0 };
+
+    std::unique_ptr<juce::dsp::Oversampling<float>> oversampler;
+    SimpleLimiter limiter;
+    unsigned lastSeenTransportMove = 0;
+};
+} // namespace tessarel
