@@ -1,0 +1,169 @@
+#include "core/SimpleLimiter.h"
+#include "tests/support/Allocations.h"
+#include "tests/support/Audio.h"
+#include "tests/support/TestProcessor.h"
+
+#include <gtest/gtest.h>
+
+namespace tessarel::test
+{
+TEST (ProcessingFrame, MasterIsFlatAndReportsItsDelay)
+{
+    TestProcessor master (TestProcessor::master);
+    Player player (master);
+    EXPECT_EQ (master.getProcessingRate(), 96000);
+
+    for (const auto hz : { 20.0, 1000.0, 10000.0, 18000.0 })
+        EXPECT_NEAR (decibels (levelAt (tail (player.render (sine (hz, 0.5f, 12000)), 9600), hz) / 0.5), 0, 0.1) << hz;
+
+    const auto latency = master.getLatencySamples();
+    const auto delayed = generate (4800, [&] (int i) { return 0.5 * std::sin (juce::MathConstants<double>::twoPi * 500 * (i - latency) / testRate); });
+    EXPECT_GT (latency, 0);
+    EXPECT_LT (largestDifference (tail (player.render (sine (500, 0.5f, 4800)), 2000), tail (delayed, 2000)), 0.002f);
+
+    Player fast (master, 96000);
+    EXPECT_EQ (master.getLatencySamples(), 0);
+    EXPECT_EQ (largestDifference (fast.render (noise (2000)), noise (2000)), 0);
+}
+
+TEST (ProcessingFrame, TakesAnyBlockWithoutAllocating)
+{
+    EXPECT_EQ (countAllocations ([] { juce::HeapBlock<char> (16).clear (16); }), 2);
+
+    TestProcessor master (TestProcessor::master);
+    auto unprepared = noise (64);
+    juce::MidiBuffer noMidi;
+    master.processBlock (unprepared, noMidi);
+    EXPECT_EQ (largestDifference (unprepared, noise (64)), 0);
+
+    Player player (master, 44100, 128);
+
+    for (const auto numChannels : { 1, 2, 4 })
+    {
+        for (const auto length : { 0, 1, 31, 512 })
+        {
+            Audio block (numChannels, length);
+            block.clear();
+            player.midi.addEvent (juce::MidiMessage::controllerEvent (1, 7, 99), std::max (0, length - 1));
+            EXPECT_EQ (countAllocations ([&] { player.process (block); }), 0) << numChannels << " x " << length;
+        }
+    }
+
+    EXPECT_EQ (master.longestBlock, 256);
+    EXPECT_EQ (master.numMidiEvents, 9);
+    EXPECT_EQ (master.sharedData->recentMidi.get (master.sharedData->recentMidi.getNextIndex() - 1).getControllerValue(), 99);
+
+    master.keyboardState.noteOn (1, 60, 1);
+    player.render (noise (10));
+    EXPECT_EQ (master.numMidiEvents, 10);
+}
+
+TEST (ProcessingFrame, MixRampsOverFiveMillisecondsOnlyWhereItApplies)
+{
+    TestProcessor effect;
+    effect.factor = 0;
+    effect.mixParam.setParamValue (0);
+    Player player (effect);
+    EXPECT_EQ (peakOf (player.render (constant (1, 100))), 0);
+
+    effect.appliesOwnMix = true;
+    const auto ramp = player.render (constant (1, 480), 48);
+    EXPECT_NEAR (ramp.getSample (0, 120), 0.5f, 1e-4);
+    EXPECT_EQ (ramp.getSample (1, 240), 1);
+
+    effect.mixParam.setParamValue (100);
+    effect.enabledParam.setParamValue (0);
+    EXPECT_EQ (lastSample (player.render (constant (1, 480))), 1);
+}
+
+TEST (ProcessingFrame, MasterHandsTheHostOnlyNumbersAndRecovers)
+{
+    TestProcessor master (TestProcessor::master);
+    Player player (master);
+
+    EXPECT_TRUE (isFinite (player.render (constant (std::numeric_limits<float>::infinity(), 600))));
+    master.factor = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_TRUE (isFinite (player.render (noise (600))));
+
+    master.factor = 1;
+    EXPECT_NEAR (lastSample (player.render (constant (0.5f, 600))), 0.5f, 1e-3);
+}
+
+TEST (AudioNode, AppliesVolumePanAndMuteAndMetersTheResult)
+{
+    TestProcessor effect;
+    Player player (effect);
+    auto& node = effect.outputNode;
+
+    effect.gainParam.setParamValue (-6.0206f);
+    node.panParam.setParamValue (50);
+    player.render (sine (750, 1, 8192));
+    EXPECT_NEAR (node.getPeakLevel (0), 0.25f, 1e-3);
+    EXPECT_NEAR (node.getOutputLevel (1), 0.5f / std::sqrt (2.0f), 1e-3);
+    EXPECT_NEAR (node.getOutputLevel (-1), 0.375f / std::sqrt (2.0f), 1e-3);
+    EXPECT_EQ (node.getOutputLevel (2), 0);
+
+    node.muteParam.setParamValue (1);
+    const auto muting = player.render (constant (1, 1024));
+    EXPECT_LT (largestStep (muting), 0.002f);
+    EXPECT_EQ (peakOf (tail (muting, 512)), 0);
+}
+
+TEST (SimpleLimiter, HoldsALoudSineAtItsThresholdAndReleases)
+{
+    SimpleLimiter limiter;
+
+    for (const auto& [hz, toleranceDb] : { std::pair (1000.0, 0.01), { 60.0, 0.3 } })
+    {
+        auto loud = sine (hz, 4, 9600);
+        limiter.process (loud);
+        EXPECT_NEAR (decibels (peakOf (tail (loud, 4800))), -6, toleranceDb) << hz;
+    }
+
+    auto quiet = sine (1000, 0.25f, 48000);
+    limiter.process (quiet);
+    EXPECT_LT (largestStep (quiet), 0.034f);
+    EXPECT_EQ (largestDifference (tail (quiet, 4800), tail (sine (1000, 0.25f, 48000), 4800)), 0);
+}
+
+TEST (CustomPlayHead, FollowsTheHostOrRunsByItself)
+{
+    TestProcessor master (TestProcessor::master);
+    const auto& shared = *master.sharedData;
+    EXPECT_EQ (shared.getMeasureLengthSamples(), 44100);
+
+    Player player (master, 96000);
+    player.bpm = 60;
+    player.ppq = 6.5;
+    player.render (noise (10));
+    EXPECT_EQ (shared.playHead.getCurrentBeat(), 3);
+    EXPECT_EQ (shared.getMeasureLengthSamples(), 4 * 96000);
+
+    player.bpm = 0;
+    player.ppq = 0;
+    player.render (noise (10));
+    EXPECT_EQ (shared.getMeasureLengthSamples(), 2 * 96000);
+
+    // Two masters take turns, and the transport still runs at its tempo.
+    TestProcessor second (TestProcessor::master);
+    Player secondPlayer (second, 96000);
+    master.syncToHost = second.syncToHost = false;
+    master.sharedData->playHead.setBpm (120);
+
+    for (int block = 0; block < 100; ++block)
+        for (auto* each : { &player, &secondPlayer })
+            each->render (noise (480));
+
+    EXPECT_NEAR (*shared.playHead.getPositionInfo().getPpqPosition(), 1, 1e-6);
+}
+
+TEST (CustomPlayHeadThreads, TwoMastersShareIt)
+{
+    TestProcessor first (TestProcessor::master), second (TestProcessor::master);
+    Player firstPlayer (first), secondPlayer (second);
+    const AudioThread other (secondPlayer);
+
+    while (other.numBlocks < 50)
+        EXPECT_TRUE (isFinite (firstPlayer.render (noise (64))));
+}
+} // namespace tessarel::test

@@ -1,0 +1,125 @@
+#include "support/TreeFormats.h"
+#include "tests/support/Allocations.h"
+#include "tests/support/Audio.h"
+#include "tests/support/TestProcessor.h"
+#include "tests/support/Waiting.h"
+
+#include <gtest/gtest.h>
+
+// What every effect of the table promises.
+
+namespace tessarel::test
+{
+namespace
+{
+struct EveryEffect : testing::TestWithParam<EffectType>
+{
+    std::unique_ptr<InternalPlugin> make() const { return InternalPlugin::CreatePluginInstance (GetParam().type); }
+
+    void moveEveryParam()
+    {
+        for (auto* param : effect->getParams())
+            param->setValue (random.nextFloat());
+
+        effect->enabledParam.setParamValue (1);
+    }
+
+    const std::unique_ptr<InternalPlugin> effect = make();
+    juce::Random random { 1 };
+};
+
+using EveryEffectThreads = EveryEffect;
+
+std::string nameOf (const testing::TestParamInfo<EffectType>& info)
+{
+    return juce::String (info.param.name).removeCharacters (" -").toStdString();
+}
+} // namespace
+
+TEST_P (EveryEffect, DescribesItselfAsTheListDoes)
+{
+    EXPECT_EQ (effect->getPluginDescription().createIdentifierString(), describeInternalPlugin (GetParam().type).createIdentifierString());
+}
+
+TEST_P (EveryEffect, SoundsAndStaysFiniteAtAnyBlockLengthRateAndWidth)
+{
+    for (const auto& [rate, numChannels] : { std::pair (48000.0, 2), { 22050.0, 1 }, { 192000.0, 4 } })
+    {
+        Player player (*effect, rate);
+        auto peak = 0.0f;
+
+        for (const auto blockLength : { 1, 31, 512, 4097 })
+        {
+            const auto output = player.render (noise (std::min (8194, 50 * blockLength), 0.25f, numChannels), blockLength);
+            EXPECT_TRUE (isFinite (output)) << rate << " Hz in blocks of " << blockLength;
+            peak = std::max (peak, peakOf (output));
+        }
+
+        EXPECT_GT (peak, 0.001f) << rate;
+    }
+}
+
+TEST_P (EveryEffect, NeverAllocatesOnTheAudioThreadWhileAutomated)
+{
+    Player player (*effect);
+
+    for (int round = 0; round < 20; ++round)
+    {
+        auto block = noise (round % 2 == 0 ? 512 : 100);
+        player.bpm = 100 + round;
+
+        EXPECT_EQ (countAllocations ([&] { player.process (block); }), 0) << "block " << round;
+        EXPECT_TRUE (isFinite (block)) << "block " << round;
+        EXPECT_EQ (countAllocations ([&] { moveEveryParam(); }), 0) << "automation " << round;
+        deliverMessages();
+    }
+}
+
+TEST_P (EveryEffect, ComesBackFromXmlWithItsValues)
+{
+    moveEveryParam();
+    deliverMessages();
+
+    juce::ValueTree preset ("Preset");
+    effect->saveToTree (preset);
+
+    const auto restored = make();
+    restored->loadFromTree (treeFromXml (treeToXml (preset)));
+    deliverMessages();
+    ASSERT_EQ (restored->getNumParams(), effect->getNumParams());
+
+    for (int i = 0; i < effect->getNumParams(); ++i)
+    {
+        const auto& original = effect->param (i);
+        const auto expected = original.getUnmodulatedValue();
+
+        if (original.saveKind == SaveKind::state)
+        {
+            EXPECT_NEAR (restored->param (i).getUnmodulatedValue(), expected, 1e-3 * std::max (1.0f, std::abs (expected))) << original.getName();
+        }
+    }
+}
+
+TEST_P (EveryEffectThreads, IsEditedSavedAndLoadedWhileAudioRuns)
+{
+    Player player (*effect);
+    const AudioThread audio (player);
+
+    for (int round = 0; round < 3; ++round)
+    {
+        const auto state = stateOf (*effect);
+        moveEveryParam();
+        ASSERT_TRUE (waitUntil ([&, target = audio.numBlocks + 3] { return audio.numBlocks >= target; }));
+
+        restore (*effect, state);
+        ASSERT_TRUE (waitUntil ([&] { return ! effect->isLoading(); }));
+    }
+
+    EXPECT_TRUE (audio.stayedFinite);
+}
+
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST (EveryEffect);
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST (EveryEffectThreads);
+INSTANTIATE_TEST_SUITE_P (, EveryEffect, testing::ValuesIn (getEffectTable().begin(), getEffectTable().end()), nameOf);
+INSTANTIATE_TEST_SUITE_P (, EveryEffectThreads, testing::ValuesIn (getEffectTable().begin(), getEffectTable().end()), nameOf);
+} // namespace tessarel::test

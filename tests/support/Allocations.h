@@ -1,0 +1,11 @@
+#pragma once
+
+#include <functional>
+
+namespace tessarel::test
+{
+/** How often this thread allocates or frees, by any route down to malloc, while it runs `work`.
+    To see where, set a breakpoint on `allocationWasCounted`.
+*/
+int countAllocations (const std::function<void()>& work);
+} // namespace tessarel::test
