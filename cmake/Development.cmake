@@ -9,7 +9,7 @@ pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 file(GLOB_RECURSE test_sources CONFIGURE_DEPENDS tests/*.cpp)
 list(FILTER test_sources EXCLUDE REGEX "/tests/programs/")
 
-add_executable(tessarel-tests EXCLUDE_FROM_ALL ${test_sources})
+add_executable(tessarel-tests EXCLUDE_FROM_ALL ${test_sources} tools/rig/Player.cpp)
 tessarel_own_code(tessarel-tests <gmock/gmock.h> <gtest/gtest.h>)
 target_include_directories(tessarel-tests PRIVATE "${PROJECT_SOURCE_DIR}")
 target_compile_options(tessarel-tests PRIVATE -O0) # Assertion macros are slow to optimise and gain nothing by it.

@@ -38,8 +38,8 @@ void WetRamp::setLength (int samples) noexcept
     ramp.reset (samples);
 }
 
-void WetRamp::blend (juce::AudioBuffer<float>& output, const juce::AudioBuffer<float>& wet, const juce::AudioBuffer<float>& dry, float target,
-                     int maxChannels) noexcept
+void WetRamp::blend (juce::AudioBuffer<float>& output, const juce::AudioBuffer<float>& wet, const juce::AudioBuffer<float>& dry,
+                     float target, int maxChannels) noexcept
 {
     const auto numSamples = output.getNumSamples();
     ramp.setTargetValue (target);
@@ -47,7 +47,8 @@ void WetRamp::blend (juce::AudioBuffer<float>& output, const juce::AudioBuffer<f
     const auto to = ramp.skip (numSamples);
     const auto step = (to - from) / (float) std::max (1, numSamples);
 
-    for (int channel = 0; channel < std::min ({ output.getNumChannels(), wet.getNumChannels(), dry.getNumChannels(), maxChannels }); ++channel)
+    for (int channel = 0; channel < std::min ({ output.getNumChannels(), wet.getNumChannels(), dry.getNumChannels(), maxChannels });
+         ++channel)
     {
         auto* out = output.getWritePointer (channel);
         const auto* wetSamples = wet.getReadPointer (channel);

@@ -32,18 +32,19 @@ InternalPlugin::BusesProperties InternalPlugin::stereoBuses()
 }
 
 InternalPlugin::InternalPlugin (INTERNAL_PLUGIN_TYPE type, const BusesProperties& buses)
-    : AudioPluginInstance (buses),
-      pluginType (type),
-      enabledParam (builtInParams.addParam (
-          { .name = "intPlugEnabled", .displayName = "Enabled", .initial = 1, .resetPosition = 1, .button = ButtonMode::toggle, .colour = juce::Colours::gold })),
+    : AudioPluginInstance (buses), pluginType (type), enabledParam (builtInParams.addParam ({ .name = "intPlugEnabled",
+                                                                                              .displayName = "Enabled",
+                                                                                              .initial = 1,
+                                                                                              .resetPosition = 1,
+                                                                                              .button = ButtonMode::toggle,
+                                                                                              .colour = juce::Colours::gold })),
       mixParam (builtInParams.addParam ({ .name = "Mix", .range = { 0, 100 }, .units = "%", .initial = 100, .resetPosition = 1 })),
-      liveParam (builtInParams.addParam ({ .name = "Live", .button = ButtonMode::toggle, .colour = juce::Colours::lightblue, .saveKind = SaveKind::settings })),
+      liveParam (builtInParams.addParam (
+          { .name = "Live", .button = ButtonMode::toggle, .colour = juce::Colours::lightblue, .saveKind = SaveKind::settings })),
       gainParam (builtInParams.addLink (outputNode.volumeParam, "Gain", "Gain")),
       armToRecParam (builtInParams.addParam ({ .name = "armToRec", .button = ButtonMode::toggle, .saveKind = SaveKind::settings })),
-      apiAdaptor (std::make_unique<API_Adaptor>()),
-      masterProcessor (MasterPluginScope::getActiveMaster()),
-      frame (std::make_unique<ProcessingFrame> (*this)),
-      loader (std::make_unique<StateLoader> (*this))
+      apiAdaptor (std::make_unique<API_Adaptor>()), masterProcessor (MasterPluginScope::getActiveMaster()),
+      frame (std::make_unique<ProcessingFrame> (*this)), loader (std::make_unique<StateLoader> (*this))
 {
     // The first weak reference to an object is not safe to make from two threads.
     masterReference.getSharedPointer (this);

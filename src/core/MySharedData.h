@@ -32,7 +32,9 @@ private:
     The atomics, the play head and the queries of the transport are for any thread; the user record and the plug-in list for
     any but the audio thread; the rest for the message thread.
 */
-class MySharedData final : public juce::ChangeBroadcaster, public juce::ApplicationCommandTarget, private juce::ChangeListener
+class MySharedData final : public juce::ChangeBroadcaster,
+                           public juce::ApplicationCommandTarget,
+                           private juce::ChangeListener
 {
 public:
     MySharedData();

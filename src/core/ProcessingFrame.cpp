@@ -223,7 +223,8 @@ bool ProcessingFrame::followHost()
     auto& transport = processor.sharedData->playHead;
     const auto* host = processor.getPlayHead();
 
-    if (processor.syncToHost && host != nullptr && host != &transport && processor.wrapperType != juce::AudioProcessor::wrapperType_Standalone)
+    if (processor.syncToHost && host != nullptr && host != &transport
+        && processor.wrapperType != juce::AudioProcessor::wrapperType_Standalone)
     {
         if (const auto position = host->getPosition())
         {

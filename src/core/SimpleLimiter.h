@@ -35,7 +35,10 @@ public:
     void loadScene (const juce::ValueTree& node);
 
 private:
-    static void setIfFinite (std::atomic<float>& setting, float value) noexcept { setting = std::isfinite (value) ? value : setting.load(); }
+    static void setIfFinite (std::atomic<float>& setting, float value) noexcept
+    {
+        setting = std::isfinite (value) ? value : setting.load();
+    }
 
     std::atomic<bool> enabled { true };
     std::atomic<float> thresholdDb { -6 }, attackSamples { 100 }, releaseSamples { 10000 }, currentGain { 1 };

@@ -17,7 +17,8 @@ TEST (ProcessingFrame, MasterIsFlatAndReportsItsDelay)
         EXPECT_NEAR (decibels (levelAt (tail (player.render (sine (hz, 0.5f, 12000)), 9600), hz) / 0.5), 0, 0.1) << hz;
 
     const auto latency = master.getLatencySamples();
-    const auto delayed = generate (4800, [&] (int i) { return 0.5 * std::sin (juce::MathConstants<double>::twoPi * 500 * (i - latency) / testRate); });
+    const auto delayed =
+        generate (4800, [&] (int i) { return 0.5 * std::sin (juce::MathConstants<double>::twoPi * 500 * (i - latency) / testRate); });
     EXPECT_GT (latency, 0);
     EXPECT_LT (largestDifference (tail (player.render (sine (500, 0.5f, 4800)), 2000), tail (delayed, 2000)), 0.002f);
 

@@ -25,7 +25,9 @@ TEST (SharedData, KeepsEverySettingsTreeAndTheMastersMappings)
 
 TEST (SharedData, MergesSavesAndForgetsTheUser)
 {
-    const auto recordWith = [] (int version) { return juce::ValueTree ("reply", { { "id", 5 } }, { { "version", { { "number", version } } } }); };
+    const auto recordWith = [] (int version) {
+        return juce::ValueTree ("reply", { { "id", 5 } }, { { "version", { { "number", version } } } });
+    };
 
     {
         const Shared shared;

@@ -23,7 +23,10 @@ juce::MemoryBlock stateWith (float factor, float level = 1)
 
 struct State : testing::Test
 {
-    bool finishLoading() { return waitUntil ([&] { return ! master.isLoading(); }); }
+    bool finishLoading()
+    {
+        return waitUntil ([&] { return ! master.isLoading(); });
+    }
 
     TestProcessor master { TestProcessor::master };
 };
@@ -115,7 +118,8 @@ TEST_F (State, APresetLeavesSessionParametersAloneAndMayBeInTheOlderForm)
 
     const auto bytes = treeToBytes (node);
     master.param (TestProcessor::sessionOnly).setParamValue (2);
-    EXPECT_TRUE (master.LoadStateNode (juce::ValueTree ("Preset", { { "state", juce::String::toHexString (bytes.getData(), (int) bytes.getSize()) } }), false));
+    EXPECT_TRUE (master.LoadStateNode (
+        juce::ValueTree ("Preset", { { "state", juce::String::toHexString (bytes.getData(), (int) bytes.getSize()) } }), false));
     EXPECT_EQ (master.factor, 0.5f);
     EXPECT_EQ (master.value (TestProcessor::sessionOnly), 2);
 }

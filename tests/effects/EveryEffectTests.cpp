@@ -95,7 +95,8 @@ TEST_P (EveryEffect, ComesBackFromXmlWithItsValues)
 
         if (original.saveKind == SaveKind::state)
         {
-            EXPECT_NEAR (restored->param (i).getUnmodulatedValue(), expected, 1e-3 * std::max (1.0f, std::abs (expected))) << original.getName();
+            EXPECT_NEAR (restored->param (i).getUnmodulatedValue(), expected, 1e-3 * std::max (1.0f, std::abs (expected)))
+                << original.getName();
         }
     }
 }

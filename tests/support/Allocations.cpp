@@ -23,34 +23,33 @@ static void noteAllocation()
 // A sanitizer owns the allocator, and offers hooks.
 extern "C" int __sanitizer_install_malloc_and_free_hooks (void (*) (const volatile void*, size_t), void (*) (const volatile void*));
 
-[[maybe_unused]] static const auto hooks = __sanitizer_install_malloc_and_free_hooks ([] (const volatile void*, size_t) { noteAllocation(); },
-                                                                                      [] (const volatile void*) { noteAllocation(); });
+[[maybe_unused]] static const auto hooks = __sanitizer_install_malloc_and_free_hooks (
+    [] (const volatile void*, size_t) { noteAllocation(); }, [] (const volatile void*) { noteAllocation(); });
 
 #else
 
-extern "C"
-{
-    void* __libc_malloc (size_t);
-    void* __libc_calloc (size_t, size_t);
-    void* __libc_realloc (void*, size_t);
-    void* __libc_memalign (size_t, size_t);
-    void __libc_free (void*);
+extern "C" {
+void* __libc_malloc (size_t);
+void* __libc_calloc (size_t, size_t);
+void* __libc_realloc (void*, size_t);
+void* __libc_memalign (size_t, size_t);
+void __libc_free (void*);
 
 #pragma GCC visibility push(default)
-    // clang-format off
+// clang-format off
     void* malloc (size_t size) noexcept                          { noteAllocation(); return __libc_malloc (size); }
     void* calloc (size_t count, size_t size) noexcept            { noteAllocation(); return __libc_calloc (count, size); }
     void* realloc (void* old, size_t size) noexcept              { noteAllocation(); return __libc_realloc (old, size); }
     void* aligned_alloc (size_t alignment, size_t size) noexcept { noteAllocation(); return __libc_memalign (alignment, size); }
-    // clang-format on
+// clang-format on
 
-    void free (void* memory) noexcept
-    {
-        if (memory != nullptr)
-            noteAllocation();
+void free (void* memory) noexcept
+{
+    if (memory != nullptr)
+        noteAllocation();
 
-        __libc_free (memory);
-    }
+    __libc_free (memory);
+}
 #pragma GCC visibility pop
 }
 

@@ -26,7 +26,8 @@ Audio generate (int numSamples, const std::function<double (int)>& signal, int n
 
 Audio constant (float level, int numSamples, int numChannels)
 {
-    return generate (numSamples, [=] (int) { return level; }, numChannels);
+    return generate (
+        numSamples, [=] (int) { return level; }, numChannels);
 }
 
 Audio sine (double hz, float peak, int numSamples, double sampleRate)
@@ -42,7 +43,8 @@ Audio impulse (int numSamples, float level)
 Audio noise (int numSamples, float peak, int numChannels)
 {
     juce::Random random (1);
-    return generate (numSamples, [&] (int) { return peak * (2 * random.nextFloat() - 1); }, numChannels);
+    return generate (
+        numSamples, [&] (int) { return peak * (2 * random.nextFloat() - 1); }, numChannels);
 }
 
 Audio tail (const Audio& audio, int numSamples)

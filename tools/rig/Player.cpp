@@ -52,7 +52,8 @@ juce::AudioBuffer<float> Player::render (juce::AudioBuffer<float> audio, int blo
 
     for (int start = 0; start < audio.getNumSamples(); start += step)
     {
-        juce::AudioBuffer<float> block (audio.getArrayOfWritePointers(), audio.getNumChannels(), start, std::min (step, audio.getNumSamples() - start));
+        juce::AudioBuffer<float> block (audio.getArrayOfWritePointers(), audio.getNumChannels(), start,
+                                        std::min (step, audio.getNumSamples() - start));
         process (block);
     }
 
