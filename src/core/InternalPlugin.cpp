@@ -1,6 +1,7 @@
 #include "core/InternalPlugin.h"
 
 #include "core/EffectChain.h"
+#include "core/Panels.h"
 #include "core/ProcessingFrame.h"
 #include "core/StateLoader.h"
 #include "support/SafePaths.h"
@@ -52,6 +53,9 @@ InternalPlugin::InternalPlugin (INTERNAL_PLUGIN_TYPE type, const BusesProperties
 
 InternalPlugin::~InternalPlugin()
 {
+    if (isMaster)
+        closeFloatingPanels();
+
     masterReference.clear();
     loader->stop();
     retireParams();

@@ -64,7 +64,6 @@ public:
     juce::Colour linkColour;
 
     juce::WeakReference<MidiParam> lastTouchedParam;
-    juce::Image fadeImage;
 
     /** Makes a StyleSheet the default look-and-feel, unless it is one or the host is a validator. */
     static void refreshStyleSheet();

@@ -346,7 +346,7 @@ juce::PopupMenu MidiLearner::getMidiLearnMenu() const
         menu.addSectionHeader ("Mapped MIDI:");
 
         for (int i = learnt.size(); --i >= 0;)
-            menu.addColouredItem (firstMessageId + i, learnt[i].getDescription(), juce::Colours::green);
+            menu.addColouredItem (firstMessageId + i, learnt[i].getDescription(), juce::Colours::green, false);
     }
 
     return menu;

@@ -68,6 +68,17 @@ void paintComboBackground (juce::Graphics& g, juce::Component& box)
     g.drawRect (box.getLocalBounds());
 }
 
+void paintComboArrow (juce::Graphics& g, juce::Component& box)
+{
+    const auto square = box.getLocalBounds().removeFromRight (box.getHeight()).toFloat();
+    const auto at = [&] (float x, float y) { return square.getTopLeft() + juce::Point (x, y) * square.getWidth(); };
+
+    juce::Path arrow;
+    arrow.addTriangle (at (0.5f, 0.65f), at (0.7f, 0.45f), at (0.3f, 0.45f));
+    g.setColour (box.findColour (StyleSheet::textColourId).withAlpha (box.isEnabled() ? 0.15f : 0.15f * 0.3f));
+    g.fillPath (arrow);
+}
+
 void setHoldsPlaceholder (juce::Label& label, bool holds)
 {
     label.getProperties().set (placeholderProperty, holds);

@@ -21,8 +21,9 @@ juce::Colour hueByPosition (juce::Colour, float pixels);
 */
 void paintAsButton (juce::Graphics&, juce::Component&, bool isHighlighted, bool isDown, bool isOn);
 
-/** The background of every combo box. */
+/** The background and the arrow of every combo box. */
 void paintComboBackground (juce::Graphics&, juce::Component&);
+void paintComboArrow (juce::Graphics&, juce::Component&);
 
 /** A label whose component name contains "password" is drawn masked, whatever its text, except while this flag
     says that it only holds its placeholder.

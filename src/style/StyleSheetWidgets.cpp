@@ -150,16 +150,11 @@ void StyleSheet::drawTextEditorOutline (juce::Graphics& g, int width, int height
     g.drawRect (0, 0, width, height);
 }
 
-void StyleSheet::drawComboBox (juce::Graphics& g, int width, int height, bool, int, int, int, int, juce::ComboBox& box)
+void StyleSheet::drawComboBox (juce::Graphics& g, int, int, bool, int, int, int, int, juce::ComboBox& box)
 {
     paintComboBackground (g, box);
+    paintComboArrow (g, box);
     box.setJustificationType (juce::Justification::centred);
-
-    const auto size = std::min (width, height);
-    const auto square = juce::Rectangle (width - size, 0, size, size).toFloat();
-
-    g.setColour (box.findColour (textColourId).withAlpha (box.isEnabled() ? 0.15f : 0.15f * 0.3f));
-    fillTriangle (g, square.getRelativePoint (0.5f, 0.65f), square.getRelativePoint (0.7f, 0.45f), square.getRelativePoint (0.3f, 0.45f));
 }
 
 //==============================================================================

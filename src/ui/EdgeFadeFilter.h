@@ -1,0 +1,24 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+namespace tessarel
+{
+/** A component effect that fades the edges out softly. Message thread. */
+class EdgeFadeFilter final : public juce::ImageEffectFilter
+{
+public:
+    EdgeFadeFilter();
+    ~EdgeFadeFilter() override;
+
+    void applyEffect (juce::Image& source, juce::Graphics& destination, float scaleFactor, float alpha) override;
+
+private:
+    struct SharedFade;
+
+    void buildMask (int width, int height);
+
+    juce::SharedResourcePointer<SharedFade> sharedFade;
+    juce::Image mask;
+};
+} // namespace tessarel

@@ -1,0 +1,25 @@
+#include "ui/FrameClock.h"
+
+namespace tessarel
+{
+FrameClock::FrameClock (juce::Component& owner, double maxTicksPerSecond, std::function<void()> tick)
+    : view (owner), intervalSeconds (1.0 / maxTicksPerSecond), onTick (std::move (tick)),
+      attachment (&owner, [this] (double seconds) { advanceTo (seconds); })
+{}
+
+void FrameClock::advanceTo (double seconds)
+{
+    // Each display has its own clock, so time can step back when the window moves to another.
+    if (std::abs (seconds - lastTickSeconds) < intervalSeconds || ! isOnScreen (view))
+        return;
+
+    lastTickSeconds = seconds;
+    onTick();
+}
+
+bool isOnScreen (const juce::Component& component)
+{
+    const auto* parent = component.getParentComponent();
+    return component.isVisible() && (parent != nullptr ? isOnScreen (*parent) : component.isOnDesktop());
+}
+} // namespace tessarel

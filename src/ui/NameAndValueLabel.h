@@ -1,0 +1,42 @@
+#pragma once
+
+#include "ui/ParamBinding.h"
+
+namespace tessarel
+{
+class FW_Slider;
+
+/** The caption of an FW_Slider: the name at rest, and the value for a moment after a change. Message thread. */
+class NameAndValueLabel final : public juce::Label,
+                                private juce::Timer,
+                                private juce::ChangeListener
+{
+public:
+    NameAndValueLabel (FW_Slider&, const juce::String& name);
+
+    /** Follows the parameter that the slider is bound to now. */
+    void refreshSliderLink();
+
+    /** Sets the text shown at rest. */
+    void setName (const juce::String&) override;
+
+    juce::String getCurrentValueString() const;
+
+    /** Shows the value in place of the name for that long. */
+    void showValue (int milliseconds = 500);
+
+    void paint (juce::Graphics&) override;
+
+private:
+    void timerCallback() override;
+    void changeListenerCallback (juce::ChangeBroadcaster*) override;
+    void editorShown (juce::TextEditor*) override;
+
+    void paintAlongVerticalBar (juce::Graphics&);
+    void paint_as_label (juce::Graphics&, juce::Colour);
+
+    FW_Slider& slider;
+    ParamBinding listenedParam { *this };
+    float cachedValue = -1.0f; ///< The position last seen, to tell a change of value from other changes.
+};
+} // namespace tessarel

@@ -1,0 +1,34 @@
+#include "ui/Shine.h"
+
+#include "style/StyleSheet.h"
+#include "ui/Displays.h"
+
+namespace tessarel
+{
+float getLightAngle (const juce::Component& component)
+{
+    const auto monitor = getMonitorArea (component);
+    const auto light = juce::Point (monitor.getCentreX(), monitor.getY()).toFloat();
+    return component.getScreenBounds().toFloat().getCentre().getAngleToPoint (light);
+}
+
+void paintShine (juce::Graphics& g, const juce::Component* component)
+{
+    const auto half = component->getLocalBounds().getCentre().toFloat();
+    const auto spot = half.getPointOnCircumference (1.25f * std::min (half.x, half.y), getLightAngle (*component));
+    const auto reach = 0.9f * std::max (half.x, half.y);
+
+    if (reach <= 0.0f)
+        return;
+
+    const auto light = component->findColour (StyleSheet::outlineColourId).interpolatedWith (juce::Colours::white, 0.33f);
+
+    juce::ColourGradient glare (light.withAlpha (0.05f), spot, juce::Colours::black.withAlpha (0.05f), spot.translated (reach, reach),
+                                true);
+    glare.addColour (0.4, light.withRotatedHue (0.1f).withAlpha (0.0f));
+    glare.addColour (0.6, light.withRotatedHue (0.15f).withAlpha (0.0f));
+
+    g.setGradientFill (glare);
+    g.fillRect (component->getLocalBounds());
+}
+} // namespace tessarel

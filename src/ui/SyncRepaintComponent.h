@@ -1,0 +1,48 @@
+#pragma once
+
+#include "style/ColorShiftingComponent.h"
+#include "ui/EdgeFadeFilter.h"
+#include "ui/FrameClock.h"
+
+namespace tessarel
+{
+class MySharedData;
+
+/** The base of animated displays: it repaints with the display, at most 40 times a second, while it is enabled and on screen.
+    Message thread.
+*/
+class SyncRepaintComponent : public ColorShiftingComponent
+{
+public:
+    static constexpr double framesPerSecond = 40.0;
+
+    SyncRepaintComponent();
+    ~SyncRepaintComponent() override;
+
+    /** Softens the edges. Enabling it makes the component non-opaque for good. */
+    void setEdgeFadeEnabled (bool);
+
+    /** What a vertical blank at that time does. */
+    void vb_update (double seconds) { clock.advanceTo (seconds); }
+
+private:
+    EdgeFadeFilter edgeFade;
+    FrameClock clock;
+};
+
+/** The same repainting, as a second base or a member of a component that has another base. This one also obeys the
+    administrator's "No Graph Painting".
+*/
+class SyncRepaintProxy
+{
+public:
+    explicit SyncRepaintProxy (juce::Component* target);
+    ~SyncRepaintProxy();
+
+    void vb_update (double seconds) { clock.advanceTo (seconds); }
+
+private:
+    juce::SharedResourcePointer<MySharedData> switches;
+    FrameClock clock;
+};
+} // namespace tessarel

@@ -1,0 +1,280 @@
+#include "ui/XY_Graph.h"
+
+#include "core/InternalPlugin.h"
+#include "core/MySharedData.h"
+#include "style/StyleSheet.h"
+#include "ui/Shine.h"
+
+namespace tessarel
+{
+namespace
+{
+constexpr int initialImageSize = 500, maxImageWidth = 1280, maxImageHeight = 720;
+constexpr float dotDiameter = 10.0f, dotClearance = 7.0f;
+
+float limitToUnit (float value)
+{
+    return juce::jlimit (0.0f, 1.0f, value);
+}
+
+void drawDot (juce::Graphics& g, juce::Point<float> centre, juce::Colour colour)
+{
+    const auto dot = juce::Rectangle (dotDiameter, dotDiameter).withCentre (centre);
+
+    g.setColour (colour.withAlpha (0.6f));
+    g.fillEllipse (dot);
+    g.setColour (colour);
+    g.drawEllipse (dot, 1.3f);
+}
+} // namespace
+
+XY_Graph::GraphCanvas::GraphCanvas (XY_Graph& owner) : graph (owner)
+{
+    setInterceptsMouseClicks (false, false);
+    setEdgeFadeEnabled (true);
+}
+
+void XY_Graph::GraphCanvas::paint (juce::Graphics& g)
+{
+    graph.paintPicture (g);
+
+    if (graph.showInfo)
+    {
+        const juce::Graphics::ScopedSaveState state (g);
+        graph.paintInfo (g);
+    }
+
+    paintShine (g, this);
+}
+
+//==============================================================================
+XY_Graph::XY_Graph (InternalPlugin* owner, int xIndex, int yIndex)
+{
+    for (auto& image : images)
+        image = juce::Image (juce::Image::ARGB, initialImageSize, initialImageSize, true);
+
+    infoButton.setClickingTogglesState (true);
+    infoButton.setToggleState (true, juce::dontSendNotification);
+    infoButton.setColour (juce::TextButton::buttonColourId, juce::Colours::darkgrey);
+    infoButton.setColour (juce::TextButton::buttonOnColourId, juce::Colours::lightgrey);
+    infoButton.onClick = [this]
+    {
+        showInfo = infoButton.getToggleState();
+        repaint();
+    };
+
+    addAndMakeVisible (canvas);
+    addChildComponent (infoButton);
+
+    const auto hasAxes = xIndex != -1 && yIndex != -1;
+    linkXY (owner, hasAxes ? xIndex : -1, hasAxes ? yIndex : -1);
+}
+
+XY_Graph::~XY_Graph()
+{
+    if (isDragging)
+        endDrag();
+}
+
+void XY_Graph::linkXY (InternalPlugin* owner, int xIndex, int yIndex)
+{
+    const auto find = [owner] (int index)
+    { return owner != nullptr && juce::isPositiveAndBelow (index, owner->getParams().size()) ? &owner->param (index) : nullptr; };
+
+    processor = owner;
+    linkXY (find (xIndex), find (yIndex));
+}
+
+void XY_Graph::linkXY (MidiParam* x, MidiParam* y)
+{
+    if (isDragging && (x != xParam || y != yParam))
+        endDrag();
+
+    xParam = x;
+    yParam = y;
+}
+
+bool XY_Graph::isGraphEnabled()
+{
+    if (! isEnabled() || (processor != nullptr && processor->enabledParam.getParamValue() == 0.0f))
+        return false;
+
+    return ! hasPoint() || (xParam->isEnabled() && yParam->isEnabled());
+}
+
+float XY_Graph::pixelXToParam (float x)
+{
+    return limitToUnit (x / (float) std::max (1, getWidth()));
+}
+
+float XY_Graph::pixelYToParam (float y)
+{
+    return limitToUnit (1.0f - y / (float) std::max (1, getHeight()));
+}
+
+//==============================================================================
+void XY_Graph::beginDrag (juce::Point<int> position)
+{
+    isDragging = true;
+
+    if (hasPoint())
+    {
+        xParam->startGesture();
+        yParam->startGesture();
+        dragTo (position);
+    }
+
+    if (triggerParam != nullptr)
+    {
+        triggerParam->startGesture();
+        triggerParam->setParamValue (1.0f);
+    }
+}
+
+void XY_Graph::dragTo (juce::Point<int> position)
+{
+    if (! hasPoint())
+        return;
+
+    const auto x = pixelXToParam ((float) position.x), y = pixelYToParam ((float) position.y);
+    xParam->updateValue (x);
+    yParam->updateValue (y);
+}
+
+void XY_Graph::endDrag()
+{
+    isDragging = false;
+
+    for (auto* param : { xParam.get(), yParam.get(), triggerParam.get() })
+        if (param != nullptr)
+            param->endGesture();
+}
+
+void XY_Graph::mouseDown (const juce::MouseEvent& event)
+{
+    beginDrag (event.getPosition());
+}
+
+void XY_Graph::mouseDrag (const juce::MouseEvent& event)
+{
+    setMouseCursor (juce::MouseCursor::NoCursor);
+    dragTo (event.getPosition());
+}
+
+void XY_Graph::mouseUp (const juce::MouseEvent&)
+{
+    setMouseCursor (juce::MouseCursor::DraggingHandCursor);
+    endDrag();
+}
+
+//==============================================================================
+void XY_Graph::paint (juce::Graphics&)
+{
+    refreshColors();
+}
+
+void XY_Graph::paintPicture (juce::Graphics& g)
+{
+    const auto isLive = isGraphEnabled();
+
+    if (isLive || ! hasDrawn)
+    {
+        refreshGraph();
+        hasDrawn = true;
+        isGrey = false;
+    }
+
+    if (! isLive && ! std::exchange (isGrey, true))
+        getFrontImage().desaturate();
+
+    g.setOpacity (1.0f);
+    g.drawImage (getFrontImage(), getLocalBounds().toFloat());
+
+    if (isLive && showIndicators)
+        paint_XY_Indicators (g);
+}
+
+void XY_Graph::paint_XY_Indicators (juce::Graphics& g)
+{
+    if (! hasPoint())
+        return;
+
+    const auto pixelAt = [this] (float x, float y)
+    { return getLocalBounds().toFloat().getRelativePoint (limitToUnit (x), 1.0f - limitToUnit (y)); };
+    const auto x = xParam->getValue(), y = yParam->getValue();
+    const juce::Line link (pixelAt (x, y), pixelAt (x + xParam->getVisualModValue(), y + yParam->getVisualModValue()));
+    const auto modulation =
+        xParam->getModulationColour().interpolatedWith (yParam->getModulationColour(), 0.5f).withMultipliedAlpha (0.33f);
+
+    if ((float) std::min (getWidth(), getHeight()) >= dotDiameter)
+    {
+        drawDot (g, link.getStart(), findColour (StyleSheet::accentColourId));
+        drawDot (g, link.getEnd(), modulation);
+    }
+
+    if (link.getLength() > 2.0f * dotClearance)
+    {
+        g.setColour (modulation);
+        g.drawLine (link.withShortenedStart (dotClearance).withShortenedEnd (dotClearance));
+    }
+}
+
+void XY_Graph::drawFrequencyGrid (juce::Graphics& g)
+{
+    const auto text = findColour (StyleSheet::textColourId);
+    const auto width = (float) getWidth(), height = (float) getHeight();
+    g.setFont (uiFont (12.0f));
+
+    const auto drawMark = [&] (juce::Rectangle<float> line, const juce::String& label, juce::Rectangle<float> box, juce::Justification side)
+    {
+        g.setColour (text.withAlpha (0.1f));
+        g.fillRect (line);
+        g.setColour (text.withAlpha (0.45f));
+        g.drawText (label, box, side);
+    };
+
+    for (const auto hz : { 50, 200, 500, 1000, 2000, 5000, 10000, 15000 })
+        if (const auto x = getXforF ((float) hz); x > 0.0f && x < width)
+            drawMark ({ std::trunc (x), 0, 1, height }, hz < 1000 ? juce::String (hz) : juce::String (hz / 1000) + "k",
+                      { x + 2, height - 14, 40, 12 }, juce::Justification::left);
+
+    for (int db = -24; db <= 24; db += 6)
+        if (const auto y = getYforGain ((float) db); y > 0.0f && y < height)
+            drawMark ({ 0, std::trunc (y), width, 1 }, juce::String (db), { 0, y - 14, 18, 12 }, juce::Justification::right);
+}
+
+void XY_Graph::paintOverChildren (juce::Graphics& g)
+{
+    if (! sharedData->showDebug || getWidth() < 50 || getHeight() < 50 || ! isOnScreen (*this))
+        return;
+
+    if (! isMouseButtonDown())
+    {
+        const auto now = juce::Time::currentTimeMillis();
+        framesPerSecond = 1000.0f / (float) std::max<juce::int64> (1, now - std::exchange (lastFrameTimeMs, now));
+    }
+
+    if (framesPerSecond > 1.0f)
+    {
+        g.setColour (juce::Colours::white);
+        g.setFont (uiFont (30.0f));
+        g.drawText ("FPS " + juce::String ((int) framesPerSecond), 10, 35, 100, 30, juce::Justification::centredLeft);
+    }
+}
+
+void XY_Graph::resized()
+{
+    if (getWidth() > 40 && getHeight() > 10)
+        for (auto& image : images)
+            image = image.rescaled (std::min (getWidth(), maxImageWidth), std::min (getHeight(), maxImageHeight));
+
+    canvas.setBounds (getLocalBounds());
+    canvas.toBack();
+    infoButton.setBounds (0, 0, 20, 20);
+}
+
+void XY_Graph::enablementChanged()
+{
+    repaint(); // The canvas stops repainting once disabled, and has yet to go grey.
+}
+} // namespace tessarel

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "params/MidiParam.h"
+#include "ui/SyncRepaintComponent.h"
+
+namespace tessarel
+{
+class InternalPlugin;
+
+/** The base of the graph displays. A subclass draws off screen in refreshGraph(), and a canvas shows the picture in step with the
+    display. With two parameters linked the graph is also a pad for them. Message thread.
+*/
+class XY_Graph : public ColorShiftingComponent
+{
+public:
+    /** An index of -1 links neither axis. The graph goes grey while the processor, which may be null, is switched off. */
+    explicit XY_Graph (InternalPlugin* processor = nullptr, int xIndex = -1, int yIndex = -1);
+    ~XY_Graph() override;
+
+    void linkXY (InternalPlugin* processor, int xIndex, int yIndex);
+    void linkXY (MidiParam* x, MidiParam* y);
+
+    /** Draws the next picture: into getBackImage() followed by flipImages(), or always into getFrontImage(). */
+    virtual void refreshGraph() = 0;
+
+    virtual bool isGraphEnabled();
+
+    /** Drawn over the picture, at full resolution, while `showInfo` is set. */
+    virtual void paintInfo (juce::Graphics&) {}
+
+    virtual float getXforF (float /*frequencyHz*/) { return 0.0f; }
+    virtual float getYforGain (float /*gainDb*/) { return 0.0f; }
+
+    /** From a pixel to a parameter's position, 0..1. The top is 1. */
+    virtual float pixelXToParam (float x);
+    virtual float pixelYToParam (float y);
+
+    /** Marks the linked point and, joined to it, where modulation has taken it. */
+    void paint_XY_Indicators (juce::Graphics&);
+
+    /** A labelled grid, placed by getXforF() and getYforGain(). */
+    void drawFrequencyGrid (juce::Graphics&);
+
+    void mouseDown (const juce::MouseEvent&) override;
+    void mouseDrag (const juce::MouseEvent&) override;
+    void mouseUp (const juce::MouseEvent&) override;
+    void paint (juce::Graphics&) override;
+    void paintOverChildren (juce::Graphics&) override;
+    void resized() override;
+    void enablementChanged() override;
+
+    /** A press sets it to 1, inside a gesture that the release ends. Setting it back is the subclass's business. */
+    juce::WeakReference<MidiParam> triggerParam;
+
+    bool showIndicators = true;
+    bool showInfo = true;
+
+protected:
+    /** Shows the picture over the whole graph. */
+    class GraphCanvas final : public SyncRepaintComponent
+    {
+    public:
+        explicit GraphCanvas (XY_Graph&);
+        void paint (juce::Graphics&) override;
+
+    private:
+        XY_Graph& graph;
+    };
+
+    juce::Image& getFrontImage() noexcept { return images[frontImage]; }
+    juce::Image& getBackImage() noexcept { return images[1 - frontImage]; }
+    void flipImages() noexcept { frontImage = 1 - frontImage; }
+
+    /** Refreshes the picture, or greys it while the graph is not enabled, and draws it with the indicators. */
+    void paintPicture (juce::Graphics&);
+
+    /** What the mouse does to the linked parameters, without the changes of cursor. */
+    void beginDrag (juce::Point<int>);
+    void dragTo (juce::Point<int>);
+    void endDrag();
+
+    juce::SharedResourcePointer<MySharedData> sharedData;
+    juce::WeakReference<InternalPlugin> processor;
+    juce::WeakReference<MidiParam> xParam, yParam;
+
+    std::array<juce::Image, 2> images; ///< The size of the graph, up to 1280 x 720.
+    size_t frontImage = 0;
+
+    GraphCanvas canvas { *this };
+    juce::TextButton infoButton { "i" }; ///< Toggles `showInfo`. Hidden unless a subclass shows it.
+
+private:
+    bool hasPoint() const noexcept { return xParam != nullptr && yParam != nullptr; }
+
+    bool hasDrawn = false, isGrey = false, isDragging = false;
+    juce::int64 lastFrameTimeMs = 0;
+    float framesPerSecond = 0.0f;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XY_Graph)
+};
+} // namespace tessarel
