@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_audio_basics/juce_audio_basics.h>
+#include "mods/ModContext.h"
 
 namespace tessarel
 {
@@ -27,6 +27,8 @@ public:
 
     /** The beat within the measure, from 1. Without a position or a time signature it is 1. */
     int getCurrentBeat() const noexcept;
+
+    ModTransport getModTransport() const noexcept { return { bpm, (double) getBeatsPerMeasure(), ppq, playing && hasPpq }; }
 
     void setBpm (double) noexcept;
     void setPpqPosition (double quarterNotes) noexcept;

@@ -7,6 +7,7 @@
 namespace tessarel
 {
 class InternalPlugin;
+class MidiParam;
 
 /** The chain that a master processor runs after its own processing. It announces every change of its slots. */
 class EffectChain : public juce::ChangeBroadcaster
@@ -27,6 +28,11 @@ public:
 
     /** Any thread. A stored chain has been read, and the message thread has yet to build it and announce that. */
     virtual bool isRestoring() const = 0;
+
+    /** Any thread but the audio thread. For each slot, the parameters that the master's modulators can be linked to, in an order that
+        never changes: saved links name them by slot and index.
+    */
+    virtual std::vector<std::vector<MidiParam*>> getSlotParams() const = 0;
 
     /** Message thread. Builds what has been requested without waiting for the message loop. */
     virtual void completeRequests() = 0;

@@ -120,8 +120,19 @@ void InternalPlugin::PingUsageStats()
 
 void InternalPlugin::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
-    if (source == chain.get() && getPlayHead() != nullptr)
+    if (source != chain.get())
+        return;
+
+    if (getPlayHead() != nullptr)
         chain->setPlayHead (getPlayHead());
+
+    modulators.resolveSlotLinks();
+}
+
+void InternalPlugin::parameterGestureChanged (int index, bool isStarting)
+{
+    if (auto* held = getMidiParam (index); held != nullptr && isStarting)
+        modulators.gestureStarted (*held);
 }
 
 //==============================================================================

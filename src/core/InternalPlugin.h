@@ -2,6 +2,7 @@
 
 #include "core/AudioNode.h"
 #include "core/EffectTable.h"
+#include "core/ModulatorSet.h"
 #include "core/MySharedData.h"
 #include "params/ObjectWithParamArray.h"
 
@@ -76,6 +77,19 @@ public:
 
     /** Sends the usage ping, if this is a master that has not yet done so. */
     void PingUsageStats();
+
+    //==============================================================================
+    /** They run on the master and in chain slots, before the processor's own processing. See ModulatorSet for each operation. */
+    ModulatorSet modulators { *this };
+
+    AutoMod::Ptr addMod (AutoMod::MOD_TYPE kind) { return modulators.addMod (kind); }
+    AutoMod::Ptr addMetaMod() { return modulators.addMetaMod(); }
+    void setMod (int index, AutoMod::MOD_TYPE kind) { modulators.setMod (index, kind); }
+    void removeMod (int index) { modulators.removeMod (index); }
+    AutoMod::Ptr getOrCreateModFor (AutoMod::MOD_TYPE kind, MidiParam& target) { return modulators.getOrCreateModFor (kind, target); }
+    void removeModLinksForParamRange (int firstIndex, int count) { modulators.removeModLinksForParamRange (firstIndex, count); }
+    void setRecordMods (bool shouldRecord) noexcept { modulators.setRecordMods (shouldRecord); }
+    bool isRecordingMods() const noexcept { return modulators.isRecordingMods(); }
 
     //==============================================================================
     void prepareToPlay (double sampleRate, int blockSize) final;
@@ -167,7 +181,7 @@ public:
     //==============================================================================
     /** On the thread that made the change, which may be the audio thread. Overrides call these first. */
     void parameterValueChanged (int /*index*/, float /*normalised*/) override {}
-    void parameterGestureChanged (int /*index*/, bool /*isStarting*/) override {}
+    void parameterGestureChanged (int index, bool isStarting) override;
 
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
 
@@ -182,6 +196,7 @@ protected:
     virtual void aboutToLoadParams() {}
 
 private:
+    friend class ModulatorSet;
     friend class ProcessingFrame;
     friend class StateLoader;
 

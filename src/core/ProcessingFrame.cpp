@@ -192,6 +192,9 @@ void ProcessingFrame::render (juce::AudioBuffer<float>& block, juce::MidiBuffer&
         processor.processLearntMidi (midi);
     }
 
+    if (processor.isMasterProcessor() || processor.isChainChild)
+        processor.modulators.process (block, midi);
+
     processor.processBlock_internal (block, midi);
 
     if (processor.isMasterProcessor() || processor.appliesOwnMix)

@@ -12,8 +12,8 @@ class InternalPlugin;
 
 /** Everything that happens to a block around a processor's own processing. Starred stages are the master's alone:
 
-        input node, upsampling*, transport*, MIDI learn, the processor itself, dry/wet*, the chain*, the fade of a load,
-        output node, limiter*, downsampling*
+        input node, upsampling*, transport*, MIDI learn, modulators, the processor itself, dry/wet*, the chain*,
+        the fade of a load, output node, limiter*, downsampling*
 
     A block longer than the prepared size is taken in pieces. process() and mixWithDry() belong to the audio thread.
 */

@@ -166,6 +166,8 @@ void StateLoader::applyRequest()
         const MasterPluginScope scope (processor.isMasterProcessor() ? &processor : processor.masterProcessor.get());
         const juce::ScopedLock noBlocks (processor.frame->renderLock);
 
+        processor.modulators.load (request.node);
+
         // Loading them a second time would undo what the host has automated since.
         if (! request.paramsAreLoaded)
             applyParams (request.node);
@@ -193,6 +195,7 @@ void StateLoader::applyParams (const juce::ValueTree& node)
 
 void StateLoader::announce()
 {
+    processor.modulators.resolveSlotLinks();
     processor.sendChangeMessage();
     processor.updateHostDisplay (juce::AudioProcessorListener::ChangeDetails().withParameterInfoChanged (true).withProgramChanged (true));
 }
@@ -221,6 +224,7 @@ juce::ValueTree StateLoader::captureProcessor (bool forSession) const
     processor.saveParams (node, forSession);
     processor.inputNode.saveNode (node.getOrCreateChildWithName (nodesType, nullptr));
     processor.outputNode.saveNode (node.getOrCreateChildWithName (nodesType, nullptr));
+    processor.modulators.save (node, forSession);
     processor.saveScene (node);
     return node;
 }

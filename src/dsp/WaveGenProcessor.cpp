@@ -1,0 +1,124 @@
+#include "dsp/WaveGenProcessor.h"
+
+#include "mods/Timing.h"
+
+namespace tessarel
+{
+namespace
+{
+constexpr auto sceneType = "WaveGenProcessor";
+constexpr auto ampRampSeconds = 0.01;
+constexpr size_t samplesPerDisplayValue = 100;
+
+/** Equal travel for equal ratios. Unlike a skew, this stays right when an effect narrows the range to its own needs. */
+juce::NormalisableRange<float> logarithmicRange (float lowest, float highest)
+{
+    return { lowest, highest,
+             [] (float start, float end, float position)
+             { return start > 0 ? start * std::pow (end / start, position) : std::lerp (start, end, position); },
+             [] (float start, float end, float value)
+             { return std::min (1.0f, start > 0 ? std::log (value / start) / std::log (end / start) : (value - start) / (end - start)); } };
+}
+} // namespace
+
+WaveGenProcessor::WaveGenProcessor()
+{
+    loadDefaultPreset = false;
+
+    addParam ({ .name = "Freq",
+                .range = logarithmicRange (0.01f, 20000),
+                .units = "Hz",
+                .beatRange = { { 1.0f / 64, 1 } },
+                .initial = 0.25,
+                .reset = 0.25 });
+
+    addParam ({ .name = "Amp", .range = { 0, 100 }, .units = "%", .initial = 100, .resetPosition = 1 });
+    addParam ({ .name = "Warp", .displayName = "Skew", .range = { -100, 100 }, .units = "%", .reset = 0 });
+    addParam ({ .name = "Phase", .range = { -180, 180 }, .units = degreeSign(), .reset = 0 });
+    addParam ({ .name = "Tone", .displayName = "Tear", .range = { 0, 24 } });
+    addParam ({ .name = "Tone Depth", .displayName = "Tone", .range = { 0, 100 }, .units = "%" });
+    addParam ({ .name = "Pitch Offset", .range = { -24, 24 }, .units = "semis", .reset = 0 });
+    initParams();
+}
+
+void WaveGenProcessor::setBWLimited (bool shouldBeLimited)
+{
+    generator->bandLimited = shouldBeLimited;
+    generator->triggerRefresh();
+}
+
+void WaveGenProcessor::prepareToPlay_internal (double sampleRate, int blockSize)
+{
+    output.resize ((size_t) blockSize);
+    gain.reset (sampleRate, ampRampSeconds);
+    generator->resetPhase();
+    isFirstBlock = true;
+}
+
+void WaveGenProcessor::processBlock_internal (juce::AudioBuffer<float>& block, juce::MidiBuffer&)
+{
+    const auto wave = renderBlock (block.getNumSamples());
+
+    for (int channel = 0; channel < block.getNumChannels(); ++channel)
+        block.copyFrom (channel, 0, wave.data(), (int) wave.size());
+}
+
+std::span<const float> WaveGenProcessor::renderBlock (int numSamples) noexcept
+{
+    jassert ((size_t) numSamples <= output.size());
+    const auto wave = std::span (output).first (std::min ((size_t) numSamples, output.size()));
+
+    if (wave.empty())
+        return wave;
+
+    updateGenerator();
+    generator->stereo = false;
+
+    const auto cycleSeconds = toSeconds (param (freq), sharedData->playHead.getModTransport().getMeasureSeconds());
+    generator->render (wave, std::exp2 (value (pitchOffset) / 12.0) / cycleSeconds, getProcessingRate());
+    feedDisplay (wave);
+
+    if (std::exchange (isFirstBlock, false))
+        gain.setCurrentAndTargetValue (generator->volume);
+
+    gain.setTargetValue (generator->volume);
+    gain.applyGain (wave.data(), (int) wave.size());
+    return wave;
+}
+
+void WaveGenProcessor::updateGenerator() noexcept
+{
+    generator->volume = param (amp).hasUnits ("dB") ? juce::Decibels::decibelsToGain (value (amp)) : param (amp).getParamValueProp();
+    generator->skew = value (warp) / 100;
+    generator->phaseAngleTarget = juce::degreesToRadians (value (phase));
+    generator->toneOffset = value (tone);
+    generator->overtoneDepth = std::clamp (value (toneDepth) / 100, 0.0f, 1.0f);
+}
+
+void WaveGenProcessor::feedDisplay (std::span<const float> wave) noexcept
+{
+    for (; samplesUntilDisplay < wave.size(); samplesUntilDisplay += samplesPerDisplayValue)
+        scopeQueue->write (wave[samplesUntilDisplay]);
+
+    samplesUntilDisplay -= wave.size();
+}
+
+// So that pictures of the wave follow the knobs while no audio runs.
+void WaveGenProcessor::parameterValueChanged (int, float)
+{
+    updateGenerator();
+}
+
+void WaveGenProcessor::saveScene (juce::ValueTree node)
+{
+    updateGenerator();
+    generator->saveScene (node.getOrCreateChildWithName (sceneType, nullptr));
+}
+
+void WaveGenProcessor::loadScene (juce::ValueTree node)
+{
+    generator->loadScene (node.getChildWithName (sceneType));
+    updateGenerator();
+    sendChangeMessage();
+}
+} // namespace tessarel

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "core/InternalPlugin.h"
+#include "mods/WaveGenerator.h"
+
+namespace tessarel
+{
+/** The oscillator that effects embed, as an LFO or as an audio-rate carrier.
+
+    A block that it processes is replaced by the wave times "Amp", the same in every channel. `scopeQueue` is its display queue, and
+    gets every hundredth sample of the wave before "Amp".
+*/
+class WaveGenProcessor final : public InternalPlugin
+{
+public:
+    enum Param
+    {
+        freq,
+        amp,
+        warp,
+        phase,
+        tone,
+        toneDepth,
+        pitchOffset
+    };
+
+    WaveGenProcessor();
+    ~WaveGenProcessor() override { retireParams(); }
+
+    const std::shared_ptr<WaveGenerator> generator = std::make_shared<WaveGenerator>();
+
+    /** Audio thread. The next samples, at most the prepared block size, without the cost of the processing frame. They are good until
+        the next call.
+    */
+    std::span<const float> renderBlock (int numSamples) noexcept;
+
+    void setBWLimited (bool);
+
+    /** Message thread. Defined with the rack; the caller owns the graph. */
+    juce::Component* getGraph();
+
+    const juce::String getName() const override { return "LFO"; }
+    void saveScene (juce::ValueTree) override;
+    void loadScene (juce::ValueTree) override;
+    void parameterValueChanged (int index, float normalised) override;
+
+private:
+    void prepareToPlay_internal (double sampleRate, int blockSize) override;
+    void processBlock_internal (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+
+    void updateGenerator() noexcept;
+    void feedDisplay (std::span<const float> wave) noexcept;
+
+    std::vector<float> output;
+    juce::SmoothedValue<float> gain;
+    bool isFirstBlock = true;
+    size_t samplesUntilDisplay = 0;
+};
+} // namespace tessarel

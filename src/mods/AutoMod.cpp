@@ -1,0 +1,268 @@
+#include "mods/AutoMod.h"
+
+#include "mods/ADSRMod.h"
+#include "mods/CurveMod.h"
+#include "mods/EnvFollMod.h"
+#include "mods/MetaMod.h"
+#include "mods/MidiMod.h"
+#include "mods/SeqMod.h"
+#include "mods/WaveGenMod.h"
+
+namespace tessarel
+{
+namespace
+{
+/** Steps of the golden ratio keep the hues of any run of modulators far apart. */
+juce::Colour nextColour()
+{
+    static std::atomic<unsigned> count { 0 };
+    return juce::Colour::fromHSV ((float) cycleFraction (0.55 + count++ * std::numbers::phi), 0.65f, 0.95f, 1.0f);
+}
+
+bool isUnipolarByNature (AutoMod::MOD_TYPE kind)
+{
+    return kind != AutoMod::emptyMod && kind != AutoMod::lfoMod && kind != AutoMod::seqMod;
+}
+} // namespace
+
+AutoMod::AutoMod (MOD_TYPE type)
+    : kind (type), colour (nextColour()), sync (addParam ({ .name = "Sync", .button = ButtonMode::toggle })),
+      range (addParam (
+          { .name = "Range", .initial = isUnipolarByNature (type), .reset = isUnipolarByNature (type), .button = ButtonMode::toggle })),
+      loopMode (addParam ({ .name = "Loop Mode", .initial = 1, .reset = 1, .button = ButtonMode::toggle }))
+{
+    masterReference.getSharedPointer (this);
+    sync.addListener (&paramListener);
+}
+
+AutoMod::~AutoMod()
+{
+    masterReference.clear();
+    retireParams();
+    clearModLinks();
+}
+
+AutoMod::Ptr AutoMod::create (int kind)
+{
+    switch (kind)
+    {
+        case lfoMod: return new WaveGenMod;
+        case envFollMod: return new EnvFollMod;
+        case adsrMod: return new ADSRMod;
+        case seqMod: return new SeqMod;
+        case metaMod: return new MetaMod;
+        case curveMod: return new CurveMod;
+        case midiMod: return new MidiMod;
+        default: return new AutoMod;
+    }
+}
+
+juce::String AutoMod::getName() const
+{
+    constexpr std::array kindNames { "Mod", "LFO", "Env Follower", "ADSR", "Step Seq", "Meta", "Curve", "Midi" };
+
+    const auto name = *userName.read();
+    return name.isNotEmpty() ? name : kindNames[(size_t) kind];
+}
+
+void AutoMod::setUserName (const juce::String& name)
+{
+    userName.set (name);
+    sendChangeMessage();
+}
+
+void AutoMod::setEnabled (bool shouldBeEnabled)
+{
+    enabled = shouldBeEnabled;
+
+    if (! shouldBeEnabled)
+    {
+        setLinkOffsets (0.0f);
+        commit();
+    }
+
+    sendChangeMessage();
+}
+
+//==============================================================================
+MidiParam& AutoMod::addTimeParam (ParamSpec spec)
+{
+    spec.beatRange = juce::NormalisableRange (1.0f / 64, 4.0f);
+    spec.beatRange->setSkewForCentre (0.25f);
+
+    auto& added = addParam (spec);
+
+    const std::scoped_lock lock (syncLock);
+    return *timeParams.emplace_back (&added);
+}
+
+void AutoMod::announceParamChanges()
+{
+    for (auto* p : getParams())
+        p->addListener (&paramListener);
+}
+
+void AutoMod::ParamListener::parameterValueChanged (int, float)
+{
+    owner.syncFollower.request();
+    owner.announceChange();
+}
+
+void AutoMod::setSynced (bool shouldBeSynced)
+{
+    sync.setParamValue (shouldBeSynced ? 1.0f : 0.0f);
+    followSyncSwitch();
+}
+
+/** Acts only when the switch has moved, so that a quantisation chosen from a knob's menu stays. */
+void AutoMod::followSyncSwitch()
+{
+    const std::scoped_lock lock (syncLock);
+
+    if (const auto synced = isSynced(); std::exchange (timesAreSynced, synced) != synced)
+        for (auto* p : timeParams)
+            setFollowsTempo (*p, synced, measureSeconds);
+}
+
+//==============================================================================
+ModLink::Ptr AutoMod::findLink (const MidiParam& param) const
+{
+    const auto all = links.read();
+    const auto found = std::ranges::find_if (*all, [&] (const auto& link) { return link->moves (param); });
+    return found != all->end() ? *found : nullptr;
+}
+
+ModLink::Ptr AutoMod::addModLink (MidiParam& target, float amount)
+{
+    auto link = std::make_shared<ModLink> (target, amount, colour);
+
+    links.update (
+        [&] (auto& all)
+        {
+            std::erase_if (all, [] (const auto& other) { return other->getTarget() == nullptr; });
+            all.push_back (link);
+        });
+
+    sendChangeMessage();
+    return link;
+}
+
+void AutoMod::removeModLink (const ModLink::Ptr& link)
+{
+    removeModLinksIf ([&] (const ModLink& candidate) { return &candidate == link.get(); });
+}
+
+void AutoMod::clearModLinks()
+{
+    removeModLinksIf ([] (const ModLink&) { return true; });
+}
+
+void AutoMod::removeModLinksIf (const std::function<bool (const ModLink&)>& shouldGo)
+{
+    std::vector<ModLink::Ptr> removed;
+
+    links.update (
+        [&] (auto& all)
+        {
+            const auto going = std::ranges::stable_partition (all, [&] (const auto& link) { return ! shouldGo (*link); });
+            removed.assign (going.begin(), going.end());
+            all.erase (going.begin(), going.end());
+        });
+
+    for (const auto& link : removed)
+    {
+        link->input.disconnect();
+
+        if (kind == seqMod)
+            link->visitTarget ([] (MidiParam& target) { target.setRecording (false); });
+    }
+
+    if (! removed.empty())
+        announceChange();
+}
+
+void AutoMod::setIntendedTarget (MidiParam& target)
+{
+    intendedTarget.set (std::make_shared<ModLink> (target, 0.0f, colour));
+}
+
+bool AutoMod::isIntendedFor (const MidiParam& param) const
+{
+    const auto target = *intendedTarget.read();
+    return target != nullptr && target->moves (param);
+}
+
+//==============================================================================
+void AutoMod::process (const ModContext& context)
+{
+    measureSeconds = context.transport.getMeasureSeconds();
+    auto output = 0.0f;
+
+    if (enabled)
+        output = render (context);
+    else
+        rest();
+
+    state.output = std::isnan (output) ? 0.0f : std::clamp (output, -1.0f, 1.0f);
+    setLinkOffsets (state.output);
+    feedDisplay (context.getBlockSeconds());
+}
+
+void AutoMod::setLinkOffsets (float output)
+{
+    const auto all = links.read();
+
+    for (const auto& link : *all)
+        link->input.setOffset (output * link->getAmount());
+}
+
+void AutoMod::commit()
+{
+    const auto all = links.read();
+
+    for (const auto& link : *all)
+        link->input.commit();
+}
+
+void AutoMod::feedDisplay (double blockSeconds)
+{
+    secondsSinceDisplay = std::min (secondsSinceDisplay + blockSeconds, historyLength * historyIntervalSeconds);
+
+    for (; secondsSinceDisplay >= historyIntervalSeconds; secondsSinceDisplay -= historyIntervalSeconds)
+        displayQueue.write (state.output);
+}
+
+juce::Array<float> AutoMod::getLatestData()
+{
+    if (displayQueue.getNumReady() >= 3)
+        historyIndex = (historyIndex + displayQueue.readToArray (history, historyIndex)) % historyLength;
+
+    juce::Array<float> inOrder (history.data() + historyIndex, historyLength - historyIndex);
+    inOrder.addArray (history.data(), historyIndex);
+    return inOrder;
+}
+
+//==============================================================================
+void AutoMod::saveScene (juce::ValueTree node) const
+{
+    node.setProperty ("type", (int) kind, nullptr);
+    node.setProperty ("enabled", isEnabled(), nullptr);
+    node.setProperty ("name", *userName.read(), nullptr);
+
+    if (kind != emptyMod)
+        saveParams (node);
+}
+
+void AutoMod::loadScene (const juce::ValueTree& node)
+{
+    {
+        const std::scoped_lock lock (syncLock);
+        loadParams (node);
+        timesAreSynced = isSynced();
+    }
+
+    loadOwnScene (node);
+    userName.set (node["name"].toString());
+    setEnabled (node.getProperty ("enabled", true));
+}
+} // namespace tessarel

@@ -1,0 +1,190 @@
+#pragma once
+
+#include "mods/ModContext.h"
+#include "mods/ModLink.h"
+#include "params/ObjectWithParamArray.h"
+#include "support/LockFreeQueue.h"
+
+namespace tessarel
+{
+/** The base of every modulator, and by itself an empty slot.
+
+    Once per block the audio thread calls process() on each of a processor's modulators and then commit() on each; it never waits for
+    anything else here. Links and settings may be changed meanwhile from the message and load threads.
+*/
+class AutoMod : public juce::ReferenceCountedObject,
+                public RealtimeChangeBroadcaster,
+                public ObjectWithParamArray
+{
+public:
+    using Ptr = juce::ReferenceCountedObjectPtr<AutoMod>;
+
+    /** The numbers are stored in presets. */
+    enum MOD_TYPE : int
+    {
+        emptyMod = 0,
+        lfoMod = 1,
+        envFollMod = 2,
+        adsrMod = 3,
+        seqMod = 4,
+        metaMod = 5,
+        curveMod = 6,
+        midiMod = 7
+    };
+
+    /** What the audio thread publishes for displays after each block. */
+    struct ModState
+    {
+        std::atomic<float> output { 0.0f };      ///< -1..1
+        std::atomic<float> inputLevel { 0.0f };  ///< Follower and ADSR: linear.
+        std::atomic<float> mappedLevel { 0.0f }; ///< Follower: the input level in its window, 0..1.
+        std::atomic<float> envelope { 0.0f };    ///< Follower and ADSR: 0..1.
+        std::atomic<int> stage { 0 };            ///< ADSR: an ADSRMod::Stage.
+        std::atomic<float> msInStage { 0.0f };   ///< ADSR.
+    };
+
+    AutoMod() : AutoMod (emptyMod) {}
+    ~AutoMod() override;
+
+    /** A modulator of that kind; an empty one for an unknown number. */
+    static Ptr create (int kind);
+
+    const MOD_TYPE kind;
+    const juce::Colour colour;
+
+    /** Set by a processor on a modulator that is part of itself. It is then never replaced, cleared or taken for another parameter. */
+    std::atomic<bool> builtIn { false };
+
+    MidiParam& sync;     ///< "Sync": times are beat divisions, and cycles are locked to the play head.
+    MidiParam& range;    ///< "Range": off is bipolar, on is unipolar.
+    MidiParam& loopMode; ///< "Loop Mode"
+
+    bool isEnabled() const noexcept { return enabled; }
+
+    /** Sends the change message. Switching off takes the modulation away at once. */
+    void setEnabled (bool);
+
+    /** Sets "Sync" and moves the times over. When the parameter is set by other means, the times follow within a display frame. */
+    void setSynced (bool);
+
+    /** The user's name for it, or else its kind's. */
+    juce::String getName() const;
+    void setUserName (const juce::String&);
+
+    /** Message thread. Defined with the rack; the caller owns the editor, which is null for a kind that has none. */
+    juce::Component* getEditor();
+    juce::Path getIcon() const;
+
+    //==============================================================================
+    std::vector<ModLink::Ptr> getLinks() const { return *links.read(); }
+
+    /** The first link whose target shares the value of `param`, or null. */
+    ModLink::Ptr findLink (const MidiParam& param) const;
+
+    /** Always appends: two links to one target add up. */
+    ModLink::Ptr addModLink (MidiParam& target, float amount = 1.0f);
+
+    /** The targets are back at their own values when these return. */
+    void removeModLink (const ModLink::Ptr&);
+    void removeModLinksIf (const std::function<bool (const ModLink&)>&);
+    void clearModLinks();
+
+    /** The parameter that the modulator was made for, which it remembers even if the link is removed. */
+    void setIntendedTarget (MidiParam&);
+    bool isIntendedFor (const MidiParam&) const;
+    bool hasIntendedTarget() const noexcept { return *intendedTarget.read() != nullptr; }
+
+    //==============================================================================
+    /** Audio thread. Works out the block's output and hands it to the links. */
+    void process (const ModContext&);
+
+    /** Audio thread. Makes the targets take up their new sums. */
+    void commit();
+
+    const ModState& getState() const noexcept { return state; }
+    float getOutput() const noexcept { return state.output; }
+
+    /** Message thread. The last two seconds of output, oldest first. */
+    juce::Array<float> getLatestData();
+
+    //==============================================================================
+    /** Settings and parameters. Links need the whole processor to name their targets, so its ModulatorSet saves them. */
+    virtual void saveScene (juce::ValueTree node) const;
+
+    /** Updates the modulator in place, and sends the change message. */
+    void loadScene (const juce::ValueTree& node);
+
+protected:
+    explicit AutoMod (MOD_TYPE);
+
+    /** Audio thread. The output for this block. */
+    virtual float render (const ModContext&) { return 0.0f; }
+    virtual void loadOwnScene (const juce::ValueTree&) {}
+
+    /** Audio thread. Called in place of render() while the modulator is off. */
+    virtual void rest() {}
+
+    /** Appends a parameter in "ms" or "Hz" that "Sync" moves to beat divisions. */
+    MidiParam& addTimeParam (ParamSpec);
+
+    /** Makes the modulator send its change message whenever a parameter changes. */
+    void announceParamChanges();
+
+    bool isSynced() const noexcept { return sync.getParamValue() >= 0.5f; }
+
+    /** Bring a signal of 0..1, or of -1..1, to what "Range" asks for. */
+    float fromUnipolar (float signal) const noexcept { return isUnipolar() ? signal : 2 * signal - 1; }
+    float fromBipolar (float signal) const noexcept { return isUnipolar() ? (signal + 1) / 2 : signal; }
+
+    /** Audio thread. Calls `use (MidiParam&)` on the target of the first link, if there is one. */
+    template <typename Use>
+    void visitFirstTarget (Use&& use) const
+    {
+        if (const auto all = links.read(); ! all->empty())
+            all->front()->visitTarget (use);
+    }
+
+    ModState state;
+    std::atomic<double> measureSeconds { ModTransport().getMeasureSeconds() };
+
+private:
+    static constexpr int historyLength = 200;
+    static constexpr double historyIntervalSeconds = 0.01;
+
+    /** A member rather than a base, so that it stays whole while a subclass is being destroyed. */
+    struct ParamListener final : MidiParam::Listener
+    {
+        explicit ParamListener (AutoMod& mod) : owner (mod) {}
+
+        void parameterValueChanged (int, float) override;
+        void parameterGestureChanged (int, bool) override {}
+
+        AutoMod& owner;
+    };
+
+    bool isUnipolar() const noexcept { return range.getParamValue() >= 0.5f; }
+    void followSyncSwitch();
+    void setLinkOffsets (float output);
+    void feedDisplay (double blockSeconds);
+
+    std::atomic<bool> enabled { true };
+    Published<juce::String> userName;
+    Published<std::vector<ModLink::Ptr>> links;
+    Published<ModLink::Ptr> intendedTarget; ///< Silent: only a safe way to hold the parameter.
+
+    std::vector<MidiParam*> timeParams;
+    std::mutex syncLock;
+    bool timesAreSynced = false;
+
+    LockFreeQueue displayQueue { historyLength + 1 };
+    double secondsSinceDisplay = 0;
+    std::array<float, historyLength> history {};
+    int historyIndex = 0;
+
+    ParamListener paramListener { *this };
+    DeferredCall syncFollower { [this] { followSyncSwitch(); } };
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE (AutoMod)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AutoMod)
+};
+} // namespace tessarel

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "mods/AutoMod.h"
+
+namespace tessarel
+{
+/** A macro knob: its one parameter is its output. */
+class MetaMod final : public AutoMod
+{
+public:
+    MetaMod() : AutoMod (metaMod) {}
+
+    MidiParam& meta = addParam ({ .name = "Meta", .range = { 0, 100 }, .units = "%", .colour = colour });
+
+private:
+    float render (const ModContext&) override { return fromUnipolar (meta.getParamValue() / 100); }
+};
+} // namespace tessarel

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "mods/AutoMod.h"
+
+namespace tessarel
+{
+/** Outputs the velocity of the last note played. */
+class MidiMod final : public AutoMod
+{
+public:
+    MidiMod() : AutoMod (midiMod) {}
+
+private:
+    float render (const ModContext& context) override
+    {
+        for (const auto event : context.midi)
+            if (const MidiMessageParsed message (event.data, event.numBytes);
+                message.type == MidiMessageParsed::Type::note && message.value > 0)
+                velocity = (float) message.value / 127;
+
+        return fromUnipolar (velocity);
+    }
+
+    float velocity = 0.0f;
+};
+} // namespace tessarel

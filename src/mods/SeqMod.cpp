@@ -1,0 +1,187 @@
+#include "mods/SeqMod.h"
+
+namespace tessarel
+{
+namespace
+{
+enum Shape
+{
+    linear,
+    smooth,
+    sharp
+};
+
+float limitValue (float value) noexcept
+{
+    return std::isnan (value) ? 0.0f : std::clamp (value, -1.0f, 1.0f);
+}
+
+int stepAt (float position, int numSteps) noexcept
+{
+    constexpr float roundingSlack = 1.0e-4f; // So that k / n lies in step k.
+    return position > 0 ? std::min ((int) (std::min (position, 1.0f) * (float) numSteps + roundingSlack), numSteps - 1) : 0;
+}
+} // namespace
+
+int SeqMod::getNumSteps() const noexcept
+{
+    return (int) std::clamp (steps.getParamValue(), 1.0f, (float) maxSteps);
+}
+
+float SeqMod::getAutoVal (float position) const noexcept
+{
+    const auto numSteps = getNumSteps();
+    const auto step = stepAt (position, numSteps);
+    const auto progress = position > 0 ? std::clamp (position * (float) numSteps - (float) step, 0.0f, 1.0f) : 0.0f;
+    const float own = values[(size_t) step], next = values[(size_t) ((step + 1) % numSteps)];
+
+    return limitValue (own + (next - own) * transition (progress) * amt.getParamValue() / 100);
+}
+
+float SeqMod::transition (float progress) const noexcept
+{
+    const auto anchor = std::clamp (dest.getParamValue() / 100, 0.001f, 0.999f);
+    auto t = progress < anchor ? 0.5f * progress / anchor : 1 - 0.5f * (1 - progress) / (1 - anchor);
+
+    const auto easings = juce::roundToInt (std::clamp (shape.getParamValue(), (float) linear, (float) sharp));
+
+    for (int i = 0; i < easings; ++i)
+        t = t * t * (3 - 2 * t);
+
+    return std::pow (t, std::exp2 (skew.getParamValue() / 50));
+}
+
+void SeqMod::setGesturing (bool isNowDrawing) noexcept
+{
+    isDrawing = isNowDrawing;
+
+    if (! isNowDrawing)
+        lastDrawnStep = noStep;
+}
+
+void SeqMod::setAutomationData (float position, float value) noexcept
+{
+    const auto step = stepAt (position, getNumSteps());
+    values[(size_t) step] = limitValue (value);
+
+    if (const auto from = isDrawing ? lastDrawnStep.exchange (step) : noStep; from != noStep)
+        for (int i = std::min (from, step) + 1; i < std::max (from, step); ++i)
+            values[(size_t) i] = juce::jmap ((float) i, (float) from, (float) step, values[(size_t) from].load(), limitValue (value));
+}
+
+//==============================================================================
+float SeqMod::render (const ModContext& context)
+{
+    playPosition = (float) cycleFraction (clock.advance (context, toSeconds (length, measureSeconds), isSynced()));
+
+    auto givesWay = false;
+
+    visitFirstTarget (
+        [&] (MidiParam& target)
+        {
+            followTarget (target);
+            givesWay = isRecorded && target.isGesturing();
+        });
+
+    const auto isUntouched = std::ranges::all_of (values, [] (const auto& value) { return juce::exactlyEqual (value.load(), 0.0f); });
+    return givesWay || isUntouched ? 0.0f : fromBipolar (getAutoVal (playPosition));
+}
+
+void SeqMod::rest()
+{
+    if (isTaking)
+        visitFirstTarget ([this] (MidiParam& target) { followTarget (target); });
+}
+
+void SeqMod::followTarget (MidiParam& target)
+{
+    const auto position = target.convertTo0to1 (target.getUnmodulatedValue());
+    const auto shouldTake = recording && isEnabled() && target.isGesturing();
+
+    if (shouldTake != isTaking)
+    {
+        shouldTake ? beginTake() : endTake (position);
+        target.setRecording (shouldTake);
+    }
+
+    if (shouldTake)
+        recordStep (position);
+    else
+        takeOrigin = position;
+}
+
+/** Spreads what is there over the finest steps, joined by straight lines. */
+void SeqMod::beginTake()
+{
+    std::array<float, maxSteps> spread;
+
+    for (size_t i = 0; i < maxSteps; ++i)
+        spread[i] = getAutoVal ((float) i / maxSteps);
+
+    std::ranges::copy (spread, values.begin());
+
+    for (auto [setting, value] :
+         { std::pair (&steps, maxSteps), { &amt, 100 }, { &dest, 50 }, { &shape, linear }, { &skew, 0 }, { &range, 0 } })
+        setting->setParamValue ((float) value);
+
+    stepsInTake.reset();
+    lastRecordedStep = noStep;
+    isTaking = isRecorded = true;
+}
+
+void SeqMod::recordStep (float targetPosition) noexcept
+{
+    const auto step = stepAt (playPosition, maxSteps);
+    const auto value = targetPosition - takeOrigin;
+
+    // A block may span several steps. Half the sequence or more is the transport jumping, and is left alone.
+    if (const auto gap = juce::negativeAwareModulo (step - lastRecordedStep, maxSteps); lastRecordedStep != noStep && gap < maxSteps / 2)
+        for (int i = 1; i < gap; ++i)
+        {
+            const auto skipped = (size_t) ((lastRecordedStep + i) % maxSteps);
+            values[skipped] = std::lerp (values[(size_t) lastRecordedStep].load(), value, (float) i / (float) gap);
+            stepsInTake.set (skipped);
+        }
+
+    values[(size_t) step] = value;
+    stepsInTake.set ((size_t) step);
+    lastRecordedStep = step;
+}
+
+/** The target stays where it was let go, so the offsets must now start from there if they are to trace the same path. */
+void SeqMod::endTake (float targetPosition) noexcept
+{
+    for (size_t i = 0; i < maxSteps; ++i)
+        if (stepsInTake[i] || ! juce::exactlyEqual (values[i].load(), 0.0f))
+            values[i] = limitValue (values[i] + takeOrigin - targetPosition);
+
+    isTaking = false;
+}
+
+//==============================================================================
+void SeqMod::saveScene (juce::ValueTree node) const
+{
+    AutoMod::saveScene (node);
+
+    juce::StringArray numbers;
+
+    for (const auto& value : values)
+        numbers.add (juce::String (limitValue (value)));
+
+    while (numbers[numbers.size() - 1] == "0")
+        numbers.remove (numbers.size() - 1);
+
+    node.setProperty ("autoData", numbers.joinIntoString (" "), nullptr);
+    node.setProperty ("recorded", isRecorded.load(), nullptr);
+}
+
+void SeqMod::loadOwnScene (const juce::ValueTree& node)
+{
+    const auto numbers = juce::StringArray::fromTokens (node["autoData"].toString(), false);
+
+    for (size_t i = 0; i < maxSteps; ++i)
+        values[i] = limitValue (numbers[(int) i].getFloatValue());
+
+    isRecorded = (bool) node["recorded"];
+}
+} // namespace tessarel

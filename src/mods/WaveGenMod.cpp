@@ -1,0 +1,28 @@
+#include "mods/WaveGenMod.h"
+
+namespace tessarel
+{
+float WaveGenMod::render (const ModContext& context)
+{
+    const auto cycleSeconds = toSeconds (freq, measureSeconds);
+    const auto cycles = clock.advance (context, cycleSeconds, isSynced()) + phase.getParamValue() / 360.0;
+
+    generator->skew = skew.getParamValue() / 100;
+    generator->publishPhase (cycles, 1 / (cycleSeconds * context.sampleRate));
+
+    return fromBipolar (generator->getShape().valueAt (cycles)) * amp.getParamValue() / 100 + offset.getParamValue() / 100;
+}
+
+void WaveGenMod::saveScene (juce::ValueTree node) const
+{
+    AutoMod::saveScene (node);
+    node.setProperty ("waveType", generator->waveType.load(), nullptr);
+}
+
+void WaveGenMod::loadOwnScene (const juce::ValueTree& node)
+{
+    generator->waveType = toWaveType (node.getProperty ("waveType", generator->waveType.load()));
+    generator->skew = skew.getParamValue() / 100;
+    generator->triggerRefresh();
+}
+} // namespace tessarel

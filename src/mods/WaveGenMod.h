@@ -1,0 +1,31 @@
+#pragma once
+
+#include "mods/AutoMod.h"
+#include "mods/Timing.h"
+#include "mods/WaveGenerator.h"
+
+namespace tessarel
+{
+/** The LFO. It starts with "Amp" at 0, so that an effect that embeds one does not sweep until asked. */
+class WaveGenMod final : public AutoMod
+{
+public:
+    WaveGenMod() : AutoMod (lfoMod) {}
+
+    MidiParam& freq = addTimeParam ({ .name = "Freq", .range = { 0.01f, 20 }, .units = "Hz", .midPoint = 2, .initial = 1, .reset = 1 });
+    MidiParam& amp = addParam ({ .name = "Amp", .range = { 0, 100 }, .units = "%" });
+    MidiParam& offset = addParam ({ .name = "Offset", .range = { -100, 100 }, .units = "%", .reset = 0 });
+    MidiParam& phase = addParam ({ .name = "Phase", .range = { -180, 180 }, .units = degreeSign(), .reset = 0 });
+    MidiParam& skew = addParam ({ .name = "Skew", .range = { -100, 100 }, .units = "%", .reset = 0 });
+
+    const std::shared_ptr<WaveGenerator> generator = std::make_shared<WaveGenerator>();
+
+    void saveScene (juce::ValueTree) const override;
+
+private:
+    float render (const ModContext&) override;
+    void loadOwnScene (const juce::ValueTree&) override;
+
+    CycleClock clock;
+};
+} // namespace tessarel

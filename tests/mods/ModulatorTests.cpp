@@ -1,0 +1,273 @@
+#include "mods/ADSRMod.h"
+#include "mods/CurveMod.h"
+#include "mods/EnvFollMod.h"
+#include "mods/MetaMod.h"
+#include "mods/SeqMod.h"
+#include "mods/WaveGenMod.h"
+#include "tests/support/Audio.h"
+#include "tests/support/ChangeCounter.h"
+#include "tests/support/Waiting.h"
+
+#include <gtest/gtest.h>
+
+namespace tessarel::test
+{
+namespace
+{
+constexpr auto twoPi = juce::MathConstants<double>::twoPi;
+
+/** One modulator, with a parameter at mid-travel to move and a transport at 120 beats per minute. */
+template <typename Mod>
+struct Bench
+{
+    /** Feeds a constant level in blocks of a millisecond, and returns the last output. */
+    float run (double seconds, float level = 0)
+    {
+        for (int i = 0; i < juce::roundToInt (seconds * 1000); ++i)
+            runBlock (constant (level, 48));
+
+        return mod.getOutput();
+    }
+
+    void runBlock (const Audio& input)
+    {
+        const ModContext context { testRate, input, midi, transport };
+        mod.process (context);
+        mod.commit();
+        transport.positionBeats += context.getBlockSeconds() * transport.beatsPerMinute / 60;
+    }
+
+    MidiParam target { ParamSpec { .name = "Target", .range = { 0, 100 }, .initial = 50 } };
+    Mod mod;
+    juce::MidiBuffer midi;
+    ModTransport transport { .isPlaying = true };
+};
+} // namespace
+
+TEST (LfoMod, SwingsItsTargetAtAnyBlockLengthWhileTheHostValueStandsStill)
+{
+    for (const int blockLength : { 1, 31, 512, 4097 })
+    {
+        Bench<WaveGenMod> bench;
+        bench.mod.freq.setParamValue (2);
+        bench.mod.amp.setParamValue (100);
+        bench.mod.addModLink (bench.target, 0.25f);
+        const auto block = constant (0, blockLength);
+
+        for (int start = 0; start < testRate; start += blockLength)
+        {
+            bench.runBlock (block);
+            ASSERT_NEAR (bench.target.getParamValue(), 50 + 25 * std::sin (twoPi * 2 * start / testRate), 0.01) << blockLength;
+            ASSERT_EQ (bench.target.getValue(), 0.5f);
+        }
+    }
+}
+
+TEST (LfoMod, SyncedItFollowsTempoAndPosition)
+{
+    Bench<WaveGenMod> bench;
+    bench.mod.amp.setParamValue (100);
+    bench.mod.generator->waveType = risingSawWave;
+    bench.mod.sync.setValue (1);
+
+    ASSERT_TRUE (waitUntil ([&] { return bench.mod.freq.hasUnits ("meas"); }));
+    EXPECT_EQ (bench.mod.freq.getParamValue(), 0.5f); // 1 Hz, at two seconds to the measure.
+
+    bench.transport = { .beatsPerMinute = 90, .positionBeats = 101.5, .isPlaying = true };
+    EXPECT_NEAR (bench.run (0.001), 0.5, 1e-4);
+
+    bench.transport.isPlaying = false;
+    EXPECT_NEAR (bench.run (1), 0.0, 1e-3); // It runs on by three quarters of a cycle.
+
+    bench.mod.phase.setParamValue (90);
+    bench.mod.range.setParamValue (1);
+    bench.mod.offset.setParamValue (-25);
+    EXPECT_NEAR (bench.run (0.001), 0.75 - 0.25, 1e-3);
+}
+
+TEST (AutoMod, LinksAddUpAndLeaveNothingBehind)
+{
+    Bench<MetaMod> bench;
+    bench.mod.meta.setParamValue (50);
+    bench.target.setRange (0, 90);
+
+    const auto first = bench.mod.addModLink (bench.target, 0.3f);
+    const auto second = bench.mod.addModLink (bench.target, 0.1f);
+    bench.run (0.05);
+    EXPECT_NEAR (bench.target.getParamValue(), 70, 1e-3);
+    EXPECT_EQ (bench.mod.getLatestData().getLast(), 0.5f);
+    EXPECT_EQ (bench.mod.getLatestData().getFirst(), 0);
+
+    first->setAmount (1);
+    bench.run (0.001);
+    EXPECT_EQ (bench.target.getParamValue(), 90);
+
+    bench.mod.setEnabled (false);
+    EXPECT_EQ (bench.target.getParamValue(), 50);
+    EXPECT_EQ (bench.run (0.001), 0);
+
+    bench.mod.setEnabled (true);
+    bench.mod.removeModLink (first);
+    bench.run (0.001);
+    EXPECT_NEAR (bench.target.getParamValue(), 55, 1e-3);
+
+    bench.mod.removeModLink (second);
+    EXPECT_EQ (bench.target.getParamValue(), 50);
+    EXPECT_FALSE (bench.target.isAutomating());
+}
+
+TEST (EnvFollMod, MapsTheLevelAndThenAttacksHoldsAndReleases)
+{
+    Bench<EnvFollMod> bench;
+    EXPECT_NEAR (bench.run (0.5, 0.1f), 2.0 / 3, 1e-3);
+    EXPECT_NEAR (bench.mod.getState().inputLevel, 0.1, 1e-4);
+    EXPECT_NEAR (bench.mod.getState().mappedLevel, 2.0 / 3, 1e-3);
+
+    bench.mod.envRange_min = -40;
+    bench.mod.envRange_max = -20;
+    bench.mod.attack.setParamValue (100);
+    EXPECT_NEAR (bench.run (0.1, 0.1f), 1 - std::exp (-1) / 3, 1e-3);
+
+    bench.run (1, 0.1f);
+    bench.mod.hold.setParamValue (300);
+    EXPECT_NEAR (bench.run (0.29), 1, 1e-3);
+    EXPECT_NEAR (bench.run (0.21), std::exp (-1), 0.01);
+    EXPECT_EQ (bench.run (2.5), 0);
+}
+
+TEST (ADSRMod, TheInputPlaysTheDrawnContour)
+{
+    Bench<ADSRMod> bench;
+    auto& adsr = bench.mod;
+
+    for (auto* time : { &adsr.attack, &adsr.decay, &adsr.release })
+        time->setParamValue (1000);
+
+    adsr.attackSlope.updateValue (0.2f);
+    adsr.decaySlope.updateValue (0.9f);
+    adsr.releaseSlope.updateValue (1);
+    adsr.sustain.setParamValue (40);
+
+    EXPECT_EQ (bench.run (0.1, 0.09f), 0);
+    EXPECT_NEAR (bench.run (0.5, 1), 0.5 * 0.8 + 0.25, 0.005);
+    EXPECT_NEAR (bench.run (1, 1), 0.25 + 0.5 * (1 - 0.9 * 0.6) + 0.25 * 0.4, 0.005);
+    EXPECT_NEAR (bench.run (1, 1), 0.4, 1e-5);
+    EXPECT_NEAR (bench.run (0.52), 0.4 * 0.25, 0.005); // The level takes 20 ms to fall.
+    EXPECT_EQ (bench.run (0.6), 0);
+    EXPECT_FALSE (adsr.isPlaying());
+}
+
+TEST (ADSRMod, AnEffectCanPlayItWithoutAProcessor)
+{
+    ADSRMod adsr;
+    const ChangeCounter changes (adsr);
+    EXPECT_NEAR (adsr.attack.getParamValue(), 108.5, 0.1);
+
+    adsr.setSampleRate (1000);
+    adsr.attack.setParamValue (100);
+    adsr.hasDecayStage = false;
+
+    auto block = constant (1, 150);
+    adsr.startPlaying();
+    adsr.applyToBlock (block);
+    EXPECT_NEAR (block.getSample (1, 49), 0.5, 1e-4);
+    EXPECT_EQ (block.getSample (0, 110), 0.5f);
+
+    adsr.stopPlaying();
+    EXPECT_NEAR (adsr.getValueAfter (250), 0.25, 1e-4);
+    adsr.stopPlaying();
+    EXPECT_NEAR (adsr.getValueAfter (125), 0.125, 1e-4);
+
+    adsr.stopPlaying (false);
+    adsr.applyToBlock (block);
+    EXPECT_EQ (peakOf (block), 0);
+    EXPECT_TRUE (waitUntil ([&] { return changes.count > 0; }));
+}
+
+TEST (SeqMod, PlaysDrawnStepsOverItsLength)
+{
+    Bench<SeqMod> bench;
+    auto& seq = bench.mod;
+
+    seq.range.setParamValue (1);
+    EXPECT_EQ (bench.run (0.1), 0);
+    seq.range.setParamValue (0);
+
+    seq.setGesturing (true);
+    seq.setAutomationData (0.25f, -1);
+    seq.setAutomationData (0.5f, 1);
+    seq.setGesturing (false);
+    seq.setAutomationData (1, 0.25f);
+
+    for (const float expected : { 0.0, 0.0, 0.0, 0.0, -1.0, -0.5, 0.0, 0.5, 1.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.25, 0.0 })
+    {
+        EXPECT_EQ (seq.getOutput(), expected);
+        bench.run (0.125);
+    }
+
+    // From step 8, at 1, down to 0.
+    const auto partWay = [&] (float progress) { return seq.getAutoVal ((8 + progress) / 16); };
+
+    seq.amt.setParamValue (100);
+    EXPECT_NEAR (partWay (0.25f), 0.75, 1e-4);
+    seq.shape.setParamValue (1);
+    EXPECT_NEAR (partWay (0.25f), 1 - 5.0 / 32, 1e-4);
+    seq.dest.setParamValue (25);
+    EXPECT_NEAR (partWay (0.25f), 0.5, 1e-4);
+    seq.skew.setParamValue (50);
+    EXPECT_NEAR (partWay (0.25f), 0.75, 1e-4);
+    EXPECT_EQ (partWay (0), 1);
+}
+
+TEST (CurveMod, ReadsTheCurveInALoopOrOnce)
+{
+    Bench<CurveMod> bench;
+    bench.mod.curve.nodes[0]->curve_y = 1;
+    bench.mod.curve.refreshCurve();
+    bench.mod.depth.setParamValue (50);
+
+    EXPECT_NEAR (bench.run (0.501), 0.375, 1e-3);
+    EXPECT_NEAR (bench.run (1), 0.375, 1e-3);
+
+    bench.mod.loopMode.setParamValue (0);
+    bench.transport.isPlaying = false;
+    EXPECT_EQ (bench.run (1), 0.5f);
+
+    bench.transport.isPlaying = true;
+    EXPECT_NEAR (bench.run (0.501), 0.375, 1e-3);
+    EXPECT_NEAR (bench.mod.curve.getReadPosition(), 0.5, 1e-3);
+}
+
+TEST (Curve, CopesWithEqualPositionsAndIsNeverEmpty)
+{
+    Curve curve;
+    curve.addNode ({ .x = 0.5f, .y = 0.2f });
+    curve.addNode ({ .x = 0.5f, .y = 0.8f, .curve_y = std::nanf (""), .curveType = 0 });
+    curve.refreshCurve();
+
+    EXPECT_FLOAT_EQ (curve.getValueAt (0.25f), 0.1f);
+    EXPECT_FLOAT_EQ (curve.getValueAt (0.5f), 0.8f);
+    EXPECT_FLOAT_EQ (curve.getValueAt (0.75f), 0.9f);
+
+    while (curve.removeNode (curve.nodes.front()))
+        ;
+
+    curve.refreshCurve();
+    EXPECT_EQ (curve.getValueAt (0.3f), 1);
+
+    curve.nodes.clear();
+    curve.refreshCurve();
+    EXPECT_EQ (curve.nodes.size(), 1u);
+}
+
+TEST (MidiMod, HoldsTheLastVelocity)
+{
+    const auto mod = AutoMod::create (AutoMod::midiMod);
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
+    midi.addEvent (juce::MidiMessage::noteOff (1, 60), 1);
+
+    mod->process ({ testRate, constant (0, 8), midi });
+    EXPECT_FLOAT_EQ (mod->getOutput(), 100.0f / 127);
+}
+} // namespace tessarel::test
