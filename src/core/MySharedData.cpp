@@ -101,6 +101,12 @@ int MySharedData::getBlockSizeOrDefault() const noexcept
     return blockSize > 0 ? blockSize.load() : 512;
 }
 
+void MySharedData::setFocusedMod (AutoMod* mod)
+{
+    if (std::exchange (focusedMod, mod) != mod)
+        sendChangeMessage();
+}
+
 int MySharedData::getMeasureLengthSamples() const noexcept
 {
     const auto position = playHead.getPositionInfo();

@@ -2,7 +2,7 @@
 
 #include "core/CrashHandler.h"
 #include "core/CustomPlayHead.h"
-#include "params/MidiParam.h"
+#include "mods/AutoMod.h"
 
 #include <juce_audio_devices/juce_audio_devices.h>
 
@@ -58,6 +58,10 @@ public:
     //==============================================================================
     /** The administrator menu's switches. */
     std::atomic<bool> showDebug { false }, noGraphPainting { false }, noAudioProcessing { false };
+
+    /** The one modulator being edited, in any rack of the process; null when there is none. A change sends the change message. */
+    AutoMod* getFocusedMod() const noexcept { return focusedMod; }
+    void setFocusedMod (AutoMod*);
 
     /** While on, a press on a control links the focused modulator to it. */
     bool linkMode = false;
@@ -124,6 +128,7 @@ private:
     juce::var getUserProperty (const juce::Identifier&, const juce::var& fallback) const;
 
     CrashHandler crashHandler;
+    juce::WeakReference<AutoMod> focusedMod;
     juce::ValueTree userData { "userData" };
 
     juce::CriticalSection settingsLock;
