@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dsp/filters/FilterTypes.h"
+
 #include <juce_dsp/juce_dsp.h>
 
 namespace tessarel
@@ -32,8 +34,19 @@ struct BiquadCoefficients
         return std::abs ((b0 + delay * (b1 + delay * b2)) / (1.0 + delay * (a1 + delay * a2)));
     }
 
+    bool operator== (const BiquadCoefficients&) const = default;
+
     double b0 = 1, b1 = 0, b2 = 0, a1 = 0, a2 = 0;
 };
+
+/** The textbook section of a type; a low-pass for a type that has none. The gain counts for shelves and peaks. */
+BiquadCoefficients designBiquad (FilterType, double sampleRate, double frequencyHz, double q, double gain = 1) noexcept;
+
+/** A section designed at or above half the sample rate is unstable. */
+inline double limitDesignFrequency (double frequencyHz, double sampleRate) noexcept
+{
+    return std::min (frequencyHz, 0.49 * sampleRate);
+}
 
 /** One channel's memory of a section, in transposed direct form II. */
 struct BiquadState

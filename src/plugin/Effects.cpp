@@ -1,5 +1,11 @@
 #include "core/EffectTable.h"
-#include "core/InternalPlugin.h"
+#include "effects/AudioVisualAP.h"
+#include "effects/CompressorProcessor.h"
+#include "effects/EvennaEQAP.h"
+#include "effects/GraphicEQProcessor.h"
+#include "effects/KurvalisAP.h"
+#include "effects/MBandCompressorProcessor.h"
+#include "effects/MultiBandEQProcessor.h"
 
 namespace tessarel
 {
@@ -16,7 +22,15 @@ std::span<const EffectType> getEffectTable()
 {
     // clang-format off
     static const std::vector<EffectType> table {
-        // { 5, "Multi Band EQ", true, make<MultiBandEQProcessor> },
+        { 5, "Multi Band EQ", true, make<MultiBandEQProcessor> },
+        { 40, "Compressor", true, make<CompressorProcessor> },
+        { 42, "Graphic Equalizer", true, make<GraphicEQProcessor> },
+        { 6, "Evenna EQ", true, make<EvennaEQAP> },
+
+        { 3, "Multiband Compressor", false, make<MBandCompressorProcessor> },
+        { 12, "FFT Processor", false, make<FFTProcessor> },
+        { 19, "Kurvalis", false, make<KurvalisAP> },
+        { 21, "AudioVisual", false, make<AudioVisualAP> },
     };
     // clang-format on
 

@@ -1,4 +1,5 @@
 #include "dsp/filters/CreativeFilter.h"
+#include "tests/support/Allocations.h"
 #include "tests/support/ToneResponse.h"
 
 #include <gtest/gtest.h>
@@ -44,40 +45,23 @@ struct Filter : CreativeFilter
         process (juce::dsp::ProcessContextReplacing (block));
     }
 
-    /** The left output for seeded noise. */
-    std::vector<float> runNoise (int length, float level = 0.25f)
+    Audio runNoise (int length, float level = 0.25f)
     {
-        juce::AudioBuffer<float> buffer (2, length);
-        juce::Random random (1);
-
-        for (int i = 0; i < length; ++i)
-            for (int channel : { 0, 1 })
-                buffer.setSample (channel, i, level * (2 * random.nextFloat() - 1));
-
-        run (buffer);
-        return { buffer.getReadPointer (0), buffer.getReadPointer (0) + length };
+        auto audio = noise (length, level);
+        run (audio);
+        EXPECT_TRUE (isFinite (audio));
+        return audio;
     }
 
     double heard (double frequencyHz, int channel = 0)
     {
         return measureGain ([this] (auto& buffer) { run (buffer); },
-                            { .frequencyHz = frequencyHz, .amplitude = 0.001, .sampleRate = rate, .channel = channel });
+                            { .frequencyHz = frequencyHz, .amplitude = 0.001f, .sampleRate = rate, .channel = channel });
     }
 
-    double heardDb (double frequencyHz) { return juce::Decibels::gainToDecibels (heard (frequencyHz)); }
+    double heardDb (double frequencyHz) { return decibels (heard (frequencyHz)); }
     double drawn (double frequencyHz) const { return getMagnitudeForFrequency (float (frequencyHz), float (rate)); }
 };
-
-/** Infinite if a sample is not a number. */
-float peakOf (std::span<const float> samples)
-{
-    auto result = 0.0f;
-
-    for (const auto sample : samples)
-        result = std::isnan (sample) ? INFINITY : std::max (result, std::abs (sample));
-
-    return result;
-}
 
 class EveryFilterModel : public testing::TestWithParam<int>
 {
@@ -123,7 +107,25 @@ TEST_P (EveryFilterModel, IsAudibleAtASaneLevelAndUnlikeTheOthers)
 
     // These two differ only in how they are drawn.
     for (int other = 0; other < GetParam(); ++other)
-        EXPECT_EQ (output == Filter (Model (other), lowPass, values).runNoise (4000), model == Model::linearSVF && other == 0) << other;
+        EXPECT_EQ (largestDifference (output, Filter (Model (other), lowPass, values).runNoise (4000)) == 0,
+                   model == Model::linearSVF && other == 0)
+            << other;
+}
+
+TEST_P (EveryFilterModel, ComesMovesAndGoesWithoutAllocatingOnTheAudioThread)
+{
+    Filter filter (Model::linearSVF, lowPass, { 1000, 1, 1, 24 });
+    auto block = noise (600);
+
+    for (const auto next : { model, Model::linearSVF })
+    {
+        filter.setTopology (next);
+        filter.setFilterType (highPass);
+        filter.moveTo ({ next == model ? 300.0f : 3000.0f, 2, 5, 36 });
+
+        for (int i = 0; i < 2; ++i)
+            EXPECT_EQ (countAllocations ([&] { filter.run (block); }), 0);
+    }
 }
 
 TEST_P (EveryFilterModel, IsSilentWithoutInput)
@@ -141,8 +143,6 @@ TEST (FilterModels, HaveTheirKnownGains)
         double frequencyHz, gainDb;
     };
 
-    const auto db = [] (double gain) { return juce::Decibels::gainToDecibels (gain); };
-
     for (const auto& c : std::initializer_list<Case> {
              { Model::linearSVF, lowPass, { 1000, 0.707f, 0, 12 }, 1000, -1.09 },
              { Model::linearSVF, lowPass, { 1000, 0.707f, 0, 12 }, 2000, -11.6 },
@@ -153,16 +153,16 @@ TEST (FilterModels, HaveTheirKnownGains)
              { Model::linearSVF, peak, { 1000, 12, 0, 24 }, 1000, 12 },
              { Model::linearSVF, lowShelf, { 5000, -9, 0, 12 }, 50, -9 },
              { Model::cleanSVF, lowPass, { 1000, 10, 100, 12 }, 707.1, 24 },
-             { Model::saturatedStageSVF, highShelf, { 100, 6, 0, 96 }, 10000, 6 + db (0.98) },
-             { Model::korg35, highPass, { 10000, 0.01f, 0, 12 }, 50, db (0.98 / 0.4649) },
+             { Model::saturatedStageSVF, highShelf, { 100, 6, 0, 96 }, 10000, 6 + decibels (0.98) },
+             { Model::korg35, highPass, { 10000, 0.01f, 0, 12 }, 50, decibels (0.98 / 0.4649) },
              { Model::biquad, lowPass, { 1000, 0.707f, 1, 4 }, 50, 24 },
              { Model::biquad, lowPass, { 1000, 2, 1, 8 }, 1000, 24 },
              { Model::biquad, lowShelf, { 5000, 0.707f, 0.75f, 4 }, 50, 12 },
-             { Model::sallenKey, lowPass, { 1000, 0.707f, 0, 50 }, 1000, db (5.5 * 0.707) },
-             { Model::multiPeak, notch, { 1000, 0.707f, 1, 12 }, 440, db (0.87) },
-             { Model::combResonator, lowPass, { 440, 19, 1, 10 }, 446, db (1 / (1 - 0.9488)) }, // its DC blocker tunes it sharp
-             { Model::ladder, lowPass, { 1000, 5, 0, 48 }, 100, db (0.75 * 0.52) },
-             { Model::modernLadder, lowPass, { 1000, 5, 0, 48 }, 50, db (0.75) },
+             { Model::sallenKey, lowPass, { 1000, 0.707f, 0, 50 }, 1000, decibels (5.5 * 0.707) },
+             { Model::multiPeak, notch, { 1000, 0.707f, 1, 12 }, 440, decibels (0.87) },
+             { Model::combResonator, lowPass, { 440, 19, 1, 10 }, 446, decibels (1 / (1 - 0.9488)) }, // its DC blocker tunes it sharp
+             { Model::ladder, lowPass, { 1000, 5, 0, 48 }, 100, decibels (0.75 * 0.52) },
+             { Model::modernLadder, lowPass, { 1000, 5, 0, 48 }, 50, decibels (0.75) },
              { Model::ladder, shelfPeakShelf, { 1000, 24, 50, 50 }, 1000, 0 },
              { Model::metamorph, lowBandHigh, { 100, 0.01f, 0, 12 }, 25, 0 },
              { Model::metamorph, lowBandHigh, { 5000, 0.01f, 0, 12 }, 18000, 0 },
@@ -287,8 +287,10 @@ TEST (CreativeFilter, CrossfadesToANewModelIn10Ms)
     const auto from = Filter (Model::linearSVF, lowPass, values).runNoise (6000);
     const auto to = Filter (Model::ladder, lowPass, values).runNoise (6000);
 
-    for (size_t i = 0; i < output.size(); ++i)
-        ASSERT_NEAR (output[i], std::lerp (from[i], to[i], std::min (float (i) / 441, 1.0f)), 1e-5f) << i;
+    for (int i = 0; i < output.getNumSamples(); ++i)
+        ASSERT_NEAR (output.getSample (1, i), std::lerp (from.getSample (1, i), to.getSample (1, i), std::min (float (i) / 441, 1.0f)),
+                     1e-5f)
+            << i;
 }
 
 TEST (CreativeFilter, DoesNotBlastWhenAParameterChangesItsMeaning)
@@ -340,7 +342,7 @@ TEST (CreativeFilterThreads, ModelsChangeAndAreDrawnWhileAudioRuns)
         [&] (std::stop_token stop)
         {
             for (; ! stop.stop_requested(); ++numBlocks)
-                EXPECT_TRUE (std::isfinite (peakOf (filter.runNoise (64))));
+                filter.runNoise (64);
         });
 
     for (int i = 0; i < 200 || numBlocks < 200; ++i)

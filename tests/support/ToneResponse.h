@@ -1,26 +1,20 @@
 #pragma once
 
-#include <juce_audio_basics/juce_audio_basics.h>
+#include "tests/support/Audio.h"
 
 namespace tessarel::test
 {
-/** Changes a stereo buffer in place. */
-using BufferProcess = std::function<void (juce::AudioBuffer<float>&)>;
-
 struct Tone
 {
     double frequencyHz = 1000;
-    double amplitude = 0.01;
-    double sampleRate = 48000;
-    double settleSeconds = 0.3;
+    float amplitude = 0.01f;
+    double sampleRate = testRate;
     int channel = 0; ///< The one measured; both are fed.
 };
 
-/** The gain, at the tone's own frequency, that a process gives a steady sine once it has settled. */
-double measureGain (const BufferProcess&, const Tone&);
+/** The gain, at the tone's own frequency, that a process working in place gives a steady sine after 0.3 seconds. */
+double measureGain (const std::function<void (Audio&)>& process, const Tone&);
 
-inline double measureGainDb (const BufferProcess& process, const Tone& tone)
-{
-    return juce::Decibels::gainToDecibels (measureGain (process, tone), -200.0);
-}
+/** The same in dB, through a player at the tone's rate. */
+double measureGainDb (Player&, const Tone&);
 } // namespace tessarel::test

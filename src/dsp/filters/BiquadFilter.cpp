@@ -28,31 +28,11 @@ void BiquadFilter::setFilterParams (float cutoffHz, float newQ, float newDrive, 
 
 void BiquadFilter::computeCoefficients()
 {
+    const auto boostDb = (2 * drive - 1) * fullGainDb;
+
     numSections = size_t (std::ceil (order));
-    coefficients = designSection();
+    coefficients = designBiquad (type, sampleRate, limitFrequency (cutoff, 0.48f), q, gainOfDb (boostDb / order));
     coefficients.applyGain (gainOfDb (getLiftDb() / order));
-}
-
-BiquadCoefficients BiquadFilter::designSection() const
-{
-    const auto frequencyHz = limitFrequency (cutoff, 0.48f);
-    const auto boost = gainOfDb ((2 * drive - 1) * fullGainDb / order);
-
-    switch (type)
-    {
-        case FilterType::highPass: return BiquadDesign::makeHighPass (sampleRate, frequencyHz, q);
-        case FilterType::bandPass: return BiquadDesign::makeBandPass (sampleRate, frequencyHz, q);
-        case FilterType::notch: return BiquadDesign::makeNotch (sampleRate, frequencyHz, q);
-        case FilterType::lowShelf: return BiquadDesign::makeLowShelf (sampleRate, frequencyHz, q, boost);
-        case FilterType::highShelf: return BiquadDesign::makeHighShelf (sampleRate, frequencyHz, q, boost);
-        case FilterType::peak: return BiquadDesign::makePeakFilter (sampleRate, frequencyHz, q, boost);
-        case FilterType::lowPass:
-        case FilterType::lowBandHigh:
-        case FilterType::lowNotchHigh:
-        case FilterType::shelfPeakShelf: break;
-    }
-
-    return BiquadDesign::makeLowPass (sampleRate, frequencyHz, q);
 }
 
 // The gain of the whole cascade, held back so that it and the resonant peak together stay within 24 dB.

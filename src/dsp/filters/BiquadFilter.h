@@ -24,7 +24,6 @@ public:
 
 private:
     void computeCoefficients() override;
-    BiquadCoefficients designSection() const;
     float getLiftDb() const noexcept;
 
     float cutoff = 1000, q = 0.707f, drive = 0, order = 1;

@@ -108,7 +108,7 @@ StageLayout::StageLayout (float numStages) noexcept
 
 float StageLayout::peakQForSlope (float slopeDb) noexcept
 {
-    return juce::jmap (slopeDb, slopeDbPerStage, maxFilterStages * slopeDbPerStage, 0.707f, 10.0f);
+    return juce::jmap (std::max (slopeDb, slopeDbPerStage), slopeDbPerStage, maxFilterStages * slopeDbPerStage, 0.707f, 10.0f);
 }
 
 float StageLayout::qFactorForPeak (float peakDb) const noexcept

@@ -1,0 +1,318 @@
+#include "effects/CompressorProcessor.h"
+
+#include "support/CircularBuffer.h"
+
+namespace tessarel
+{
+namespace
+{
+const juce::Identifier modeKey ("compressorMode"), midCompByKey ("midCompBy"), sideCompByKey ("sideCompBy"),
+    useMidSideKey ("useMidSideMode"), detectorParamsType ("sidechainEQ");
+
+constexpr double detectorWindowSeconds = 0.001;
+constexpr int samplesPerCurvePoint = 20;
+
+/** The signal's arrow, and with the sidechain a second one joining it. */
+juce::Path makeSidechainIcon (bool isOn)
+{
+    juce::Path icon;
+    icon.addArrow ({ 10, 0, 10, 20 }, 1, 5, 4);
+
+    if (isOn)
+    {
+        icon.addLineSegment ({ 22, 0, 22, 6 }, 1);
+        icon.addArrow ({ 22, 6, 14, 10 }, 1, 5, 4);
+    }
+
+    return icon;
+}
+} // namespace
+
+CompressorProcessor::CompressorProcessor()
+    : InternalPlugin (type, stereoBuses().withInput ("Sidechain", juce::AudioChannelSet::stereo())), DynamicsHistory (100, 1)
+{
+    namespace Colours = juce::Colours;
+    constexpr auto toggle = ButtonMode::toggle;
+
+    addLink (enabledParam);
+    addLink (mixParam);
+    addParam ({ .name = "PreGain", .displayName = "Pre", .range = { 0, 20 }, .units = "dB" });
+    addParam ({ .name = "Threshold", .range = { -60, 0 }, .units = "dB", .initial = -15, .reset = -12 });
+    addParam ({ .name = "Ratio", .range = { 0.1f, 1 }, .initial = 0.5 });
+    addParam ({ .name = "Attack", .range = { 0.01f, 400 }, .units = "ms", .skew = 0.1, .initial = 1, .reset = 5 });
+    addParam ({ .name = "Release", .range = { 0.1f, 5000 }, .units = "ms", .midPoint = 500, .initial = 50, .reset = 100 });
+    addParam ({ .name = "Knee", .initial = 0.5, .reset = 0.5 });
+    addParam ({ .name = "Lookahead", .range = { 0, maxLookaheadMs }, .units = "ms" }).addChangeListener (this);
+    addParam ({ .name = "PostGain", .displayName = "Post", .range = { -80, 24 }, .units = "dB", .midPoint = 0, .initial = 0, .reset = 0 });
+    addParam ({ .name = "AutoMakeup", .displayName = "Auto", .button = toggle, .colour = Colours::purple });
+    addParam ({ .name = "Sidechain", .button = toggle, .icon = makeSidechainIcon (false), .onIcon = makeSidechainIcon (true) });
+    addParam ({ .name = "Mid Side Mode", .range = { 0, 4 }, .whole = true });
+    addParam ({ .name = "Stereo Link", .range = { 0, 100 }, .units = "%" });
+    addParam ({ .name = "AutoRelease", .displayName = "Auto", .button = toggle, .colour = Colours::purple });
+    addParam ({ .name = "Use Peak", .displayName = "Peak", .resetPosition = 1, .button = toggle, .colour = Colours::whitesmoke });
+    addParam ({ .name = "Soft Clip", .range = { 0, 100 }, .units = "%", .colour = Colours::yellow }).setEnabled (false);
+    addParam ({ .name = "Saturation", .range = { 0, 100 }, .units = "%" }).setEnabled (false);
+    addParam ({ .name = "TanH Saturation", .range = { 0, 100 }, .units = "%" }).setEnabled (false);
+    addLink (sidechainEQ.enabledParam, "Enable EQ");
+
+    param (sidechain).hasAlternativeOff = true;
+    sidechainEQ.loadDefaultPreset = false;
+    initParams();
+}
+
+void CompressorProcessor::setPlayHead (juce::AudioPlayHead* newPlayHead)
+{
+    InternalPlugin::setPlayHead (newPlayHead);
+    sidechainEQ.setPlayHead (newPlayHead);
+}
+
+int CompressorProcessor::getLookaheadSamples() const noexcept
+{
+    return int (std::clamp (value (lookahead), 0.0f, maxLookaheadMs) * getProcessingRate() / 1000);
+}
+
+void CompressorProcessor::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    InternalPlugin::changeListenerCallback (source);
+
+    if (source == &param (lookahead))
+        setLatencySamples (getLookaheadSamples());
+}
+
+//==============================================================================
+void CompressorProcessor::prepareToPlay_internal (double sampleRate, int blockSize)
+{
+    lookaheadBuffer.setSize (2, blockSize + int (maxLookaheadMs * sampleRate / 1000));
+    lookaheadBuffer.clear();
+    lookaheadWritePos = 0;
+
+    detectorBuffer.setSize (2, blockSize);
+    gainArrays.setSize (2, blockSize);
+    delayedInput.reserve (maxBlockChannels, blockSize);
+
+    for (auto& follower : followers)
+        follower.levelDetector.setWinSize (int (sampleRate * detectorWindowSeconds));
+
+    sidechainEQ.prepareToPlay (sampleRate, blockSize);
+    outputGain.prepare (sampleRate);
+    prepareHistory (sampleRate);
+    setLatencySamples (getLookaheadSamples());
+}
+
+void CompressorProcessor::processBlock_internal (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    if (! isOn (enabled))
+        return;
+
+    const auto numSamples = buffer.getNumSamples();
+    const auto firstSourceChannel = isOn (sidechain) && buffer.getNumChannels() > 2 ? 2 : 0;
+    const auto isMidSide = useMidSideMode.load(), makesUp = isOn (autoMakeup);
+    const auto inputRMS = makesUp ? buffer.getRMSLevel (firstSourceChannel, 0, numSamples) : 0.0f;
+
+    buffer.applyGain (juce::Decibels::decibelsToGain (value (preGain)));
+
+    const auto numSourceChannels = std::min (2, buffer.getNumChannels() - firstSourceChannel);
+    buildDetectorSignal ({ buffer.getArrayOfWritePointers() + firstSourceChannel, numSourceChannels, numSamples }, isMidSide);
+
+    if (isOn (enableEQ))
+        sidechainEQ.processBlock (detectorBuffer, midi);
+
+    calculateGainArray (isMidSide);
+    delayByLookahead (buffer);
+
+    const auto& input = delayedInput.copyFrom (buffer);
+    applyGains (buffer, isMidSide);
+
+    if (sharedData->playHead.isPlaying())
+        recordLevels (input, buffer);
+
+    if (makesUp)
+        outputGain.makeUpFor (inputRMS, buffer.getRMSLevel (firstSourceChannel, 0, numSamples));
+    else
+        outputGain.setTargetDb (value (postGain));
+
+    outputGain.applyTo (buffer);
+
+    if (auditionSidechain)
+        for (int channel = 0; channel < std::min (2, buffer.getNumChannels()); ++channel)
+            buffer.copyFrom (channel, 0, detectorBuffer, channel, 0, numSamples);
+}
+
+/** Mid and side, or left and right narrowed by the stereo link. */
+void CompressorProcessor::buildDetectorSignal (const juce::AudioBuffer<float>& source, bool isMidSide) noexcept
+{
+    detectorBuffer.setSize (2, source.getNumSamples(), false, false, true);
+
+    const auto width = 1 - value (stereoLink) / 100;
+    const auto *left = source.getReadPointer (0), *right = source.getReadPointer (source.getNumChannels() - 1);
+    auto *first = detectorBuffer.getWritePointer (0), *second = detectorBuffer.getWritePointer (1);
+
+    const auto sideInFirst = isMidSide ? 0 : -width, midInSecond = isMidSide ? 0.0f : 1.0f, sideInSecond = isMidSide ? 1 : width;
+
+    for (int i = 0; i < source.getNumSamples(); ++i)
+    {
+        const auto mid = 0.5f * (left[i] + right[i]), side = 0.5f * (right[i] - left[i]);
+        first[i] = mid + sideInFirst * side;
+        second[i] = midInSecond * mid + sideInSecond * side;
+    }
+}
+
+void CompressorProcessor::delayByLookahead (juce::AudioBuffer<float>& buffer) noexcept
+{
+    const auto length = lookaheadBuffer.getNumSamples();
+
+    CopyToCircularBuffer (lookaheadBuffer, lookaheadWritePos, buffer);
+    CopyFromCircularBuffer (buffer, lookaheadBuffer, (lookaheadWritePos + length - getLookaheadSamples()) % length);
+    lookaheadWritePos = (lookaheadWritePos + buffer.getNumSamples()) % length;
+}
+
+void CompressorProcessor::applyGains (juce::AudioBuffer<float>& buffer, bool isMidSide) const noexcept
+{
+    const auto numSamples = buffer.getNumSamples();
+
+    if (! isMidSide)
+    {
+        for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+            juce::FloatVectorOperations::multiply (buffer.getWritePointer (channel), gainArrays.getReadPointer (channel % 2), numSamples);
+
+        return;
+    }
+
+    const auto getGains = [this] (int detector)
+    { return detector == midDetector || detector == sideDetector ? gainArrays.getReadPointer (detector) : nullptr; };
+    const auto *midGains = getGains (midCompBy), *sideGains = getGains (sideCompBy);
+    auto *left = buffer.getWritePointer (0), *right = buffer.getWritePointer (std::min (1, buffer.getNumChannels() - 1));
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const auto mid = 0.5f * (left[i] + right[i]) * (midGains != nullptr ? midGains[i] : 1);
+        const auto side = 0.5f * (right[i] - left[i]) * (sideGains != nullptr ? sideGains[i] : 1);
+        left[i] = mid - side;
+        right[i] = mid + side;
+    }
+}
+
+//==============================================================================
+/** What the gain computer reads once per block. */
+struct CompressorProcessor::FollowerSettings
+{
+    double sampleRate, attackCoefficient, releaseCoefficient;
+    bool usesPeak, releasesAutomatically, attacksDownwards;
+    float historyPeriodSamples;
+    bool isPlaying;
+};
+
+/** Turns each channel of the detector signal into a gain per sample. */
+void CompressorProcessor::calculateGainArray (bool isMidSide) noexcept
+{
+    const auto law = getGainLaw();
+    const auto link = isMidSide ? 0 : value (stereoLink) / 100;
+    const auto numSamples = detectorBuffer.getNumSamples();
+    const auto sampleRate = getProcessingRate();
+    const auto* const* detector = detectorBuffer.getArrayOfReadPointers();
+
+    FollowerSettings settings { .sampleRate = sampleRate,
+                                .attackCoefficient = getFollowerCoefficient (value (attack), sampleRate),
+                                .releaseCoefficient = getFollowerCoefficient (value (release), sampleRate),
+                                .usesPeak = isOn (usePeak),
+                                .releasesAutomatically = isOn (autoRelease),
+                                .attacksDownwards = law.actsBelowThreshold(),
+                                .historyPeriodSamples = getHistoryPeriodSamples(),
+                                .isPlaying = sharedData->playHead.isPlaying() };
+
+    for (int channel = 0; channel < 2; ++channel)
+    {
+        for (int start = 0; start < numSamples; start += chunkSamples)
+        {
+            std::array<float, chunkSamples> storage;
+            const auto chunk = std::span (storage).first (size_t (std::min (chunkSamples, numSamples - start)));
+            const std::span gains (gainArrays.getWritePointer (channel, start), chunk.size());
+
+            for (int i = start; auto& sample : chunk)
+            {
+                sample = (1 - link) * detector[channel][i] + link * std::max (std::abs (detector[0][i]), std::abs (detector[1][i]));
+                ++i;
+            }
+
+            const auto level = followChunk (followers[size_t (channel)], chunk, settings);
+            std::ranges::transform (chunk, gains.begin(),
+                                    [&] (float envelope) { return fastDbToGain (-law.getGainChangeDb (fastGainToDb (envelope))); });
+
+            if (channel == 0)
+                recordChunk (level, chunk, gains, settings);
+        }
+    }
+}
+
+/** Replaces the detector's samples by their envelope, and returns the level that it was heading for. */
+float CompressorProcessor::followChunk (Follower& follower, std::span<float> samples, FollowerSettings& settings) noexcept
+{
+    follower.levelDetector.addSamples (samples.data(), int (samples.size()));
+
+    const auto rms = follower.levelDetector.getCurrentRMS(), peak = follower.levelDetector.getCurrentPeak();
+    const auto level = settings.usesPeak ? peak : rms;
+
+    if (settings.releasesAutomatically && rms > 0)
+        settings.releaseCoefficient = getAutoReleaseCoefficient (peak, rms, settings.sampleRate);
+
+    // An envelope never crosses the level it is heading for, so one choice holds for the whole chunk.
+    auto distance = follower.envelope - level;
+    const auto coefficient = (distance > 0) == settings.attacksDownwards ? settings.attackCoefficient : settings.releaseCoefficient;
+
+    for (auto& sample : samples)
+        sample = float (level + (distance *= coefficient));
+
+    follower.envelope = level + distance;
+    return level;
+}
+
+void CompressorProcessor::recordChunk (float level, std::span<const float> envelopes, std::span<const float> gains,
+                                       const FollowerSettings& settings) noexcept
+{
+    const auto share = 1 / settings.historyPeriodSamples;
+    const auto period = int (settings.historyPeriodSamples);
+
+    for (size_t i = 0; i < gains.size(); ++i)
+    {
+        // Peaks of the level and dips of the gain show at once, and recover over a period.
+        historyLevel = level > historyLevel ? envelopes[i] : (1 - share) * historyLevel + share * level;
+        historyGain = std::min (gains[i], (1 - share) * historyGain + share * gains[i]);
+
+        if (++historyCounter >= period)
+            historyCounter = 0;
+
+        if (historyCounter == 0 && settings.isPlaying)
+            recordGain (historyGain);
+
+        if (historyCounter % samplesPerCurvePoint == 0)
+        {
+            levelQueue->write (historyLevel);
+            outputQueue->write (gains[i] * envelopes[i]);
+        }
+    }
+}
+
+//==============================================================================
+void CompressorProcessor::saveScene (juce::ValueTree node)
+{
+    node.setProperty (modeKey, int (compressorMode.load()), nullptr);
+    node.setProperty (midCompByKey, midCompBy.load(), nullptr);
+    node.setProperty (sideCompByKey, sideCompBy.load(), nullptr);
+    node.setProperty (useMidSideKey, useMidSideMode.load(), nullptr);
+
+    sidechainEQ.saveScene (node);
+    sidechainEQ.saveParams (node.getOrCreateChildWithName (detectorParamsType, nullptr));
+}
+
+void CompressorProcessor::loadScene (juce::ValueTree node)
+{
+    compressorMode = CompressorMode (int (node[modeKey]));
+    midCompBy = int (node[midCompByKey]);
+    sideCompBy = int (node[sideCompByKey]);
+    useMidSideMode = bool (node[useMidSideKey]);
+
+    const auto detectorParams = node.getChildWithName (detectorParamsType);
+    sidechainEQ.loadParams (detectorParams);
+    sidechainEQ.loadScene (node, detectorParams);
+}
+} // namespace tessarel

@@ -1,0 +1,89 @@
+#include "effects/Dynamics.h"
+
+namespace tessarel
+{
+double getFollowerCoefficient (double timeMs, double sampleRate) noexcept
+{
+    return timeMs > 0 ? std::exp (-1000 / (timeMs * sampleRate)) : 0;
+}
+
+double getAutoReleaseCoefficient (float peak, float rms, double sampleRate) noexcept
+{
+    return getFollowerCoefficient (std::clamp (20.0 * peak / rms, 0.005, 5000.0), sampleRate);
+}
+
+//==============================================================================
+void GlidingGain::makeUpFor (float inputRMS, float outputRMS) noexcept
+{
+    // Half of the most that a compressor can take away. With a lookahead, a sound that starts out of near silence would ask for any amount.
+    constexpr auto maxMakeup = 31.62f;
+
+    if (outputRMS > 0)
+        gain.setTargetValue (std::min (maxMakeup, std::sqrt (inputRMS / outputRMS)));
+}
+
+void GlidingGain::applyTo (juce::AudioBuffer<float>& buffer) noexcept
+{
+    const auto startGain = gain.getCurrentValue();
+    buffer.applyGainRamp (0, buffer.getNumSamples(), startGain, gain.skip (buffer.getNumSamples()));
+}
+
+//==============================================================================
+namespace
+{
+constexpr int periodsPerMeterWindow = 2;
+
+void addToMeter (RunningRMS& meter, const juce::AudioBuffer<float>& block, int start, int end) noexcept
+{
+    const auto *left = block.getReadPointer (0), *right = block.getReadPointer (std::min (1, block.getNumChannels() - 1));
+
+    for (int i = start; i < end; ++i)
+        meter.addSample (0.5f * (std::abs (left[i]) + std::abs (right[i])));
+}
+
+float readMeterDb (const RunningRMS& meter) noexcept
+{
+    return std::clamp (fastGainToDb (meter.getCurrentRMS()), dynamicsFloorDb, 20.0f);
+}
+} // namespace
+
+void DynamicsHistory::prepareHistory (double sampleRate)
+{
+    rate = sampleRate;
+
+    for (auto* meter : { &inputMeter, &outputMeter })
+        meter->reserve (periodsPerMeterWindow * levelPeriods * (int (sampleRate / historyRateRange.getStart()) + 1));
+}
+
+float DynamicsHistory::getHistoryPeriodSamples() const noexcept
+{
+    return std::max (1.0f, float (rate) / historyRateRange.clipValue (historyRate));
+}
+
+void DynamicsHistory::recordLevels (const juce::AudioBuffer<float>& input, const juce::AudioBuffer<float>& output) noexcept
+{
+    const auto period = int (float (levelPeriods) * getHistoryPeriodSamples());
+    inputMeter.setWinSize (periodsPerMeterWindow * period);
+    outputMeter.setWinSize (periodsPerMeterWindow * period);
+
+    for (int start = 0; start < input.getNumSamples();)
+    {
+        const auto end = std::clamp (start + period - meterSampleCounter, start, input.getNumSamples());
+        addToMeter (inputMeter, input, start, end);
+        addToMeter (outputMeter, output, start, end);
+        meterSampleCounter += end - std::exchange (start, end);
+
+        if (meterSampleCounter >= period)
+        {
+            meterSampleCounter = 0;
+            inputMeterQueue->write (readMeterDb (inputMeter));
+            outputMeterQueue->write (readMeterDb (outputMeter));
+        }
+    }
+}
+
+void DynamicsHistory::recordGain (float gain) noexcept
+{
+    gainDbQueue->write (std::clamp (fastGainToDb (gain), dynamicsFloorDb, -dynamicsFloorDb));
+}
+} // namespace tessarel

@@ -1,0 +1,60 @@
+#include "effects/FilterControls.h"
+
+#include "support/MelScale.h"
+
+namespace tessarel
+{
+namespace
+{
+juce::NormalisableRange<float> getDescribedRange (const FilterTopology::ParamMeta& meta)
+{
+    juce::NormalisableRange range (meta.minValue, meta.maxValue);
+
+    if (meta.midPoint >= 0)
+        range.setSkewForCentre (meta.midPoint);
+
+    return range;
+}
+
+bool hasTravel (const MidiParam& param, const juce::NormalisableRange<float>& range)
+{
+    return param.getMaxRange() == range.getRange() && juce::approximatelyEqual (param.convertFrom0to1 (0.5f), range.convertFrom0to1 (0.5f));
+}
+} // namespace
+
+void FilterControls::pushValues() const noexcept
+{
+    filter.setCutoff (params[0]->getParamValue());
+    filter.setResonance (params[1]->getParamValue());
+    filter.setDrive (params[2]->getParamValue());
+    filter.setOrder (params[3]->getParamValue());
+}
+
+void FilterControls::relabel (const std::function<bool (int)>& keepsRange) const
+{
+    for (int i = 0; i < FilterTopology::numParams; ++i)
+    {
+        auto& param = *params[size_t (i)];
+        const auto meta = filter.getParamMeta (i);
+        const auto range = i == 0 ? AudioSpectrumMel : getDescribedRange (meta); // The cutoff follows the graphs' axis.
+
+        if (param.getDisplayName() != meta.name || ! hasTravel (param, range))
+        {
+            const auto keptRange = param.getCurrentRange().getIntersectionWith (range.getRange());
+            param.setName (meta.name);
+            param.setQProps (QuantizeType::unquantised, range);
+
+            if (keepsRange && keepsRange (i))
+                param.setRange (keptRange.getStart(), keptRange.getEnd());
+        }
+
+        param.setUnits (meta.units);
+        param.setDefaultValue (meta.defaultValue, false);
+    }
+}
+
+bool FilterControls::hasStoredRange (const juce::ValueTree& node, int index) const
+{
+    return node.getChildWithName (params[size_t (index)]->getIdentifier()).hasProperty ("rangeStart");
+}
+} // namespace tessarel
