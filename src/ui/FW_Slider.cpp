@@ -296,16 +296,17 @@ void FW_Slider::mouseDoubleClick (const juce::MouseEvent&)
     if (! isOperable() || ! label.isVisible() || sharedData->linkMode)
         return;
 
-    label.setText (juce::String (param->getUnmodulatedValue()), juce::dontSendNotification);
+    textBeforeEditing = juce::String (param->getUnmodulatedValue());
+    label.setText (textBeforeEditing, juce::dontSendNotification);
     label.showEditor();
 }
 
 void FW_Slider::editorHidden (juce::Label*, juce::TextEditor& editor)
 {
-    if (editor.getText() != label.getText())
+    if (editor.getText() != textBeforeEditing)
         enterValue (editor.getText());
 
-    // The label is about to take the editor's text.
+    // The label may be about to take the editor's text.
     editor.setText (label.getCurrentValueString(), false);
     label.showValue();
 }

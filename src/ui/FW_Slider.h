@@ -112,6 +112,7 @@ private:
     KnobArtwork artwork;
     NameAndValueLabel label { *this, "name" };
     bool showLabel = true;
+    juce::String textBeforeEditing;
 
     std::optional<ParamGesture> drag;
     float valueAtMouseDown = 0.0f;

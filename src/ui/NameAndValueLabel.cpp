@@ -95,7 +95,9 @@ void NameAndValueLabel::paint (juce::Graphics& g)
 
     switch (slider.getShape())
     {
-        case FW_Slider::Shape::knob: g.drawText (getVisibleText (*this), getLocalBounds(), juce::Justification::centredBottom); break;
+        case FW_Slider::Shape::knob:
+            g.drawFittedText (getVisibleText (*this), getLocalBounds(), juce::Justification::centredBottom, 1, 0.75f);
+            break;
 
         case FW_Slider::Shape::wide:
             if (getWidth() >= 20 && getHeight() >= 10)

@@ -53,7 +53,7 @@ private:
 bool pressKey (juce::Component& inWindowOf, const juce::KeyPress&);
 void typeText (juce::Component& inWindowOf, const juce::String&);
 
-/** The titles of the items of the innermost open pop-up menu; none when no menu is open. */
+/** The titles of the enabled items of the innermost open pop-up menu; none when no menu is open. */
 juce::StringArray openMenuItems();
 
 /** Opens the sub-menu of that item, or chooses it and delivers the result. False when it cannot be chosen. */

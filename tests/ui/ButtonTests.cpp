@@ -1,0 +1,135 @@
+#include "style/StyleSheet.h"
+#include "tests/support/ChangeCounter.h"
+#include "tests/support/GestureLog.h"
+#include "tests/support/Input.h"
+#include "tests/support/MessageLog.h"
+#include "ui/FW_Button.h"
+#include "ui/FW_ComboBox.h"
+#include "ui/FW_IconComboBox.h"
+
+#include <gtest/gtest.h>
+
+namespace tessarel::test
+{
+namespace
+{
+struct ParamButton : testing::Test
+{
+    ParamButton()
+    {
+        button->setSize (80, 30);
+        window.emplace (*button);
+        mouse.emplace (*button);
+    }
+
+    MidiParam freeze { { .name = "Freeze", .button = ButtonMode::toggle } };
+    GestureLog log { freeze };
+    std::optional<FW_Button> button { &freeze };
+    std::optional<TestWindow> window;
+    std::optional<Mouse> mouse;
+};
+
+TEST_F (ParamButton, AClickTogglesInsideAGestureAndThenCallsBack)
+{
+    std::vector<float> seen;
+    button->onClick = [&] { seen.push_back (freeze.getValue()); };
+
+    mouse->click();
+    mouse->click();
+
+    EXPECT_EQ (seen, (std::vector { 1.0f, 0.0f }));
+    EXPECT_EQ (log.take(), "(v)(v)");
+}
+
+TEST_F (ParamButton, AMomentaryOneIsOnOnlyWhileHeldHoweverThePressEnds)
+{
+    MessageLog notices;
+    button->setAsButton (true);
+
+    for (const auto& interruption :
+         std::initializer_list<std::function<void()>> { [] {}, [this] { freeze.mapNextMidi(); }, [this] { button.reset(); } })
+    {
+        freeze.clearMap();
+        mouse->press ({ 10, 10 });
+        EXPECT_EQ (freeze.getValue(), 1.0f);
+
+        interruption();
+        mouse->release();
+        EXPECT_EQ (freeze.getValue(), 0.0f);
+        EXPECT_FALSE (freeze.isGesturing());
+    }
+}
+
+TEST_F (ParamButton, ARightClickOpensTheLearnMenuOnce)
+{
+    MessageLog notices;
+    mouse->rightClick();
+
+    EXPECT_EQ (juce::Component::getNumCurrentlyModalComponents(), 1);
+    ASSERT_TRUE (chooseMenuItem ("Add Midi Trigger"));
+    EXPECT_TRUE (waitUntil ([this] { return button->getComponentEffect() != nullptr; }));
+    EXPECT_EQ (log.take(), "");
+}
+
+// The address sanitizer is what would notice a listener left behind.
+TEST_F (ParamButton, ItsKeyListenerGoesWithIt)
+{
+    button->addShortcut (juce::KeyPress ('f'));
+
+    auto second = std::make_unique<FW_Button> (&freeze);
+    window->addChildComponent (*second);
+    second->addShortcut (juce::KeyPress ('g'));
+    second.reset();
+
+    EXPECT_FALSE (pressKey (*window, juce::KeyPress ('g')));
+}
+
+TEST (IconComboBox, ReportsOnlyAPickThatChangesTheSelection)
+{
+    FW_IconComboBox box ("Shape");
+    box.addIconItem (StyleSheet::getDefault().lowPassIcon, -1, "LP");
+    box.addIconItem (StyleSheet::getDefault().peakIcon, 7, "Peak");
+    box.setSize (80, 24);
+
+    TestWindow window (box);
+    ChangeCounter changes (box);
+    std::vector<int> picked;
+    box.onChange = [&] { picked.push_back (box.getSelectedId()); };
+
+    for (const auto index : { 0, 1, 1, 0 })
+    {
+        Mouse (box).click();
+        ASSERT_TRUE (chooseMenuItem (index));
+        deliverMessages();
+    }
+
+    Mouse (box).click();
+    dismissMenus();
+
+    EXPECT_EQ (picked, (std::vector { 7, 1 }));
+    EXPECT_EQ (changes.count, 2);
+
+    box.clear();
+    EXPECT_EQ (box.getSelectedId(), 0);
+}
+
+TEST (ParamComboBox, KeepsItsSelectionInASceneAndNeverWritesItsParameter)
+{
+    MidiParam model ("Model");
+    juce::Component panel ("Band 1");
+    FW_ComboBox box ("Model", &model);
+    panel.addChildComponent (box);
+    box.addItemList ({ "A", "B", "C" }, 1);
+    box.setSelectedItemIndex (2, juce::sendNotificationSync);
+
+    juce::ValueTree scene ("scene");
+    box.saveToScene (scene);
+    EXPECT_EQ ((int) scene.getChildWithName ("FWcomboboxBand1")["selectedIndex"], 2);
+
+    box.setSelectedItemIndex (0);
+    box.loadFromScene (scene);
+    EXPECT_EQ (box.getText(), "C");
+    EXPECT_EQ (model.getValue(), 0.0f);
+}
+} // namespace
+} // namespace tessarel::test

@@ -1,0 +1,204 @@
+#include "tests/support/Audio.h"
+#include "tests/support/GestureLog.h"
+#include "tests/support/Input.h"
+#include "tests/support/Pictures.h"
+#include "tests/support/TestProcessor.h"
+#include "tests/support/Waiting.h"
+#include "ui/Goniometer.h"
+#include "ui/LevelIndicators.h"
+#include "ui/Shine.h"
+
+#include <gtest/gtest.h>
+
+namespace tessarel::test
+{
+namespace
+{
+struct RedGraph final : XY_Graph
+{
+    explicit RedGraph (InternalPlugin& owner) : XY_Graph (&owner, TestProcessor::level, TestProcessor::sessionOnly) { setSize (200, 100); }
+
+    void refreshGraph() override
+    {
+        getBackImage().clear (getBackImage().getBounds(), juce::Colours::red);
+        flipImages();
+        ++numFrames;
+    }
+
+    int numFrames = 0;
+};
+
+TEST (Graph, APressSetsThePointAndTheTrigger)
+{
+    TestProcessor processor;
+    MidiParam engage ({ .name = "Engage", .button = ButtonMode::momentary });
+    auto &x = processor.param (TestProcessor::level), &y = processor.param (TestProcessor::sessionOnly);
+    GestureLog xLog (x), engageLog (engage);
+
+    RedGraph graph (processor);
+    graph.triggerParam = &engage;
+    TestWindow window (graph);
+    Mouse mouse (graph);
+
+    mouse.press ({ 50, 25 });
+    EXPECT_EQ (juce::Point (x.getValue(), y.getValue()), juce::Point (0.25f, 0.75f));
+    EXPECT_EQ (engage.getValue(), 1.0f);
+    EXPECT_NE (renderToImage (graph).getPixelAt (50, 25).getGreen(), renderToImage (graph).getPixelAt (70, 25).getGreen());
+
+    mouse.moveTo ({ 300, 200 });
+    mouse.release();
+    EXPECT_EQ (juce::Point (x.getValue(), y.getValue()), juce::Point (1.0f, 0.0f));
+    EXPECT_EQ (xLog.take() + engageLog.take(), "(v)(v)");
+
+    graph.linkXY (&processor, TestProcessor::level, 99);
+    mouse.click ({ 50, 25 });
+    EXPECT_EQ (xLog.take(), "");
+}
+
+TEST (Graph, SwitchedOffItDrawsOnceAndIsGreyWhicheverImageIsInFront)
+{
+    TestProcessor processor;
+    RedGraph graph (processor);
+    const auto saturation = [&] { return renderToImage (graph).getPixelAt (100, 50).getSaturation(); };
+
+    for (int round = 1; round <= 3; ++round)
+    {
+        processor.enabledParam.setParamValue (0);
+        EXPECT_LT (saturation(), 0.1f);
+        EXPECT_LT (saturation(), 0.1f);
+        EXPECT_EQ (graph.numFrames, round);
+
+        processor.enabledParam.setParamValue (1);
+        EXPECT_GT (saturation(), 0.9f);
+    }
+}
+
+TEST (Graph, KeepsDrawingOnScreenAndFadesItsEdges)
+{
+    TestProcessor processor;
+    RedGraph graph (processor);
+    TestWindow window (graph);
+    EXPECT_TRUE (waitUntil ([&] { return graph.numFrames > 3; }));
+
+    // 3 % of the shorter side.
+    const auto picture = renderToImage (graph);
+    EXPECT_LT (picture.getPixelAt (100, 0).getAlpha(), 128);
+    EXPECT_EQ (picture.getPixelAt (100, 3).getAlpha(), 255);
+}
+
+TEST (FrameClock, KeepsToItsRateAndRestsWhileHidden)
+{
+    juce::Component view;
+    view.setSize (10, 10);
+    TestWindow window (view);
+
+    int ticks = 0;
+    FrameClock clock (view, 40.0, [&] { ++ticks; });
+
+    auto ticksInASecond = [&, second = 0]() mutable
+    {
+        for (int blank = 0; blank < 100; ++blank)
+            clock.advanceTo (1 + second + blank / 100.0);
+
+        ++second;
+        return std::exchange (ticks, 0);
+    };
+
+    EXPECT_EQ (ticksInASecond(), 34); // Every third blank at 100 Hz.
+    window.setVisible (false);
+    EXPECT_EQ (ticksInASecond(), 0);
+}
+
+TEST (Shine, FacesTheTopCentreOfTheScreen)
+{
+    juce::Component view;
+
+    for (const auto& [centre, angle] : { std::pair { juce::Point (960, 600), 0.0f }, { { 460, 500 }, 45.0f }, { { 1460, 500 }, -45.0f } })
+    {
+        view.setBounds (juce::Rectangle (100, 100).withCentre (centre));
+        EXPECT_NEAR (juce::radiansToDegrees (getLightAngle (view)), angle, 0.01f);
+    }
+}
+
+//==============================================================================
+struct Scope : testing::Test
+{
+    Scope() { scope.setSize (200, 200); }
+
+    void feed (int count, const std::function<juce::Point<float> (int)>& sample)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            left->write (sample (i).x);
+            right->write (sample (i).y);
+        }
+    }
+
+    LockFreeQueue::Ptr left { new LockFreeQueue() }, right { new LockFreeQueue() };
+    Goniometer scope { left, right };
+};
+
+TEST_F (Scope, WaitsForTwentyValuesAndPlotsLeftAcrossAndRightDown)
+{
+    const auto empty = renderToImage (scope);
+
+    feed (19, [] (int) { return juce::Point (1.0f, -0.5f); });
+    EXPECT_EQ (countDifferentPixels (empty, renderToImage (scope)), 0);
+
+    feed (1, [] (int) { return juce::Point (1.0f, -0.5f); });
+    const auto picture = renderToImage (scope);
+    EXPECT_EQ (countDifferentPixels (empty, picture), 1);
+    EXPECT_NE (picture.getPixelAt (150, 75), empty.getPixelAt (150, 75));
+}
+
+TEST_F (Scope, SurvivesValuesFarOutOfRangeOrNotFinite)
+{
+    const std::array wild { 2.0f, -2.0f, 1.0e30f, -1.0e30f, NAN, INFINITY, 0.5f };
+    const auto empty = renderToImage (scope);
+
+    feed (49, [&] (int i) { return juce::Point (wild[(size_t) i % 7], wild[(size_t) i / 7]); });
+    const auto picture = renderToImage (scope);
+
+    EXPECT_NE (picture.getPixelAt (125, 125), empty.getPixelAt (125, 125));
+}
+
+//==============================================================================
+TEST (Meter, FillsToTheLevelOnTheVolumeRange)
+{
+    auto node = std::make_unique<AudioNode> ("out");
+    AudioLevelIndicator meter (node.get(), "Out");
+    meter.setSize (20, 200);
+    meter.setSliderVisible (false);
+
+    auto audio = constant (0.5f, 48000);
+    audio.clear (1, 0, audio.getNumSamples());
+    node->processAudio (audio);
+
+    // -6 dB on -80 to +6 dB. The peak marker lies just inside the bar.
+    const auto picture = renderToImage (meter);
+    EXPECT_NEAR (boundsOfPixels (picture).getY(), 28, 1);
+    EXPECT_FALSE (picture.getPixelAt (5, 100).isTransparent());
+    EXPECT_TRUE (picture.getPixelAt (15, 100).isTransparent());
+
+    node.reset();
+    EXPECT_TRUE (boundsOfPixels (renderToImage (meter)).isEmpty());
+}
+
+TEST (Meter, ItsFaderResetsTheVolumeToZeroDecibelsAndHidesWhenSmall)
+{
+    AudioNode node ("out");
+    AudioLevelIndicator meter (&node, "Out");
+    meter.setSize (20, 200);
+    TestWindow window (meter);
+
+    Mouse (meter).click();
+    EXPECT_NEAR (node.volumeParam.getParamValue(), -12.0f, 0.01f);
+
+    Mouse (meter).click (juce::ModifierKeys::altModifier);
+    EXPECT_EQ (node.volumeParam.getParamValue(), 0.0f);
+
+    meter.setSize (10, 200);
+    EXPECT_FALSE (meter.getSlider()->isVisible());
+}
+} // namespace
+} // namespace tessarel::test
