@@ -1,0 +1,73 @@
+#pragma once
+
+#include "ui/SpectrumOptions.h"
+
+namespace tessarel
+{
+/** The live spectrum of an analyser: a crisp line over a soft, drifting trail.
+
+    It is not a component. Its thread renders at half resolution, and its owner calls setSize() from resized() and paintOn() from
+    paint(), on the message thread. The thread rests while nobody paints. The analyser must outlive the view.
+*/
+class FFTGraphView final : private juce::Thread
+{
+public:
+    using GraphOptions = SpectrumOptions;
+
+    explicit FFTGraphView (FFTProcessor*);
+    ~FFTGraphView() override;
+
+    void setSize (int width, int height);
+
+    /** Draws at the origin, at the size given to setSize(). */
+    void paintOn (juce::Graphics&);
+
+    /** How much of the trail survives each frame; 0 for none. */
+    void setFadeMultiple (float multiple) { fadeMultiple = multiple; }
+
+    /** The colours from left to right. The gradient's own end points do not matter. */
+    void setGradient (const juce::ColourGradient&);
+
+    /** Dims all but a region, given in proportions of the width. Does nothing unless `options` has the highlight colouring. */
+    void setHighlight (juce::Colour, float centre, float halfWidth);
+
+    juce::Rectangle<int> getRenderBounds() const;
+    int getNumBands() const;
+
+    /** Shows the analyser's difference spectrum, from `diffMin` at the bottom to `diffMax` at the top. */
+    std::atomic<bool> isDiff { false };
+    static constexpr float diffMin = -24.0f, diffMax = 24.0f;
+
+    GraphOptions options;
+
+private:
+    void run() override;
+    void keepAwake();
+    void renderFrame();
+    void holdPeaks (const std::vector<float>& bands, bool showsDifference);
+    juce::Path makeOutline (bool showsDifference) const;
+    void ageTrail();
+    juce::ColourGradient gradientAcross (int width) const;
+
+    FFTProcessor* const processor;
+    std::atomic<float> fadeMultiple { 0.9f };
+    std::atomic<juce::uint32> lastUseMs { 0 };
+    std::atomic<bool> isResting { false };
+
+    /** Held for a whole frame, and so never taken for painting. */
+    mutable std::mutex renderLock;
+    juce::Image workImage;
+    std::vector<float> peakValues;
+    int activity = 0; ///< Percent. New outlines fade in with it.
+    juce::Random random;
+
+    /** Guards what is shown. Taken after `renderLock`. */
+    mutable std::mutex imageLock;
+    juce::Rectangle<int> viewBounds;
+    juce::Image shownImage;
+    juce::Path shownOutline;       ///< In the image's coordinates.
+    juce::ColourGradient gradient; ///< Its end points are proportions of the width.
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FFTGraphView)
+};
+} // namespace tessarel
