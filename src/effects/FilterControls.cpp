@@ -30,24 +30,24 @@ void FilterControls::pushValues() const noexcept
     filter.setOrder (params[3]->getParamValue());
 }
 
-void FilterControls::relabel (const std::function<bool (int)>& keepsRange) const
+void FilterControls::relabel (const std::function<bool (int)>& wasRangeChosen) const
 {
     for (int i = 0; i < FilterTopology::numParams; ++i)
     {
         auto& param = *params[size_t (i)];
         const auto meta = filter.getParamMeta (i);
         const auto range = i == 0 ? AudioSpectrumMel : getDescribedRange (meta); // The cutoff follows the graphs' axis.
+        const auto isNew = param.getDisplayName() != meta.name || ! hasTravel (param, range);
+        const auto keepsRange = wasRangeChosen ? wasRangeChosen (i) : ! isNew;
+        const auto currentRange = keepsRange ? param.getCurrentRange().getIntersectionWith (range.getRange()) : range.getRange();
 
-        if (param.getDisplayName() != meta.name || ! hasTravel (param, range))
+        if (isNew)
         {
-            const auto keptRange = param.getCurrentRange().getIntersectionWith (range.getRange());
             param.setName (meta.name);
             param.setQProps (QuantizeType::unquantised, range);
-
-            if (keepsRange && keepsRange (i))
-                param.setRange (keptRange.getStart(), keptRange.getEnd());
         }
 
+        param.setRange (currentRange.getStart(), currentRange.getEnd());
         param.setUnits (meta.units);
         param.setDefaultValue (meta.defaultValue, false);
     }

@@ -11,10 +11,10 @@ struct FilterControls
     /** Any thread. Hands the four values to the filter. */
     void pushValues() const noexcept;
 
-    /** Not on the audio thread. Every parameter keeps its real value as far as the new range allows. One whose description has
-        changed gets its whole range back, unless `keepsRange` says that its current range was just restored.
+    /** Not on the audio thread. Every parameter keeps its real value as far as the new range allows, and keeps its current range
+        unless its description has changed. After a load, `wasRangeChosen` decides instead which current ranges are kept.
     */
-    void relabel (const std::function<bool (int index)>& keepsRange = {}) const;
+    void relabel (const std::function<bool (int index)>& wasRangeChosen = {}) const;
 
     /** Whether a scene has a range for one of the four. */
     bool hasStoredRange (const juce::ValueTree& node, int index) const;

@@ -1,7 +1,9 @@
 #include "core/EffectTable.h"
 #include "effects/AudioVisualAP.h"
 #include "effects/CompressorProcessor.h"
+#include "effects/EnvFollowerProcessor.h"
 #include "effects/EvennaEQAP.h"
+#include "effects/FlowFilterProcessor.h"
 #include "effects/GraphicEQProcessor.h"
 #include "effects/KurvalisAP.h"
 #include "effects/MBandCompressorProcessor.h"
@@ -26,7 +28,9 @@ std::span<const EffectType> getEffectTable()
         { 40, "Compressor", true, make<CompressorProcessor> },
         { 42, "Graphic Equalizer", true, make<GraphicEQProcessor> },
         { 6, "Evenna EQ", true, make<EvennaEQAP> },
+        { 2, "FlowFilter", true, make<FlowFilterProcessor> },
 
+        { 1, "Envelope Follower", false, make<EnvFollowerProcessor> },
         { 3, "Multiband Compressor", false, make<MBandCompressorProcessor> },
         { 12, "FFT Processor", false, make<FFTProcessor> },
         { 19, "Kurvalis", false, make<KurvalisAP> },

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "core/SimpleLimiter.h"
+#include "dsp/FFTProcessor.h"
+#include "effects/FilterControls.h"
+
+namespace tessarel
+{
+/** "FlowFilter": the filter effect. The delay, the reverb and others embed it, and link to its parameters by index.
+
+    It has an LFO of its own, which moves nothing until it is linked to a parameter. The model and the type are set, and the
+    response is drawn, on the message thread.
+*/
+class FlowFilterProcessor final : public InternalPlugin
+{
+public:
+    static constexpr INTERNAL_PLUGIN_TYPE type = 2;
+
+    enum Param
+    {
+        enabled,
+        mix,
+        freq,
+        res,
+        drive,
+        slope,
+        mode, // Does nothing, but holds its index.
+        lfoFreq,
+        lfoAmp,
+        lfoWarp,
+        lfoPhase
+    };
+
+    FlowFilterProcessor();
+
+    const juce::String getName() const override { return "FlowFilter"; }
+    void reset() override { creativeFilter.reset(); }
+    void setPlayHead (juce::AudioPlayHead*) override;
+
+    void saveScene (juce::ValueTree) override;
+    void loadScene (juce::ValueTree) override;
+
+    /** Each relabels the four filter parameters, and sends a change message. */
+    void setTopology (FilterTopologyType);
+    void setFilterType (FilterType);
+    void refreshFilterParams();
+
+    void setLFOEnabled (bool);
+
+    /** Brings creativeFilter.response up to date: at most 500 points along AudioSpectrumMel, the last at 20 kHz. Each is an
+        ATTENUATION in dB, and at most 24.
+    */
+    void refreshResponseCurve (int numPoints);
+
+    CreativeFilter creativeFilter;
+
+    /** Sees the output. */
+    FFTProcessor analyser;
+
+private:
+    void prepareToPlay_internal (double sampleRate, int blockSize) override;
+    void processBlock_internal (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+
+    FilterControls getControls() noexcept { return { creativeFilter, getParams().subspan (freq, FilterTopology::numParams) }; }
+    void addLFO();
+
+    SimpleLimiter limiter;
+};
+} // namespace tessarel

@@ -1,0 +1,208 @@
+#include "effects/AudioVisualAP.h"
+#include "tests/support/Audio.h"
+#include "tests/support/ChangeCounter.h"
+#include "tests/support/Waiting.h"
+
+#include <gtest/gtest.h>
+
+namespace tessarel::test
+{
+namespace
+{
+constexpr int numBands = 128;
+
+int loudestOf (const std::vector<float>& values)
+{
+    return int (std::ranges::max_element (values) - values.begin());
+}
+} // namespace
+
+TEST (Analyser, RoundsItsSizeUpAndAnnouncesOnlyChanges)
+{
+    FFTProcessor analyser;
+    const ChangeCounter changes (analyser);
+
+    analyser.setResMs (100);
+    analyser.setResolution (2048);
+    deliverMessages();
+    EXPECT_EQ (analyser.getFFTSize(), 2048);
+    EXPECT_EQ (changes.count, 0);
+
+    analyser.setResolution (3000);
+    deliverMessages();
+    EXPECT_EQ (analyser.getFFTSize(), 4096);
+    EXPECT_EQ (changes.count, 1);
+
+    analyser.prepareToPlay (44100, 512);
+    EXPECT_EQ (analyser.getFFTSize(), 8192);
+    analyser.setResMs (250);
+    EXPECT_EQ (analyser.getFFTSize(), 16384);
+}
+
+TEST (Analyser, TransformsForwardAndBack)
+{
+    FFTProcessor analyser;
+    analyser.setResolution (2048);
+
+    std::vector<std::complex<float>> spectrum (2048);
+    const auto input = noise (2048, 0.25f, 1);
+    Audio output (1, 2048);
+
+    analyser.calculateFFT (input.getReadPointer (0), spectrum, false);
+    analyser.inverseFFT (output.getWritePointer (0), spectrum);
+    EXPECT_LT (largestDifference (input, output), 1e-6f);
+
+    // Unscaled, and the window halves it.
+    analyser.calculateFFT (sine (100 * testRate / 2048, 1, 2048).getReadPointer (0), spectrum, true);
+    EXPECT_NEAR (std::abs (spectrum[100]), 2048 / 4, 0.01);
+}
+
+TEST (Analyser, ShowsMelBandsOnceAViewAsksAndLeavesTheAudioAlone)
+{
+    FFTProcessor analyser;
+    Player player (analyser);
+    const auto tone = sine (1000, 0.5f, 9000);
+
+    EXPECT_EQ (largestDifference (player.render (tone), tone), 0);
+    EXPECT_EQ (analyser.getNumReadyInQueue(), 0);
+
+    player.render (tone);
+    const auto bands = analyser.getMelSpectrum (numBands, true);
+    EXPECT_EQ (loudestOf (bands), 69);
+
+    player.render (constant (0, 1024));
+    EXPECT_EQ (analyser.getMelSpectrum (numBands, true), bands) << "an eighth of a window is not yet news";
+
+    player.render (constant (0, 9000));
+    EXPECT_EQ (analyser.getMelSpectrum (numBands, true)[69], -10);
+
+    analyser.enabledParam.setParamValue (0);
+    player.render (tone);
+    EXPECT_EQ (analyser.getNumReadyInQueue(), 0);
+}
+
+TEST (Analyser, ShowsTheDifferenceOfTwoSignalsFedInBlocksOfAnyLength)
+{
+    FFTProcessor analyser;
+    analyser.getMelDiffSpec (numBands);
+    analyser.process_difference (noise (100), noise (100));
+    EXPECT_EQ (analyser.getNumReadyInQueue(), 0) << "not prepared";
+
+    analyser.prepareToPlay (testRate, 64);
+    analyser.getMelDiffSpec (numBands);
+    analyser.process_difference (noise (20000, 0.25f), noise (20000, 0.5f));
+
+    const auto differences = analyser.getMelDiffSpec (numBands);
+
+    for (const auto differenceDb : std::span (differences).subspan (12))
+        EXPECT_NEAR (differenceDb, 6.02, 0.01);
+}
+
+TEST (AnalyserThreads, ChangesSizeUnderItsFeederAndAReader)
+{
+    AudioVisualAP effect;
+    Player player (effect);
+    const AudioThread audio (player);
+    std::atomic<int> numReads { 0 };
+
+    const std::jthread reader (
+        [&] (std::stop_token stop)
+        {
+            for (; ! stop.stop_requested(); ++numReads)
+            {
+                EXPECT_EQ (effect.analyser.getMelSpectrum (numBands, true).size(), size_t (numBands));
+                effect.history.visitFrame (0, [] (const FFT_Frame& frame) { EXPECT_EQ (frame.bins.size(), frame.spectrum.size()); });
+                std::this_thread::yield();
+            }
+        });
+
+    for (const auto milliseconds : { 10, 50, 5, 100, 20 })
+    {
+        effect.analyser.setResMs (float (milliseconds));
+        ASSERT_TRUE (
+            waitUntil ([&, blocks = audio.numBlocks + 50, reads = numReads + 5] { return audio.numBlocks > blocks && numReads > reads; }));
+    }
+
+    EXPECT_EQ (audio.numAllocations, 0);
+}
+
+//==============================================================================
+TEST (FrameHistory, PutsABurstAtItsPlaceInTheMeasureAndForgetsOnStop)
+{
+    constexpr double rate = 44100;
+    constexpr int thirdBeat = 44100, hop = 689, burstFrame = 64;
+
+    AudioVisualAP effect;
+    EXPECT_EQ (effect.analyser.getFFTSize(), 4096);
+
+    Player player (effect, rate);
+    effect.analyser.setResolution (1024);
+
+    // The history learns the measure's length from the first block, and may lose what is written until it has.
+    player.render (constant (0, 4096));
+    ASSERT_TRUE (waitUntil ([&] { return effect.history.getWriteIndex() > 2; }));
+
+    player.render (
+        generate (50000, [] (int i) { return i >= thirdBeat - 4096 && i < thirdBeat - 4096 + 1024 ? std::sin (0.1425 * i) : 0; }));
+    ASSERT_TRUE (waitUntil ([&] { return effect.history.getWriteIndex() > burstFrame + 4; }));
+
+    std::vector<float> levels;
+
+    for (int i = 10; i < burstFrame + 4; ++i)
+        effect.history.visitFrame (i, [&] (const FFT_Frame& frame) { levels.push_back (frame.melSpectrum.at (69)); });
+
+    EXPECT_EQ (10 + loudestOf (levels), burstFrame);
+    EXPECT_EQ (levels.front(), -10);
+    effect.history.visitFrame (burstFrame,
+                               [] (const FFT_Frame& frame) { EXPECT_FLOAT_EQ (frame.startProportion, burstFrame * hop / 88200.0f); });
+
+    player.isPlaying = false;
+    player.render (constant (0, 512));
+    EXPECT_TRUE (waitUntil ([&] { return effect.history.getWriteIndex() == 0; }));
+}
+
+TEST (FrameHistory, RingWrapsAndWithholdsTheWindowBeingWritten)
+{
+    MeasureRing ring;
+    std::vector<float> window (4);
+    ring.write (constant (1, 8), 0);
+    EXPECT_FALSE (ring.read (0, window));
+
+    ring.setLength (10);
+    ring.write (generate (6, [] (int i) { return i + 1; }), -3);
+    EXPECT_FALSE (ring.read (0, window));
+    EXPECT_FALSE (ring.read (3, window));
+    ASSERT_TRUE (ring.read (9, window));
+    EXPECT_EQ (window, (std::vector<float> { 3, 4, 5, 6 }));
+}
+
+TEST (FrameHistory, FramesKnowTheirPhaseAdvanceAndCepstrum)
+{
+    constexpr int size = 512, hop = 100, bin = 20;
+    const auto tone = sine (bin * testRate / size, 1, size + hop);
+
+    SpectralTransform transform (size), cepstrumTransform (FFT_Frame::cepstrumSize);
+    std::array<FFT_Frame, 2> frames;
+
+    for (int start = 0; auto& frame : frames)
+    {
+        frame.set_FFT_Res (size);
+        std::copy_n (tone.getReadPointer (0, std::exchange (start, hop)), size, frame.timeData.begin());
+        frame.calculateSpectrum (transform);
+    }
+
+    auto& frame = frames[1];
+    frame.calculateChangeFrom (frames[0], hop);
+    EXPECT_NEAR (frame.bins[bin].phaseDeviation, 0, 1e-3);
+    EXPECT_NEAR (frame.bins[bin].magnitudeChange, 0, 1e-2);
+
+    // One cosine of the DCT gives one coefficient.
+    for (size_t i = 0; i < frame.melSpectrum.size(); ++i)
+        frame.melSpectrum[i] = 3 + std::cos (juce::MathConstants<float>::pi * 5 * (float (i) + 0.5f) / numBands);
+
+    frame.calculateMFCC (cepstrumTransform);
+
+    for (size_t k = 0; k < frame.mfcc.size(); ++k)
+        EXPECT_NEAR (frame.mfcc[k], k == 5 ? numBands : 0, 1e-3) << k;
+}
+} // namespace tessarel::test

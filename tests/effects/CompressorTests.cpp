@@ -1,0 +1,242 @@
+#include "effects/MBandCompressorProcessor.h"
+#include "tests/support/Scenes.h"
+#include "tests/support/ToneResponse.h"
+#include "tests/support/Waiting.h"
+
+#include <gtest/gtest.h>
+
+namespace tessarel::test
+{
+namespace
+{
+using enum CompressorMode;
+using enum CompressorProcessor::Param;
+
+float levelOf (double levelDb)
+{
+    return float (juce::Decibels::decibelsToGain (levelDb));
+}
+
+/** Hard-kneed 2:1 at -15 dB, with nothing in the detector. */
+struct Compressor : testing::Test
+{
+    Compressor()
+    {
+        set (enableEQ, 0);
+        set (knee, 0);
+        player.render (constant (0, 10000));
+    }
+
+    void set (CompressorProcessor::Param index, float value) { compressor.param (index).setParamValue (value); }
+
+    /** Renders half a second of steady levels, one per channel. */
+    Audio settle (std::initializer_list<float> levels)
+    {
+        auto audio = constant (1, 24000, int (levels.size()));
+
+        for (int channel = 0; const auto level : levels)
+            audio.applyGain (channel++, 0, audio.getNumSamples(), level);
+
+        return player.render (audio);
+    }
+
+    double gainDbAt (double levelDb) { return decibels (lastSample (settle ({ levelOf (levelDb), levelOf (levelDb) }))) - levelDb; }
+
+    CompressorProcessor compressor;
+    Player player { compressor };
+};
+} // namespace
+
+TEST_F (Compressor, FollowsAndDrawsItsGainLaws)
+{
+    struct Case
+    {
+        CompressorMode mode;
+        float knee, levelDb, gainDb;
+    };
+
+    for (const auto& c : std::initializer_list<Case> { { CompressDown, 0, -5, -5 },
+                                                       { CompressDown, 0, -25, 0 },
+                                                       { ExpandUp, 0, -5, 5 },
+                                                       { CompressUp, 0, -25, 5 },
+                                                       { CompressUp, 0, -5, 0 },
+                                                       { ExpandDown, 0, -25, -5 },
+                                                       { CompressDown, 0.5f, -15, -1.5f },
+                                                       { CompressDown, 0.5f, -3, -6 },
+                                                       { ExpandDown, 0.5f, -9, -0.375f },
+                                                       { CompressorMode (7), 0.5f, -5, 0 } })
+    {
+        compressor.setMode (c.mode);
+        set (knee, c.knee);
+        EXPECT_NEAR (gainDbAt (c.levelDb), c.gainDb, 0.01) << int (c.mode) << " at " << c.levelDb;
+        EXPECT_NEAR (compressor.getGainTargetFor (levelOf (c.levelDb)), -c.gainDb, 0.001);
+    }
+}
+
+TEST_F (Compressor, AttacksAndReleasesInTheTimesSet)
+{
+    set (threshold, -60);
+    set (ratio, 1);
+    set (usePeak, 1);
+    set (attack, 10);
+    set (release, 100);
+
+    // A limiter's output is the threshold times the input over the envelope.
+    const auto envelopeAfter = [&] (float level, int numSamples)
+    { return 0.001 * level / lastSample (player.render (constant (level, numSamples))); };
+    constexpr auto oneTimeConstant = 0.3679;
+
+    EXPECT_NEAR (envelopeAfter (1, 480), 1 - oneTimeConstant, 0.01);
+    settle ({ 1, 1 });
+    EXPECT_NEAR (envelopeAfter (0.01f, 4800), oneTimeConstant, 0.02);
+
+    set (autoRelease, 1);
+    settle ({ 1, 1 });
+    EXPECT_NEAR (envelopeAfter (0.01f, 960), oneTimeConstant, 0.04);
+}
+
+TEST_F (Compressor, DelaysByItsLookaheadAndReportsIt)
+{
+    set (lookahead, 10);
+    EXPECT_TRUE (waitUntil ([&] { return compressor.getLatencySamples() == 480; }));
+
+    const auto input = noise (5000, 0.01f);
+    const auto output = player.render (input, 333);
+
+    for (int i = 480; i < 5000; ++i)
+        ASSERT_FLOAT_EQ (output.getSample (1, i), input.getSample (1, i - 480)) << i;
+}
+
+TEST_F (Compressor, LinksItsChannelsOrListensToTheSidechain)
+{
+    constexpr auto quiet = 0.01f;
+    EXPECT_FLOAT_EQ (lastSample (settle ({ 1, quiet }), 1), quiet);
+
+    set (stereoLink, 100);
+    const auto linked = settle ({ 1, quiet });
+    EXPECT_LT (lastSample (linked, 0), 0.7f);
+    EXPECT_NEAR (lastSample (linked, 1) / quiet, lastSample (linked, 0), 1e-4);
+
+    EXPECT_FLOAT_EQ (lastSample (settle ({ quiet, quiet, 1, 1 })), quiet);
+    set (sidechain, 1);
+    EXPECT_NEAR (decibels (lastSample (settle ({ quiet, quiet, 1, 1 })) / quiet), -7.5, 0.01);
+
+    compressor.auditionSidechain = true;
+    EXPECT_FLOAT_EQ (lastSample (settle ({ quiet, quiet, 0.5f, 0.5f })), 0.5f);
+}
+
+TEST_F (Compressor, CompressesMidAndSideApart)
+{
+    compressor.useMidSideMode = true;
+
+    const auto expectGainsDb = [&] (double midDb, double sideDb)
+    {
+        const auto output = settle ({ 0.99f, 1.01f });
+        EXPECT_NEAR (decibels ((lastSample (output, 1) + lastSample (output, 0)) / 2), midDb, 0.01);
+        EXPECT_NEAR (decibels ((lastSample (output, 1) - lastSample (output, 0)) / 0.02), sideDb, 0.01);
+    };
+
+    expectGainsDb (-7.5, 0);
+    compressor.midCompBy = compressor.sideDetector;
+    compressor.sideCompBy = compressor.midDetector;
+    expectGainsDb (0, -7.5);
+}
+
+TEST_F (Compressor, MakesUpHalfOfWhatItTakesButDoesNotBlastOutOfSilence)
+{
+    set (autoMakeup, 1);
+    settle ({ 1, 1 });
+    EXPECT_NEAR (gainDbAt (0), -3.75, 0.05);
+
+    set (lookahead, 10);
+    settle ({ 1e-12f, 1e-12f });
+    EXPECT_LT (peakOf (player.render (constant (0.1f, 10000), 64)), 0.4f);
+}
+
+TEST_F (Compressor, HearsAndRestoresItsDetectorEQ)
+{
+    const auto boostIndex = EvennaEQAP::paramIndex (2, EvennaEQAP::BandParam::res);
+    const Tone tone { .frequencyHz = 1452, .amplitude = 0.1f };
+
+    set (enableEQ, 1);
+    EXPECT_NEAR (measureGainDb (player, tone), 0, 0.01);
+
+    compressor.sidechainEQ.setBandType (2, FilterType::peak);
+    compressor.sidechainEQ.param (boostIndex).setParamValue (12);
+    EXPECT_NEAR (measureGainDb (player, tone), -2.4, 0.4);
+
+    compressor.setMode (ExpandUp);
+    compressor.useMidSideMode = true;
+    CompressorProcessor restored, older;
+    copyState (compressor, restored);
+    copyState (compressor, older, [] (juce::ValueTree scene) { scene.removeChild (scene.getChildWithName ("sidechainEQ"), nullptr); });
+
+    EXPECT_EQ (restored.compressorMode, ExpandUp);
+    EXPECT_TRUE (restored.useMidSideMode);
+    EXPECT_EQ (restored.sideCompBy, compressor.noDetector);
+    EXPECT_EQ (restored.sidechainEQ.value (boostIndex), 12);
+    EXPECT_EQ (older.sidechainEQ.value (boostIndex), 2);
+}
+
+TEST_F (Compressor, FeedsItsHistoryOnlyWhileTheTransportPlays)
+{
+    const auto drain = [] (LockFreeQueue& queue)
+    {
+        std::vector<float> values (size_t (queue.getNumReady()));
+        queue.readFrom (values.data(), int (values.size()));
+        return values;
+    };
+
+    for (const auto& [queue, expectedDb] :
+         { std::pair (compressor.inputMeterQueue, -5), { compressor.outputMeterQueue, -10 }, { compressor.gainDbQueue, -5 } })
+    {
+        drain (*queue);
+        gainDbAt (-5);
+        const auto values = drain (*queue);
+        ASSERT_EQ (values.size(), 50u);
+        EXPECT_NEAR (values.back(), expectedDb, 0.01);
+    }
+
+    player.isPlaying = false;
+    drain (*compressor.outputQueue);
+    player.render (constant (levelOf (-5), 4800));
+    EXPECT_EQ (compressor.gainDbQueue->getNumReady(), 0);
+
+    const auto points = drain (*compressor.outputQueue);
+    ASSERT_EQ (points.size(), 240u);
+    EXPECT_NEAR (decibels (points.back()), -10, 0.01);
+}
+
+//==============================================================================
+TEST (MultibandCompressor, SumsFlatWhateverTheLookaheadsAndCompressesEachBandAlone)
+{
+    using Band = MBandCompressorProcessor::Band;
+    using BandParam = MBandCompressorProcessor::BandParam;
+
+    MBandCompressorProcessor compressor;
+    ASSERT_EQ (compressor.getNumParams(), 24);
+    compressor.param (compressor.paramIndex (Band::mid, BandParam::lookahead)).setParamValue (2.5f);
+
+    Player player (compressor);
+    EXPECT_EQ (compressor.getLatencySamples(), 120);
+
+    for (const auto hz : { 200.0, 1000.0, 8000.0 })
+        EXPECT_NEAR (measureGainDb (player, { .frequencyHz = hz }), 0, 0.02) << hz;
+
+    auto& loThreshold = compressor.param (compressor.paramIndex (Band::lo, BandParam::threshold));
+    EXPECT_EQ (loThreshold.getName(), "Lo Threshold");
+    loThreshold.setParamValue (-60);
+
+    EXPECT_LT (measureGainDb (player, { .frequencyHz = 50 }), -8);
+    EXPECT_NEAR (measureGainDb (player, { .frequencyHz = 15000 }), 0, 0.02);
+}
+
+TEST (MultibandCompressor, HasOneMixWhichIsTheOneItsSlotApplies)
+{
+    MBandCompressorProcessor compressor;
+    compressor.param (0).setParamValue (40);
+
+    for (const auto* mixParam : { &compressor.param (1), &compressor.param (2), &compressor.crossover.mixParam, &compressor.mixParam })
+        EXPECT_EQ (mixParam->getParamValue(), 40);
+}
+} // namespace tessarel::test
