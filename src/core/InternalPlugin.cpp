@@ -2,10 +2,13 @@
 
 #include "core/EffectChain.h"
 #include "core/Panels.h"
+#include "core/PresetIndex.h"
+#include "core/PresetSearcher.h"
+#include "core/PresetTriggers.h"
+#include "core/Preset_Scanner.h"
 #include "core/ProcessingFrame.h"
 #include "core/StateLoader.h"
 #include "support/SafePaths.h"
-#include "web/API_Adaptor.h"
 
 namespace tessarel
 {
@@ -49,6 +52,9 @@ InternalPlugin::InternalPlugin (INTERNAL_PLUGIN_TYPE type, const BusesProperties
 {
     // The first weak reference to an object is not safe to make from two threads.
     masterReference.getSharedPointer (this);
+
+    presetTriggers = std::make_unique<PresetTriggers> (*this);
+    apiAdaptor->addChangeListener (this);
 }
 
 InternalPlugin::~InternalPlugin()
@@ -57,6 +63,9 @@ InternalPlugin::~InternalPlugin()
         closeFloatingPanels();
 
     masterReference.clear();
+    presetTriggers.reset();
+    presetScanner.reset();
+    presetSearcher.reset();
     loader->stop();
     retireParams();
 
@@ -102,6 +111,7 @@ void InternalPlugin::setAsMasterProcessor (bool shouldBeMaster)
         chain->addChangeListener (this);
 
     loadOwnSettings();
+    getPresetSearcher().scheduleDeepRefresh();
 }
 
 bool InternalPlugin::loadEffect (std::unique_ptr<juce::PluginDescription> description)
@@ -120,6 +130,9 @@ void InternalPlugin::PingUsageStats()
 
 void InternalPlugin::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
+    if (source == apiAdaptor.get())
+        APIAdaptorFinished();
+
     if (source != chain.get())
         return;
 

@@ -5,12 +5,16 @@
 #include "core/ModulatorSet.h"
 #include "core/MySharedData.h"
 #include "params/ObjectWithParamArray.h"
+#include "web/API_Adaptor.h"
 
 namespace tessarel
 {
-class API_Adaptor;
 class EffectChain;
 class EffectsHost;
+class PresetIndex;
+class PresetSearcher;
+class PresetTriggers;
+class Preset_Scanner;
 class ProcessingFrame;
 class StateLoader;
 
@@ -137,7 +141,7 @@ public:
     virtual bool isSaving() const { return savingPreset; }
     bool isLoadingOrSaving() const { return isLoading() || isSaving(); }
 
-    /** Guards the three trees. */
+    /** Guards the three trees. It is taken before the library's lock, never inside it. */
     juce::CriticalSection storeLock;
     juce::ValueTree meta { "meta" };        ///< What is known about the current preset.
     juce::ValueTree state { "state" };      ///< As last loaded. Its properties travel with every saved state.
@@ -146,6 +150,121 @@ public:
     juce::String getCurrentPresetName() const;
     juce::var getPresetProperty (const juce::Identifier&, const juce::var& fallback = {}) const;
     void setPresetProperty (const juce::Identifier&, const juce::var&);
+
+    //==============================================================================
+    // Preset files. Loading and saving belong to the message thread; any thread but the audio thread may ask the rest.
+
+    static constexpr auto defaultPresetName = "Default";
+
+    /** Returns true when a state has been handed to the loader. A preset without a file is downloaded, and loaded when it
+        arrives. Without `force` the current preset is not loaded again.
+    */
+    bool loadPreset (const juce::String& name, bool force);
+
+    /** By position in getPresetsList(). Stepping wraps, and skips the names whose file has gone. */
+    void setPreset (int index);
+    void nextPreset() { stepThroughPresets (1); }
+    void prevPreset() { stepThroughPresets (-1); }
+
+    /** Downloads the current preset again, and reloads it if it arrives. */
+    virtual void refreshPreset();
+    void downloadPreset (const juce::String& name);
+
+    /** Keeps the sound but forgets which preset it was. */
+    void newProgram();
+    void clearMetaAndState();
+
+    /** Returns the file written. No file while loading or without a name; nor on failure, which it reports to the user. */
+    juce::File saveCurrentPreset();
+
+    /** Lists and indexes a file, and moves it into its pack if it lies in none. Returns where it is; no file if it is no preset. */
+    juce::File addPreset (const juce::File&);
+    void refreshPresetFromFile (const juce::String& name);
+    void removePreset (const juce::String& name);
+    void renamePreset (const juce::String& oldName, const juce::File& newFile);
+
+    /** No file when there is none. */
+    juce::File getPresetFile (const juce::String& name) const;
+    static juce::ValueTree loadPresetXml (const juce::File&);
+
+    juce::StringArray getPresetsList() const;
+    void addToPresetsList (const juce::StringArray& names);
+    juce::StringArray getPresetPacks() const;
+    juce::StringArray getPresetsInPack (const juce::String& pack) const;
+
+    /** Message thread. They are kept in the per-product settings. */
+    juce::String getFavorite (int slot) const;
+    void setFavorite (int slot, const juce::String& name);
+    void setCurrentAsFavorite (int slot) { setFavorite (slot, getCurrentPresetName()); }
+
+    /** In live mode "Enabled" is on only while it is held. */
+    void setLiveMode (bool live);
+
+    //==============================================================================
+    // The preset index (see PresetIndex). Hold the library's lock to use one of its trees.
+
+    juce::ValueTree getPresetsTree() const;
+    void setPresetsTree (juce::ValueTree);
+
+    /** A preset's entry, and its "asset" child. Both are made if they are missing. */
+    juce::ValueTree getMetaForPreset (const juce::String& name);
+    juce::ValueTree getAssetForPreset (const juce::String& name);
+
+    /** A record is authoritative when it comes from the service or the save panel, and not from a file. */
+    void updateLibraryMeta (const juce::ValueTree& record, bool authoritative);
+    void copyPresetMeta (const juce::ValueTree& source, juce::ValueTree target);
+
+    /** Reads the preset folders in the background. A change message follows if that finds anything new. */
+    void refreshPresetsTree();
+    bool isRefreshingPresets();
+
+    void getPresetsMatching (const SearchParameters&, juce::ValueTree results);
+    void checkOnlineForPresets();
+    void searchForPresets (const juce::ValueTree& query);
+
+    /** A copy of the pack records that this processor has received. Has the library look up every pack in the index. */
+    juce::ValueTree getPackTree();
+
+    /** Message thread. Starts one of Preset_Scanner's jobs, by its number. */
+    void launchPresetScanner (int job);
+    bool isPresetScannerRunning() const;
+
+    //==============================================================================
+    // The current preset's metadata and audio asset. Any thread but the audio thread.
+
+    /** `meta` itself, and its "asset" child: hold storeLock to change them. */
+    juce::ValueTree getCurrentMetadata() const;
+    juce::ValueTree getAssetMetaData();
+
+    juce::ValueTree copyCurrentMetadata() const;
+    void setMetadata (const juce::ValueTree& preset);
+    virtual juce::String getCurrentPresetDebug() const;
+
+    /** Asks the service for the preset's record, on a master only, or for its asset's. */
+    void refreshPresetMeta (bool synchronous);
+    void refreshAssetMeta (bool synchronous);
+
+    virtual bool isPresetOwned() const;
+    virtual void setPresetOwned (bool);
+    bool purchaseCurrentPreset(); ///< Message thread. Blocks.
+
+    /** -1, an empty URL and no file when the preset has no asset. */
+    int getAssetId() const;
+    juce::URL getAssetURL();
+    juce::File getAssetFile();
+
+    virtual bool isAssetOwned();
+    virtual void setAssetOwned (bool);
+
+    /** Records an asset in the library. If it is the current one, or there is none, or with `force`, it also goes into the
+        metadata and its audio is fetched.
+    */
+    void addAssetMetaData (const juce::ValueTree& asset, bool force);
+
+    /** Message thread. Handles and removes the replies that apiAdaptor holds, and passes them on to the two hooks. */
+    void APIAdaptorFinished();
+    virtual void APIResponseReceived (const API_Adaptor::Response&) {}
+    virtual void APIFileReceived (const API_Adaptor::Response&) {}
 
     //==============================================================================
     /** The per-product settings, which all processors of this name share. */
@@ -197,17 +316,47 @@ protected:
 
 private:
     friend class ModulatorSet;
+    friend class PresetTriggers;
+    friend class Preset_Scanner;
     friend class ProcessingFrame;
     friend class StateLoader;
 
     void adoptState (const juce::ValueTree& node);
+    void followLoadedPreset();
     void loadOwnSettings();
     void saveOwnSettings();
+
+    PresetIndex& getPresetIndex() const;
+    PresetSearcher& getPresetSearcher();
+    juce::var getIndexProperty (const juce::String& presetName, const juce::Identifier& key) const;
+
+    bool applyPreset (const juce::ValueTree& preset);
+    juce::ValueTree capturePreset();
+    bool checkPresetVersion (const juce::ValueTree& preset);
+    void stepThroughPresets (int steps);
+    void setPendingPreset (const juce::String& name);
+    void announceProgramChange();
+
+    void handleReply (const API_Adaptor::Response&);
+    void handleDownload (const API_Adaptor::Response&);
+    void handlePresetRecord (const API_Adaptor::Response&);
+    void handlePurchase (const API_Adaptor::Response&);
+    void storePackRecord (const juce::ValueTree&);
+    void replaceAssetRecord (const juce::ValueTree&);
 
     std::atomic<bool> isMaster { false }, savingPreset { false };
     std::atomic<bool> presetRequested { false }; ///< A preset or a state has been asked for, so the default preset is not wanted.
     bool hasPinged = false;
     juce::ValueTree masterSettings;
+
+    // Under storeLock.
+    juce::String pendingPresetName; ///< The preset to load when its download arrives.
+    juce::ValueTree packsTree { "packs" };
+    mutable std::unique_ptr<PresetIndex> presetIndex;
+    std::unique_ptr<PresetSearcher> presetSearcher;
+
+    std::unique_ptr<Preset_Scanner> presetScanner;
+    std::unique_ptr<PresetTriggers> presetTriggers;
 
     const std::unique_ptr<ProcessingFrame> frame;
     const std::unique_ptr<StateLoader> loader;

@@ -95,6 +95,10 @@ bool InternalPlugin::LoadStateNode (juce::ValueTree tree, bool forSession)
 
     tree.removeProperty (stateKey, nullptr);
     adoptState (node);
+
+    if (forSession)
+        followLoadedPreset();
+
     loader->request (node, forSession);
     return true;
 }
@@ -123,6 +127,7 @@ void InternalPlugin::loadFromTree (const juce::ValueTree& tree)
     }
 
     adoptState (node);
+    followLoadedPreset();
     loader->loadNow (node);
 }
 
@@ -133,6 +138,28 @@ void InternalPlugin::adoptState (const juce::ValueTree& node)
     const juce::ScopedLock lock (storeLock);
     state = node.createCopy();
     savedState = node.createCopy();
+    pendingPresetName.clear();
+}
+
+/** A restored state that came from a preset takes the preset's metadata, and remembers how the file sounds. */
+void InternalPlugin::followLoadedPreset()
+{
+    const auto name = getPresetProperty (loadedPresetKey).toString();
+    const auto preset = name.isNotEmpty() ? loadPresetXml (getPresetFile (name)) : juce::ValueTree();
+    const auto node = findStateNode (preset, getPlugID());
+
+    if (! node.isValid())
+        return;
+
+    const juce::ScopedLock lock (storeLock);
+    const auto restoredAsset = meta.getChildWithName (assetType).createCopy();
+
+    savedState = node.createCopy();
+    setMetadata (preset);
+
+    // The asset is part of the sound, and the user may have chosen another since loading the preset.
+    if (restoredAsset.getNumProperties() > 0)
+        getAssetMetaData().copyPropertiesAndChildrenFrom (restoredAsset, nullptr);
 }
 
 bool InternalPlugin::isLoading() const

@@ -2,6 +2,7 @@
 
 #include "core/EffectChain.h"
 #include "core/EffectTable.h"
+#include "library/LibraryManager.h"
 #include "style/StyleSheet.h"
 #include "support/Folders.h"
 #include "support/SafePaths.h"
@@ -72,6 +73,8 @@ MySharedData::MySharedData()
         commandManager.setFirstCommandTarget (this);
     }
 
+    library = std::make_unique<LibraryManager>();
+
     addPluginFormats (formatManager);
     loadPluginList();
     knownPlugins.setCustomScanner (createPluginScanner());
@@ -80,6 +83,7 @@ MySharedData::MySharedData()
 
 MySharedData::~MySharedData()
 {
+    library.reset();
     knownPlugins.dispatchPendingMessages();
     saveSettings();
     API_Adaptor::setUserData ({});
@@ -148,7 +152,7 @@ bool MySharedData::isUserAdmin() const
     return is_Logged_In() && email.isNotEmpty() && getServiceSettings().administrators.contains (email, true);
 }
 
-void MySharedData::setUserBalance (int balance)
+void MySharedData::setUserBalance (double balance)
 {
     const juce::ScopedLock lock (API_Adaptor::getUserDataLock());
     userData.setProperty ("balance", balance, nullptr);

@@ -8,6 +8,8 @@
 
 namespace tessarel
 {
+class LibraryManager;
+
 /** The last few MIDI messages that came in. Audio threads add to it, and any thread may read. */
 class RecentMidi
 {
@@ -83,7 +85,7 @@ public:
     juce::String getUserName() const;
     juce::String getEmail() const;
 
-    void setUserBalance (int);
+    void setUserBalance (double);
 
     /** Merges a record from the web service. Its children replace those of the same type. */
     void update_FW_UserData (const juce::ValueTree&);
@@ -92,6 +94,10 @@ public:
 
     /** Set by the first processor that asks the service about the signed-in user. */
     std::atomic<bool> userMetadataRequested { false };
+
+    //==============================================================================
+    /** Never null. */
+    LibraryManager* getLibrary() const noexcept { return library.get(); }
 
     //==============================================================================
     /** A product's settings, read from its file on first use. */
@@ -135,6 +141,7 @@ private:
     std::map<juce::String, juce::ValueTree> allSettings;
 
     std::unique_ptr<juce::AudioDeviceManager> deviceManager;
+    std::unique_ptr<LibraryManager> library;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MySharedData)
 };

@@ -2,6 +2,7 @@
 
 #include "core/EffectChain.h"
 #include "core/InternalPlugin.h"
+#include "core/PresetTriggers.h"
 #include "core/StateLoader.h"
 
 namespace tessarel
@@ -94,6 +95,7 @@ void ProcessingFrame::process (juce::AudioBuffer<float>& buffer, juce::MidiBuffe
     const auto isTimed = processor.isMasterProcessor() && buffer.getNumSamples() >= minSamplesForCpuLoad;
     const auto startTicks = isTimed ? juce::Time::getHighResolutionTicks() : 0;
 
+    processor.presetTriggers->blockStarted();
     processPieces (buffer, midi);
 
     if (isTimed)
@@ -254,6 +256,8 @@ void ProcessingFrame::handleMidi (const juce::MidiBuffer& midi)
 
         if (const auto message = event.getMessage(); message.isSongPositionPointer())
             processor.sharedData->playHead.setPpqPosition (message.getSongPositionPointerMidiBeat() / sixteenthsPerQuarter);
+        else if (message.isProgramChange())
+            processor.presetTriggers->programChanged (message.getProgramChangeNumber());
     }
 }
 

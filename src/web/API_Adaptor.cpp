@@ -22,7 +22,9 @@ constexpr int requestSpacingMs = 100;
 
 API_Adaptor::Response makeResponse (const juce::URL& url, const juce::String& text)
 {
-    return { .text = text, .tree = treeFromJson (text, "response"), .time = juce::Time::getMillisecondCounter(), .url = url };
+    API_Adaptor::Response response { .text = text, .time = juce::Time::getMillisecondCounter(), .url = url };
+    response.answered = JsonToJuceReader().ReadJsonSynchronous (text, response.tree);
+    return response;
 }
 
 /** The name under which a download is filed. */
@@ -326,6 +328,12 @@ bool API_Adaptor::isDownloading (const juce::File& target) const
 
     const juce::ScopedLock lock (requestLock);
     return std::ranges::any_of (requests, isDownloadInto (file)) || downloads->isDownloading (file);
+}
+
+int API_Adaptor::getNumDownloads() const
+{
+    const juce::ScopedLock lock (requestLock);
+    return (int) std::ranges::count_if (requests, isDownloadInto ({})) + downloads->getNumDownloads();
 }
 
 void API_Adaptor::cancelDownload (const juce::File& target)

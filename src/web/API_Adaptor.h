@@ -50,13 +50,11 @@ public:
         juce::ValueTree tree { "response" }; ///< The JSON of the text. Shared with other readers: copy it to change it.
         juce::uint32 time = 0;               ///< The millisecond counter when the reply arrived.
         juce::URL url;                       ///< The request; for a finished download, the local file.
+        bool answered = false;               ///< False when there was no connection, or what came back was not JSON.
 
         bool isFrom (juce::StringRef path) const { return isEndpoint (url, path); }
         bool isDownload() const { return url.isLocalFile(); }
         juce::File getDownloadedFile() const { return isDownload() ? juce::File (text) : juce::File(); }
-
-        /** False when there was no connection, or what came back was not the service's JSON. */
-        bool wasAnswered() const { return tree.getNumProperties() + tree.getNumChildren() > 0; }
     };
 
     API_Adaptor();
@@ -113,6 +111,7 @@ public:
     /** True from the request for a download until its end. No file stands for any download, here and below. */
     bool isDownloading (const juce::File& target = {}) const;
     void cancelDownload (const juce::File& target = {});
+    int getNumDownloads() const;
 
     std::atomic<bool> uploading { false };
     std::atomic<int> downloadProgress { 0 }; ///< Percent, of the download that reported last.

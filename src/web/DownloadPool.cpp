@@ -107,6 +107,12 @@ bool DownloadPool::isDownloading (const juce::File& target) const
                                    [&] (const auto& task) { return task->current && matches (task->current->target, target); });
 }
 
+int DownloadPool::getNumDownloads() const
+{
+    const juce::ScopedLock lock (downloadLock);
+    return (int) waiting.size() + (int) std::ranges::count_if (downloadTasks, [] (const auto& task) { return task->current.has_value(); });
+}
+
 void DownloadPool::cancel (const juce::File& target)
 {
     std::vector<std::unique_ptr<Task>> cancelled;

@@ -36,6 +36,9 @@ public:
     bool isDownloading (const juce::File& target) const;
     void cancel (const juce::File& target);
 
+    /** Running and waiting. */
+    int getNumDownloads() const;
+
     static constexpr size_t maxRunning = 32;
 
 private:

@@ -8,14 +8,6 @@
 
 namespace tessarel
 {
-namespace
-{
-juce::String parameterOf (const juce::URL& url, juce::StringRef name)
-{
-    return url.getParameterValues()[url.getParameterNames().indexOf (name)];
-}
-} // namespace
-
 juce::String toProperName (const juce::String& text)
 {
     using Characters = juce::CharacterFunctions;

@@ -148,9 +148,6 @@ juce::String PartnerLoginManager::readRequestLine (juce::StreamingSocket& connec
 juce::String PartnerLoginManager::findCode (const juce::String& requestLine) const
 {
     const juce::URL target (juce::StringArray::fromTokens (requestLine, " ", {})[1]);
-    const auto parameter = [&target] (juce::StringRef name)
-    { return target.getParameterValues()[target.getParameterNames().indexOf (name)]; };
-
-    return parameter ("state") == state ? parameter ("code") : juce::String();
+    return parameterOf (target, "state") == state ? parameterOf (target, "code") : juce::String();
 }
 } // namespace tessarel

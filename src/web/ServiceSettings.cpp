@@ -72,4 +72,9 @@ bool isEndpoint (const juce::URL& url, juce::StringRef path)
 {
     return url.toString (false) == getServiceSettings().baseUrl + path;
 }
+
+juce::String parameterOf (const juce::URL& url, juce::StringRef name)
+{
+    return url.getParameterValues()[url.getParameterNames().indexOf (name)];
+}
 } // namespace tessarel

@@ -27,6 +27,9 @@ juce::URL serviceUrl (juce::StringRef path);
 /** True when the URL, without its parameters, is that of the request path. */
 bool isEndpoint (const juce::URL&, juce::StringRef path);
 
+/** Empty when the URL has no such parameter. */
+juce::String parameterOf (const juce::URL&, juce::StringRef name);
+
 /** Stands for the e-mail address of a user who is not signed in. */
 inline constexpr auto signedOutEmail = "not-signed-in@tessarel.invalid";
 } // namespace tessarel

@@ -84,7 +84,7 @@ TEST (SharedData, MoreProcessorsAddNoThreadAndKnowTheirMaster)
     const auto countThreads = [] { return juce::File ("/proc/self/task").getNumberOfChildFiles (juce::File::findDirectories); };
 
     TestProcessor master (TestProcessor::master);
-    deliverMessages();
+    ASSERT_TRUE (waitUntil ([&] { return ! master.isRefreshingPresets(); }));
     const auto numThreads = countThreads();
 
     const MasterPluginScope scope (&master);

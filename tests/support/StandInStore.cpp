@@ -112,6 +112,8 @@ juce::var StandInStore::addPreset (const juce::String& product, const juce::Stri
     bare.setAttribute ("name", name);
     bare.setAttribute ("pack", pack);
     bare.setAttribute ("product_name", product);
+    bare.setAttribute ("product_version", JucePlugin_VersionString);
+    bare.createNewChildElement (product.removeCharacters (" "));
 
     presetFiles[preset["id"]] = xml.isNotEmpty() ? xml : bare.toString();
     return preset;

@@ -43,7 +43,7 @@ public:
     juce::var addPack (const juce::String& product, const juce::String& name, double price = 0);
     juce::var addAudioPack (const juce::String& name, double price = 0);
 
-    /** Creates the pack if need be. Without `xml` the file holds only the preset's name, pack and product. */
+    /** Creates the pack if need be. Without `xml` the file holds the preset's metadata and an empty state. */
     juce::var addPreset (const juce::String& product, const juce::String& pack, const juce::String& name, const juce::String& xml = {},
                          double price = 0);
 

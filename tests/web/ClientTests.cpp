@@ -108,7 +108,7 @@ TEST_F (WebClientThreads, NoConnectionStoresAnEmptyReplyAndBroadcasts)
         ASSERT_TRUE (waitUntil ([&] { return changes.count > 0; }));
         ASSERT_EQ (client.getNumResponses(), 1);
         EXPECT_TRUE (client.getResponses()[0].isFrom (endpoint::getCurrentVersions));
-        EXPECT_FALSE (client.getResponses()[0].wasAnswered());
+        EXPECT_FALSE (client.getResponses()[0].answered);
     }
 }
 
