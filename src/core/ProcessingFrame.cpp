@@ -71,15 +71,14 @@ void ProcessingFrame::prepare (double hostRate, int hostBlockSize)
 void ProcessingFrame::prepareMaster (double hostRate)
 {
     using Oversampling = juce::dsp::Oversampling<float>;
-    oversampler.reset();
+    oversamplers.clear();
 
     if (hostRate < oversampleBelowHz)
-    {
-        oversampler = std::make_unique<Oversampling> (maxBlockChannels, 1, Oversampling::filterHalfBandPolyphaseIIR, true, true);
-        oversampler->initProcessing ((size_t) maxPieceSamples);
-    }
+        for (int channel = 0; channel < maxBlockChannels; ++channel)
+            oversamplers.emplace_back (1, 1, Oversampling::filterHalfBandPolyphaseIIR, true, true)
+                .initProcessing ((size_t) maxPieceSamples);
 
-    processor.setLatencySamples (oversampler != nullptr ? juce::roundToInt (oversampler->getLatencyInSamples()) : 0);
+    processor.setLatencySamples (oversamplers.empty() ? 0 : juce::roundToInt (oversamplers.front().getLatencyInSamples()));
 }
 
 //==============================================================================
@@ -152,19 +151,23 @@ void ProcessingFrame::processAsMaster (juce::AudioBuffer<float>& piece, juce::Mi
     processor.inputNode.processAudio (piece);
     handleMidi (midi);
 
-    if (oversampler == nullptr)
+    if (oversamplers.empty())
         return processAndLimit (piece);
 
     juce::dsp::AudioBlock<float> hostBlock (piece);
-    const auto upsampled = oversampler->processSamplesUp (hostBlock);
     std::array<float*, maxBlockChannels> channels {};
 
     for (size_t channel = 0; channel < hostBlock.getNumChannels(); ++channel)
-        channels[channel] = upsampled.getChannelPointer (channel);
+        channels[channel] = oversamplers[channel].processSamplesUp (hostBlock.getSingleChannelBlock (channel)).getChannelPointer (0);
 
-    juce::AudioBuffer<float> working (channels.data(), piece.getNumChannels(), (int) upsampled.getNumSamples());
+    juce::AudioBuffer<float> working (channels.data(), piece.getNumChannels(), piece.getNumSamples() * getOversampling());
     processAndLimit (working);
-    oversampler->processSamplesDown (hostBlock);
+
+    for (size_t channel = 0; channel < hostBlock.getNumChannels(); ++channel)
+    {
+        auto hostChannel = hostBlock.getSingleChannelBlock (channel);
+        oversamplers[channel].processSamplesDown (hostChannel);
+    }
 }
 
 void ProcessingFrame::processWorkingBlock (juce::AudioBuffer<float>& block, juce::MidiBuffer& midi)

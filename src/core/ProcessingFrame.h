@@ -4,6 +4,7 @@
 #include "core/SimpleLimiter.h"
 #include "support/LockFreeQueue.h"
 
+#include <deque>
 #include <juce_dsp/juce_dsp.h>
 
 namespace tessarel
@@ -41,7 +42,7 @@ public:
 
 private:
     void prepareMaster (double hostRate);
-    int getOversampling() const noexcept { return oversampler != nullptr ? 2 : 1; }
+    int getOversampling() const noexcept { return oversamplers.empty() ? 1 : 2; }
 
     void processPieces (juce::AudioBuffer<float>&, const juce::MidiBuffer&);
     void processAsMaster (juce::AudioBuffer<float>&, juce::MidiBuffer&);
@@ -66,7 +67,8 @@ private:
     std::atomic<bool> fadedOut { false };
     std::atomic<juce::uint64> numBlocks { 0 };
 
-    std::unique_ptr<juce::dsp::Oversampling<float>> oversampler;
+    /** One to a channel: each insists on the channel count it was made for, and a block may have any. */
+    std::deque<juce::dsp::Oversampling<float>> oversamplers;
     SimpleLimiter limiter;
     unsigned lastSeenTransportMove = 0;
 };
