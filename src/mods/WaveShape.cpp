@@ -155,14 +155,22 @@ float WaveShape::bandLimitedValueAt (double cycles, double cyclesPerSample) cons
         return (float) value;
 
     const auto reach = CornerCorrections::reachSamples * cyclesPerSample;
+    const auto samplesPerCycle = 1 / cyclesPerSample;
 
-    for (auto cycle = (long long) std::floor (cycles - reach); (double) cycle < cycles + reach; ++cycle)
-        for (int index = 0; index < 4; ++index)
-            if (const auto distance = cycles - (double) cycle - quarterStart (index); std::abs (distance) < reach)
-            {
-                const auto corner = cornerAt (cycle, index);
-                value += corrections.at (distance / cyclesPerSample, corner.jump, corner.slopeChange * cyclesPerSample);
-            }
+    for (int index = 0; index < 4; ++index)
+    {
+        const auto start = quarterStart (index);
+        std::optional<Corner> corner; // The same in every cycle, but for the random wave.
+
+        for (auto cycle = std::ceil (cycles - start - reach); cycle < cycles - start + reach; ++cycle)
+        {
+            if (! corner || type == randomWave)
+                corner = cornerAt ((long long) cycle, index);
+
+            if (corner->jump != 0 || corner->slopeChange != 0)
+                value += corrections.at ((cycles - cycle - start) * samplesPerCycle, corner->jump, corner->slopeChange * cyclesPerSample);
+        }
+    }
 
     return (float) value;
 }
