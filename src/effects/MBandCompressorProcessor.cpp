@@ -124,9 +124,14 @@ void MBandCompressorProcessor::processBlock_internal (juce::AudioBuffer<float>& 
         path.compressor.processBlock (path.buffer, midi);
         path.alignment.setDelay (float (std::max (longestLookahead - path.compressor.getLookaheadSamples(), 0)));
 
-        juce::dsp::AudioBlock<float> band (path.buffer);
-        path.alignment.process (juce::dsp::ProcessContextReplacing (band));
-        juce::dsp::AudioBlock<float> (main).add (band);
+        for (int channel = 0; channel < main.getNumChannels(); ++channel)
+        {
+            for (int i = 0; i < main.getNumSamples(); ++i)
+            {
+                path.alignment.pushSample (channel, path.buffer.getSample (channel, i));
+                main.addSample (channel, i, path.alignment.popSample (channel));
+            }
+        }
     }
 }
 } // namespace tessarel
