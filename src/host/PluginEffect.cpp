@@ -1,0 +1,362 @@
+#include "host/PluginEffect.h"
+
+#include "host/EffectsHost.h"
+#include "host/FW_PluginFormatManager.h"
+#include "host/PluginWindow.h"
+#include "style/StyleSheet.h"
+
+namespace tessarel
+{
+namespace
+{
+constexpr auto mapNodeType = "plugEffectNode";
+
+void askForStereo (juce::AudioPluginInstance& instance, bool isInstrument)
+{
+    instance.disableNonMainBuses();
+    auto layout = instance.getBusesLayout();
+
+    if (! isInstrument && ! layout.inputBuses.isEmpty())
+        layout.getChannelSet (true, 0) = juce::AudioChannelSet::stereo();
+
+    if (! layout.outputBuses.isEmpty())
+        layout.getChannelSet (false, 0) = juce::AudioChannelSet::stereo();
+
+    instance.setBusesLayout (layout);
+}
+} // namespace
+
+PluginEffect::PluginEffect (EffectsHost& owner)
+    : AudioNode ({}),
+      host (owner),
+      enabledParam (ParamSpec { .name = "enabled", .initial = 1, .resetPosition = 1, .button = ButtonMode::toggle }),
+      mixParam (ParamSpec { .name = "Mix", .range = { 0, 100 }, .units = "%", .initial = 100, .resetPosition = 1 }),
+      liveParam (ParamSpec { .name = "Live", .button = ButtonMode::toggle, .colour = juce::Colours::lightblue })
+{
+    for (int i = 0; i < numInitialProxies; ++i)
+        addParam ({ .name = "plugEffectParam" + juce::String (i) }).setName ({});
+
+    linkSlotParams();
+    enabledParam.addChangeListener (this);
+    liveParam.addChangeListener (this);
+}
+
+PluginEffect::~PluginEffect()
+{
+    removePlugin();
+}
+
+//==============================================================================
+void PluginEffect::setPlugin (std::unique_ptr<juce::AudioPluginInstance> instance, const juce::ValueTree& stored)
+{
+    const auto identifier = instance->getPluginDescription().createIdentifierString();
+    install (std::move (instance), identifier, stored);
+}
+
+bool PluginEffect::loadPlugin (const juce::PluginDescription& description, bool enable, const juce::ValueTree& stored)
+{
+    const auto identifier = description.createIdentifierString();
+
+    if (hosted != nullptr && hosted->identifier == identifier)
+        return true;
+
+    const auto known = sharedData->knownPlugins.getTypeForIdentifierString (identifier);
+
+    if (known == nullptr)
+        return false;
+
+    juce::String error;
+    auto instance = FW_PluginFormatManager().createPluginInstance (*known, error);
+
+    if (instance == nullptr || error.isNotEmpty())
+    {
+        const auto options = juce::MessageBoxOptions::makeOptionsOk (juce::MessageBoxIconType::WarningIcon, "Error", "Sorry, Plugin cannot load.\n\n" + error);
+
+        if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr)
+            errorBox = juce::NativeMessageBox::showScopedAsync (options, nullptr);
+
+        return false;
+    }
+
+    askForStereo (*instance, known->isInstrument);
+    install (std::move (instance), identifier, stored);
+
+    if (! stored.getChildWithName (enabledParam.getIdentifier()).isValid())
+        enabledParam.setParamValue (enable ? 1 : 0);
+
+    return true;
+}
+
+void PluginEffect::install (std::unique_ptr<juce::AudioPluginInstance> instance, const juce::String& identifier, const juce::ValueTree& stored)
+{
+    const auto format = host.getFormat();
+    const auto next = HostedProcessor::create (std::move (instance), identifier, *this, *this);
+    next->instance->setPlayHead (&sharedData->playHead);
+    next->prepare (format);
+
+    disconnectHosted();
+    next->loadState (stored);
+
+    HostedProcessor::Ptr previous;
+
+    {
+        const juce::ScopedLock lock (slotLock);
+        previous = swapHosted (next);
+        linkSlotParams();
+        loadSlotParams (stored);
+
+        // The host may have prepared the chain while this was being built.
+        if (host.getFormat() != format)
+            next->prepare (host.getFormat());
+    }
+
+    if (next->native != nullptr)
+        next->native->addChangeListener (this);
+    else
+        std::ranges::for_each (getParams(), [this] (auto* proxy) { proxy->addChangeListener (this); });
+
+    refreshProxies();
+    sendChangeMessage();
+}
+
+void PluginEffect::removePlugin()
+{
+    if (hosted == nullptr)
+        return;
+
+    disconnectHosted();
+    const auto previous = swapHosted (nullptr);
+
+    enabledParam.setParamValue (0);
+    enabledParam.setEnabled (false);
+    refreshProxies();
+    sendChangeMessage();
+}
+
+/** Parts the hosted processor from everything but the audio. */
+void PluginEffect::disconnectHosted()
+{
+    if (hosted == nullptr)
+        return;
+
+    clearEffectRowsFor (hosted->instance.get());
+    PluginWindow::closeCurrentlyOpenWindowsFor (hosted->instance.get());
+    hosted->disconnect();
+
+    if (hosted->native != nullptr)
+        hosted->native->removeChangeListener (this);
+
+    for (auto* proxy : getParams())
+        proxy->removeChangeListener (this);
+}
+
+HostedProcessor::Ptr PluginEffect::swapHosted (HostedProcessor::Ptr next)
+{
+    const juce::ScopedLock lock (slotLock);
+    const std::scoped_lock pointer (pointerLock);
+    loaded = next != nullptr;
+    return std::exchange (hosted, std::move (next));
+}
+
+void PluginEffect::linkSlotParams()
+{
+    if (auto* native = getNativeEffect())
+    {
+        enabledParam.linkToParam (&native->enabledParam);
+        mixParam.linkToParam (&native->mixParam);
+        liveParam.linkToParam (&native->liveParam);
+    }
+
+    if (const auto* style = dynamic_cast<const StyleSheet*> (&juce::LookAndFeel::getDefaultLookAndFeel()))
+    {
+        enabledParam.getParam()->setIconPath (style->powerIcon.getPath());
+        liveParam.getParam()->setIconPath (style->boltIcon.getPath());
+    }
+
+    enabledParam.setEnabled (true);
+    applyLiveMode();
+}
+
+void PluginEffect::setLiveMode (bool isLive)
+{
+    liveParam.setParamValue (isLive ? 1 : 0);
+    applyLiveMode();
+}
+
+void PluginEffect::applyLiveMode()
+{
+    const auto isLive = liveParam.getUnmodulatedValue() != 0;
+    enabledParam.setAsSwitch (isLive ? ButtonMode::momentary : ButtonMode::toggle);
+    enabledParam.getParam()->setColor (isLive ? juce::Colours::lightblue : juce::Colours::gold);
+}
+
+/** The proxies are greyed out with the slot. One that stands for nothing has no name, and stays so. */
+void PluginEffect::refreshProxies()
+{
+    for (auto* proxy : getParams())
+        proxy->setEnabled (loaded && enabledParam.getValue() != 0 && proxy->getDisplayName().isNotEmpty());
+}
+
+void PluginEffect::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    if (source == &liveParam)
+        return applyLiveMode();
+
+    if (source == &enabledParam)
+        return refreshProxies();
+
+    if (hosted == nullptr)
+        return;
+
+    // Blocks do this too, but the plug-in's own editor should follow while none are running.
+    if (source != hosted->native)
+        return hosted->pushParams();
+
+    // An effect may have renamed its parameters.
+    hosted->linkProxies();
+    sendChangeMessage();
+}
+
+//==============================================================================
+HostedProcessor::Ptr PluginEffect::getHosted() const
+{
+    const std::scoped_lock lock (pointerLock);
+    return hosted;
+}
+
+juce::AudioPluginInstance* PluginEffect::getPlugin() const
+{
+    return hosted != nullptr ? hosted->instance.get() : nullptr;
+}
+
+InternalPlugin* PluginEffect::getNativeEffect() const
+{
+    return hosted != nullptr ? hosted->native : nullptr;
+}
+
+bool PluginEffect::isNativeEffect() const
+{
+    return isInternalPlugin (getLoadedPluginDesc());
+}
+
+juce::PluginDescription PluginEffect::getLoadedPluginDesc() const
+{
+    const auto current = getHosted();
+    return current != nullptr ? current->instance->getPluginDescription() : juce::PluginDescription();
+}
+
+juce::String PluginEffect::getName() const
+{
+    const auto current = getHosted();
+    return current != nullptr ? current->instance->getName() : "Effect";
+}
+
+bool PluginEffect::isLoading() const
+{
+    const std::unique_lock lock (pointerLock, std::try_to_lock);
+    return lock.owns_lock() && hosted != nullptr && hosted->native != nullptr && hosted->native->isLoading();
+}
+
+int PluginEffect::getIndex() const
+{
+    return host.findSlot ([this] (const PluginEffect& effect) { return &effect == this; });
+}
+
+ParameterValueObject::Ptr PluginEffect::getParamAsValue (int index)
+{
+    return loaded ? ObjectWithParamArray::getParamAsValue (index) : nullptr;
+}
+
+//==============================================================================
+void PluginEffect::prepareToPlay (ProcessingFormat format)
+{
+    if (const auto current = getHosted())
+        current->prepare (format);
+}
+
+void PluginEffect::setPlayHead (juce::AudioPlayHead* playHead)
+{
+    if (const auto current = getHosted())
+        current->instance->setPlayHead (playHead);
+}
+
+void PluginEffect::processBlock (juce::AudioBuffer<float>& block, const juce::MidiBuffer& midi)
+{
+    if (! loaded)
+        return;
+
+    mixParam.processMidi (midi);
+    enabledParam.processMidi (midi);
+    processLearntMidi (midi);
+
+    const juce::ScopedLock lock (slotLock);
+
+    if (hosted == nullptr)
+        return;
+
+    hosted->pushParams();
+    auto& output = hosted->process (block, midi);
+    const auto isHeard = enabledParam.getParamValue() != 0 && ! (hosted->native != nullptr && hosted->native->isLoading());
+
+    wetRamp.setLength (fadeSamples);
+    wetRamp.blend (block, output, block, isHeard ? mixParam.getParamValueProp() : 0.0f, 2);
+    wetLevel = wetRamp.getCurrent();
+
+    processAudio (output);
+}
+
+//==============================================================================
+void PluginEffect::saveScene (juce::ValueTree node) const
+{
+    for (const auto* slotParam : { &enabledParam, &mixParam, &liveParam })
+        slotParam->saveScene (node);
+
+    const auto current = getHosted();
+
+    if (current != nullptr)
+        current->saveState (node);
+
+    node.setProperty (pluginNameKey, current != nullptr ? current->identifier : juce::String(), nullptr);
+}
+
+void PluginEffect::loadScene (const juce::ValueTree& node)
+{
+    if (hosted == nullptr)
+        return;
+
+    {
+        const juce::ScopedLock lock (slotLock);
+        hosted->loadState (node);
+        loadSlotParams (node);
+    }
+
+    refreshProxies();
+    sendChangeMessage();
+}
+
+void PluginEffect::loadSlotParams (const juce::ValueTree& node)
+{
+    for (auto* slotParam : { &enabledParam, &mixParam, &liveParam })
+        slotParam->loadScene (node);
+
+    applyLiveMode();
+}
+
+void PluginEffect::saveMap (juce::ValueTree node) const
+{
+    const auto map = node.getOrCreateChildWithName (mapNodeType, nullptr);
+    saveSettings (map);
+
+    for (const auto* slotParam : { &enabledParam, &mixParam, &liveParam })
+        slotParam->saveSettings (map);
+}
+
+void PluginEffect::loadMap (const juce::ValueTree& node)
+{
+    const auto map = node.getChildWithName (mapNodeType);
+    loadSettings (map);
+
+    for (auto* slotParam : { &enabledParam, &mixParam, &liveParam })
+        slotParam->loadSettings (map);
+}
+} // namespace tessarel

@@ -1,0 +1,117 @@
+#pragma once
+
+#include "host/HostedProcessor.h"
+
+namespace tessarel
+{
+class EffectsHost;
+
+/** The processing side of a chain slot: it runs the hosted processor on a copy of the block and blends the result in.
+
+    Its parameter array holds a proxy for each parameter of the hosted processor, so that any of those can be shown, learnt
+    and modulated as a MidiParam. Its node only meters.
+
+    A processor is built, prepared and given its state first, and the old one deleted afterwards: the audio thread waits only
+    for the swap. Changes belong to the message thread; saving, preparing and the queries to any but the audio thread.
+*/
+class PluginEffect final : public juce::ReferenceCountedObject,
+                           public AudioNode,
+                           public RealtimeChangeBroadcaster,
+                           public ObjectWithParamArray,
+                           private juce::ChangeListener
+{
+public:
+    using Ptr = juce::ReferenceCountedObjectPtr<PluginEffect>;
+
+    static constexpr int numInitialProxies = 10;
+    static constexpr auto pluginNameKey = "pluginName";
+
+    explicit PluginEffect (EffectsHost&);
+    ~PluginEffect() override;
+
+    EffectsHost& host;
+
+    /** While the slot hosts an internal effect these share their values with that effect's own. */
+    MidiParam enabledParam, mixParam, liveParam;
+
+    //==============================================================================
+    /** Hosts a processor, starting from the slot node `stored` if that is valid. */
+    void setPlugin (std::unique_ptr<juce::AudioPluginInstance>, const juce::ValueTree& stored = {});
+
+    /** Hosts a plug-in of the known list, unless it is the hosted one. On failure it tells the user, keeps what it had and returns false. */
+    bool loadPlugin (const juce::PluginDescription&, bool enable, const juce::ValueTree& stored = {});
+
+    void removePlugin();
+
+    /** Message thread. Null while the slot is empty. */
+    juce::AudioPluginInstance* getPlugin() const;
+    InternalPlugin* getNativeEffect() const;
+
+    bool isLoaded() const noexcept { return loaded; }
+    bool isNativeEffect() const;
+    bool isInstrument() const { return getLoadedPluginDesc().isInstrument; }
+    int getUID() const { return getLoadedPluginDesc().uniqueId; }
+    juce::PluginDescription getLoadedPluginDesc() const;
+    juce::String getName() const;
+
+    /** Any thread. The hosted internal effect is loading a state. */
+    bool isLoading() const;
+
+    /** The position in the chain, or -1. */
+    int getIndex() const;
+    bool hasCustomUI() const { return false; }
+
+    ParameterValueObject::Ptr getParamAsValue (int index) override;
+    juce::String getParamSectionName() const override { return getName(); }
+
+    //==============================================================================
+    void prepareToPlay (ProcessingFormat);
+    void setPlayHead (juce::AudioPlayHead*);
+    void processBlock (juce::AudioBuffer<float>&, const juce::MidiBuffer&);
+
+    /** Any thread. How many samples the wet level takes to follow "Mix" and "enabled". */
+    void setFadeSpeed (int samples) noexcept { fadeSamples = samples; }
+    float getWetLevel() const noexcept { return wetLevel; }
+
+    /** In Live mode a learnt key or message holds the slot on, where it would otherwise toggle it. */
+    void setLiveMode (bool);
+
+    //==============================================================================
+    void saveScene (juce::ValueTree node) const;
+    void loadScene (const juce::ValueTree& node);
+
+    /** The learnt messages and keys, in place of the values. */
+    void saveMap (juce::ValueTree node) const;
+    void loadMap (const juce::ValueTree& node);
+
+private:
+    void changeListenerCallback (juce::ChangeBroadcaster*) override;
+
+    HostedProcessor::Ptr getHosted() const;
+    void install (std::unique_ptr<juce::AudioPluginInstance>, const juce::String& identifier, const juce::ValueTree& stored);
+    void disconnectHosted();
+    HostedProcessor::Ptr swapHosted (HostedProcessor::Ptr);
+    void linkSlotParams();
+    void loadSlotParams (const juce::ValueTree& node);
+    void applyLiveMode();
+    void refreshProxies();
+
+    const juce::SharedResourcePointer<MySharedData> sharedData;
+
+    juce::CriticalSection slotLock;  ///< Held while the processor runs, is swapped or takes a state.
+    mutable std::mutex pointerLock; ///< Held for a moment to copy `hosted`. Changing that takes both.
+    HostedProcessor::Ptr hosted;
+    std::atomic<bool> loaded { false };
+
+    std::atomic<int> fadeSamples { 1000 };
+    std::atomic<float> wetLevel { 0 };
+    WetRamp wetRamp { 0 };
+
+    juce::ScopedMessageBox errorBox;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginEffect)
+};
+
+/** Has the chain rows that show a processor let go of it. Defined with those rows. */
+void clearEffectRowsFor (const juce::AudioPluginInstance*);
+} // namespace tessarel
