@@ -18,11 +18,11 @@ define check
 	xvfb-run -a -s '-screen 0 1920x1200x24 -noreset' ctest --preset $1 -j $(JOBS) $(if $(ONLY),-R '$(ONLY)')
 endef
 
-.PHONY: all setup run service test asan tsan install format
+.PHONY: bench all setup run service test asan tsan install format
 .NOTPARALLEL:
 
 all: setup
-	$(call build,release,Tessarel_VST3 Tessarel_Standalone)
+	$(call build,release,Tessarel_VST3 Tessarel_Standalone tessarel-rig)
 
 setup:
 	@scripts/setup
@@ -39,6 +39,10 @@ test: setup
 
 asan tsan: setup
 	$(call check,$@)
+
+bench: setup
+	$(call build,release,tessarel-bench)
+	xvfb-run -a -s '-screen 0 1920x1200x24 -noreset' build/bin/tessarel-bench build/bench.tsv $(if $(ONLY),'--benchmark_filter=^R$$|$(ONLY)')
 
 install: all
 	mkdir -p '$(VST3_DIR)'

@@ -5,16 +5,36 @@ include(GoogleTest)
 find_package(GTest REQUIRED)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+find_package(benchmark REQUIRED)
+
+add_library(TessarelRig STATIC EXCLUDE_FROM_ALL tools/rig/Player.cpp tools/rig/Source.cpp)
+tessarel_own_code(TessarelRig)
+target_include_directories(TessarelRig PUBLIC "${PROJECT_SOURCE_DIR}")
+target_link_libraries(TessarelRig PUBLIC Tessarel)
+
+add_executable(tessarel-rig EXCLUDE_FROM_ALL tools/rig/Main.cpp)
+tessarel_own_code(tessarel-rig)
+target_link_libraries(tessarel-rig PRIVATE TessarelRig)
+
+file(GLOB bench_sources CONFIGURE_DEPENDS bench/*.cpp)
+add_executable(tessarel-bench EXCLUDE_FROM_ALL ${bench_sources})
+tessarel_own_code(tessarel-bench)
+target_link_libraries(tessarel-bench PRIVATE TessarelRig benchmark::benchmark)
+
+# A plug-in that takes down whoever scans it.
+add_library(CrashingPlugin MODULE EXCLUDE_FROM_ALL tests/programs/CrashingPlugin.cpp)
+set_target_properties(CrashingPlugin PROPERTIES
+    PREFIX "" LIBRARY_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/bin/fixtures/CrashingPlugin.vst3/Contents/${CMAKE_SYSTEM_PROCESSOR}-linux")
 
 file(GLOB_RECURSE test_sources CONFIGURE_DEPENDS tests/*.cpp)
 list(FILTER test_sources EXCLUDE REGEX "/tests/programs/")
 
-add_executable(tessarel-tests EXCLUDE_FROM_ALL ${test_sources} tools/rig/Player.cpp)
+add_executable(tessarel-tests EXCLUDE_FROM_ALL ${test_sources})
 tessarel_own_code(tessarel-tests <gmock/gmock.h> <gtest/gtest.h>)
 target_include_directories(tessarel-tests PRIVATE "${PROJECT_SOURCE_DIR}")
 target_compile_options(tessarel-tests PRIVATE -O0) # Assertion macros are slow to optimise and gain nothing by it.
-target_link_libraries(tessarel-tests PRIVATE Tessarel GTest::gmock PkgConfig::HTTPLIB X11)
-add_dependencies(tessarel-tests Tessarel_VST3 Tessarel_Standalone)
+target_link_libraries(tessarel-tests PRIVATE TessarelRig GTest::gmock PkgConfig::HTTPLIB X11)
+add_dependencies(tessarel-tests Tessarel_VST3 Tessarel_Standalone tessarel-rig CrashingPlugin)
 
 gtest_discover_tests(tessarel-tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES PROPERTIES TIMEOUT 300)
 

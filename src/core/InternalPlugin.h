@@ -311,8 +311,8 @@ protected:
     /** Audio thread. The block has 1, 2 or 4 channels. */
     virtual void processBlock_internal (juce::AudioBuffer<float>&, juce::MidiBuffer&) = 0;
 
-    /** Called before stored values go into the parameters. */
-    virtual void aboutToLoadParams() {}
+    /** For a host's state this runs at once, on the host's thread, and the scene follows after the fade. */
+    virtual void loadOwnParams (const juce::ValueTree& node) { loadParams (node); }
 
 private:
     friend class ModulatorSet;

@@ -51,11 +51,8 @@ void StateLoader::request (const juce::ValueTree& node, bool forSession)
     // An offline render must start with the right sound, and a fade would only be heard in it.
     const auto isSilent = ! processor.frame->hasRendered() || processor.isNonRealtime();
 
-    if (std::unique_lock lock (loadLock, std::defer_lock); isSilent && isMessageThread() && lock.try_lock())
+    if (isSilent && isMessageThread() && tryToApplyRequest())
     {
-        applyRequest();
-        lock.unlock();
-
         if (processor.chain != nullptr)
             processor.chain->completeRequests();
 
@@ -129,15 +126,8 @@ void StateLoader::run()
     {
         waitForFade();
 
-        const juce::MessageManagerLock messageLock (this);
-
-        // Whoever is capturing the state may need the message thread, so this must not wait with that locked.
-        if (std::unique_lock lock (loadLock, std::defer_lock); messageLock.lockWasGained() && lock.try_lock())
-        {
-            applyRequest();
-            lock.unlock();
+        if (const juce::MessageManagerLock messageLock (this); messageLock.lockWasGained() && tryToApplyRequest())
             announce();
-        }
     }
 }
 
@@ -155,6 +145,19 @@ void StateLoader::waitForFade()
 }
 
 //==============================================================================
+/** A thread that is capturing the state or preparing the chain may need the message thread, so whoever has that must not wait for them. */
+bool StateLoader::tryToApplyRequest()
+{
+    const std::unique_lock noCapture (loadLock, std::try_to_lock);
+    const juce::ScopedTryLock noBlocks (processor.frame->renderLock);
+
+    if (! noCapture.owns_lock() || ! noBlocks.isLocked())
+        return false;
+
+    applyRequest();
+    return true;
+}
+
 void StateLoader::applyRequest()
 {
     const auto request = getRequest();
@@ -188,9 +191,8 @@ void StateLoader::applyRequest()
 
 void StateLoader::applyParams (const juce::ValueTree& node)
 {
-    processor.aboutToLoadParams();
     processor.builtInParams.loadParams (node.getChildWithName (builtInNodeType));
-    processor.loadParams (node);
+    processor.loadOwnParams (node);
 }
 
 void StateLoader::announce()

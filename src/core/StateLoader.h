@@ -53,6 +53,7 @@ private:
     void waitForFade();
     void waitForLoad() const;
 
+    bool tryToApplyRequest();
     void applyRequest();
     void applyParams (const juce::ValueTree& node);
     void announce();

@@ -242,6 +242,7 @@ void TessarelProcessor::linkControlToParam (int controlIndex, int slotParamIndex
     if (slotParamIndex == -1)
         return;
 
+    const juce::ScopedLock lock (linkLock);
     const auto pointIndex = controlIndex - firstControl;
     auto point = getControlPoint (pointIndex);
     point.paramIndex = slotParamIndex;
@@ -297,6 +298,7 @@ int TessarelProcessor::findStoredParamIndex (int pointIndex) const
 
 void TessarelProcessor::relinkControls()
 {
+    const juce::ScopedLock lock (linkLock);
     auto& effects = *getEffectsHost();
 
     for (int i = 0; i < numControlPoints && ! awaitsScene; ++i)
@@ -339,6 +341,7 @@ void TessarelProcessor::saveScene (juce::ValueTree node)
 void TessarelProcessor::loadOwnParams (const juce::ValueTree& node)
 {
     // Through their links the new values would land in the old effects, which are still being heard.
+    const juce::ScopedLock lock (linkLock);
     awaitsScene = true;
 
     for (int i = 0; i < numControlPoints; ++i)

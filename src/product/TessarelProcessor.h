@@ -83,6 +83,7 @@ private:
     void shareValue (int pointIndex, MidiParam* slotParam);
 
     Published<std::array<ControlPoint, numControlPoints>> points;
+    juce::CriticalSection linkLock; ///< A host may restore a state on its own thread while the message thread relinks.
     std::array<std::atomic<bool>, numControlPoints> isLinked {};
 
     std::atomic<bool> awaitsScene { false }; ///< The parameters are a new state's, and the points still the old one's.

@@ -18,6 +18,10 @@ public:
         if (mkdtemp (path.data()) == nullptr)
             std::abort();
 
+        // Windows must still be allowed on the user's display.
+        if (const auto* home = std::getenv ("HOME"))
+            setenv ("XAUTHORITY", (std::string (home) + "/.Xauthority").c_str(), 0);
+
         setenv ("HOME", path.c_str(), 1);
 
         for (const auto* name : { "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_DESKTOP_DIR" })

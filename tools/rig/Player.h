@@ -12,7 +12,7 @@ namespace tessarel
 class Player final : private juce::AudioPlayHead
 {
 public:
-    explicit Player (juce::AudioProcessor&, double sampleRate = 48000, int preparedBlockLength = 512);
+    explicit Player (juce::AudioProcessor&, double sampleRate = 48000, int preparedBlockLength = 512, double bpm = 120);
     ~Player() override;
 
     /** One block, in place. Allocates nothing itself. */
@@ -24,7 +24,7 @@ public:
     /** Goes into the next block. */
     juce::MidiBuffer midi;
 
-    double bpm = 120, ppq = 0;
+    double bpm, ppq = 0;
     bool isPlaying = true;
 
 private:

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "core/InternalPlugin.h"
+
+#include <benchmark/benchmark.h>
+
+/*  Every row is the processor time of something, against a budget. Audio is measured in R, the cost per frame of a bare stereo
+    juce::dsp::Reverb in the same run, so that the figures hold on any machine.
+*/
+
+namespace tessarel::bench
+{
+/** Times a processor, switched on, over stereo noise at 48 kHz in blocks of 512. */
+void addAudioRow (const juce::String& name, double budgetR, std::function<std::unique_ptr<InternalPlugin>()> make);
+
+/** Times whatever `run` does in each turn of its `for (auto _ : state)`. */
+void addTimedRow (const juce::String& name, double budgetMs, std::function<void (benchmark::State&)> run);
+
+/** A static one of these adds its file's rows once JUCE is running. */
+struct Rows
+{
+    explicit Rows (void (*add)());
+};
+} // namespace tessarel::bench

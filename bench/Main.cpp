@@ -1,0 +1,164 @@
+#include "bench/Bench.h"
+
+#include "support/Folders.h"
+#include "support/TemporaryHome.h"
+#include "tools/rig/Player.h"
+#include "tools/rig/Source.h"
+
+#include <juce_dsp/juce_dsp.h>
+
+namespace tessarel::bench
+{
+namespace
+{
+constexpr auto sampleRate = 48000.0;
+constexpr auto blockLength = 512;
+constexpr auto unitRow = "R";
+
+struct Budget
+{
+    double limit = 0;
+    bool isAudio = false;
+};
+
+std::map<std::string, Budget> budgets;
+
+std::vector<void (*)()>& rowAdders()
+{
+    static std::vector<void (*)()> adders;
+    return adders;
+}
+
+void addRow (const juce::String& name, Budget budget, std::function<void (benchmark::State&)> run)
+{
+    budgets[name.toStdString()] = budget;
+    benchmark::RegisterBenchmark (name.toRawUTF8(), std::move (run));
+}
+
+void timeBlocks (benchmark::State& state, const std::function<void (juce::AudioBuffer<float>&)>& process)
+{
+    constexpr auto numWarmUpBlocks = 100;
+    juce::AudioBuffer<float> noise (2, blockLength), block;
+    juce::Random random (1);
+
+    for (int channel = 0; channel < 2; ++channel)
+        std::generate_n (noise.getWritePointer (channel), blockLength, [&] { return (random.nextFloat() - 0.5f) / 2; });
+
+    const auto runBlock = [&]
+    {
+        block.makeCopyOf (noise, true);
+        process (block);
+    };
+
+    for (int i = 0; i < numWarmUpBlocks; ++i)
+        runBlock();
+
+    for (auto _ : state)
+        runBlock();
+}
+
+void timeReverb (benchmark::State& state)
+{
+    juce::dsp::Reverb reverb;
+    reverb.prepare ({ sampleRate, blockLength, 2 });
+
+    timeBlocks (state,
+                [&] (auto& buffer)
+                {
+                    juce::dsp::AudioBlock<float> block (buffer);
+                    reverb.process (juce::dsp::ProcessContextReplacing (block));
+                });
+}
+
+/** Prints each row as it comes, and keeps them all as tab-separated text. */
+class Table final : public benchmark::BenchmarkReporter
+{
+public:
+    juce::String text;
+
+    bool ReportContext (const Context&) override
+    {
+        addLine ({ "name", "ns per frame", "multiple of R", "budget in R" }, false);
+        return true;
+    }
+
+    void ReportRuns (const std::vector<Run>& runs) override
+    {
+        for (const auto& run : runs)
+            addRun (run.run_name.function_name, run.cpu_accumulated_time / (double) run.iterations);
+    }
+
+private:
+    void addRun (const std::string& name, double seconds)
+    {
+        const auto budget = budgets[name];
+        const auto nsPerFrame = 1e9 * seconds / blockLength, ms = 1e3 * seconds;
+
+        if (name == unitRow)
+            unitNs = nsPerFrame;
+
+        if (budget.isAudio)
+            addLine ({ name, juce::String (nsPerFrame, 1), juce::String (nsPerFrame / unitNs, 2), juce::String (budget.limit) },
+                     nsPerFrame / unitNs > budget.limit);
+        else
+            addLine ({ name, juce::String (ms, 2) + " ms", "-", juce::String (budget.limit) + " ms" }, ms > budget.limit);
+    }
+
+    void addLine (const juce::StringArray& cells, bool isOverBudget)
+    {
+        text << cells.joinIntoString ("\t") << "\n";
+        std::printf ("%-48s %14s %14s %14s%s\n", cells[0].toRawUTF8(), cells[1].toRawUTF8(), cells[2].toRawUTF8(), cells[3].toRawUTF8(),
+                     isOverBudget ? "  over" : "");
+        std::fflush (stdout);
+    }
+
+    double unitNs = 0;
+};
+} // namespace
+
+Rows::Rows (void (*add)())
+{
+    rowAdders().push_back (add);
+}
+
+void addAudioRow (const juce::String& name, double budgetR, std::function<std::unique_ptr<InternalPlugin>()> make)
+{
+    addRow (name, { budgetR, true },
+            [make] (benchmark::State& state)
+            {
+                const auto processor = make();
+                processor->enabledParam.setParamValue (1);
+                Player player (*processor, sampleRate, blockLength);
+                settleMessages();
+                timeBlocks (state, [&] (auto& block) { player.process (block); });
+            });
+}
+
+void addTimedRow (const juce::String& name, double budgetMs, std::function<void (benchmark::State&)> run)
+{
+    addRow (name, { budgetMs, false }, std::move (run));
+}
+} // namespace tessarel::bench
+
+/** Takes Google Benchmark's options, and a file to write the table to. */
+int main (int argc, char** argv)
+{
+    using namespace tessarel::bench;
+
+    const tessarel::TemporaryHome home;
+    tessarel::setMachineDataFolder (juce::File ("~/machine"));
+    const juce::ScopedJuceInitialiser_GUI gui;
+    benchmark::Initialize (&argc, argv);
+
+    // The look-and-feel talks on standard output.
+    std::cout.setstate (std::ios::failbit);
+
+    addRow (unitRow, { 1, true }, timeReverb);
+
+    for (const auto add : rowAdders())
+        add();
+
+    Table table;
+    benchmark::RunSpecifiedBenchmarks (&table);
+    return argc < 2 || juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]).replaceWithText (table.text, false, false, "\n") ? 0 : 1;
+}

@@ -1,0 +1,322 @@
+#include "host/EffectsReferencer.h"
+#include "host/PluginWindow.h"
+#include "shell/ChainPanels.h"
+#include "support/Folders.h"
+#include "tests/support/Audio.h"
+#include "tests/support/Plugins.h"
+#include "tests/support/TestProcessor.h"
+#include "tests/support/Waiting.h"
+
+#include <gtest/gtest.h>
+
+namespace tessarel::test
+{
+namespace
+{
+/** Another maker's mono plug-in, as far as a slot can tell. It halves its input. */
+struct ForeignPlugin final : juce::AudioPluginInstance
+{
+    ForeignPlugin() : AudioPluginInstance (BusesProperties().withInput ("In", juce::AudioChannelSet::mono()).withOutput ("Out", juce::AudioChannelSet::mono()))
+    {
+        AudioProcessor& self = *this;
+        self.addParameter (new juce::AudioParameterFloat ({ "cutoff", 1 }, "Cutoff", { 20, 20000, 1 }, 5015, juce::AudioParameterFloatAttributes().withLabel ("Hz")));
+
+        for (int i = 1; i < 12; ++i)
+            self.addParameter (new juce::AudioParameterBool ({ juce::String (i), 1 }, "Switch", true));
+    }
+
+    struct Editor final : juce::AudioProcessorEditor
+    {
+        explicit Editor (ForeignPlugin& plugin) : AudioProcessorEditor (plugin) { setSize (400, 300); }
+    };
+
+    // clang-format off
+    void processBlock (Audio& block, juce::MidiBuffer&) override                 { block.applyGain (0, 0, block.getNumSamples(), 0.5f); }
+    void getStateInformation (juce::MemoryBlock& data) override                  { data = state; }
+    void setStateInformation (const void* data, int size) override               { state.replaceAll (data, (size_t) size); }
+    void fillInPluginDescription (juce::PluginDescription& about) const override { about.name = getName(); about.uniqueId = 77; }
+    const juce::String getName() const override                                  { return "Foreign"; }
+    juce::AudioProcessorEditor* createEditor() override                          { return new Editor (*this); }
+    bool hasEditor() const override                                              { return true; }
+    void prepareToPlay (double, int) override                                    {}
+    void releaseResources() override                                             {}
+    double getTailLengthSeconds() const override                                 { return 0; }
+    bool acceptsMidi() const override                                            { return false; }
+    bool producesMidi() const override                                           { return false; }
+    int getNumPrograms() override                                                { return 1; }
+    int getCurrentProgram() override                                             { return 0; }
+    void setCurrentProgram (int) override                                        {}
+    const juce::String getProgramName (int) override                             { return {}; }
+    void changeProgramName (int, const juce::String&) override                   {}
+    // clang-format on
+
+    juce::MemoryBlock state { "\x01\xab\xff", 3 };
+};
+
+struct Chain : testing::Test
+{
+    Chain() { chain.prepareToPlay (48000, 100); }
+
+    template <typename Processor>
+    Processor& host()
+    {
+        auto processor = std::make_unique<Processor>();
+        auto& hosted = *processor;
+        chain.loadEffect (std::move (processor));
+        return hosted;
+    }
+
+    Audio run (int numSamples, int numChannels = 2)
+    {
+        auto audio = constant (1, numSamples, numChannels);
+
+        for (int start = 0; start < numSamples; start += 100)
+        {
+            Audio block (audio.getArrayOfWritePointers(), numChannels, start, 100);
+            chain.applyEffects (block, {});
+        }
+
+        return audio;
+    }
+
+    juce::ValueTree save() const
+    {
+        juce::ValueTree scene ("scene");
+        chain.saveEffectsChain (scene);
+        chain.saveEffectsChain (scene);
+        EXPECT_EQ (scene.getNumChildren(), 1);
+        return scene;
+    }
+
+    juce::ValueTree savedSlot (int index = 0) const { return save().getChild (0).getChild (index); }
+
+    void load (const juce::ValueTree& scene)
+    {
+        chain.loadEffectsChain (scene);
+        ASSERT_TRUE (waitUntil ([&] { return ! chain.isRestoring(); }));
+    }
+
+    TestProcessor master { TestProcessor::master };
+    EffectsHost& chain = *master.getEffectsHost();
+    PluginEffect& slot = *chain.getEffect (0);
+    PluginReferencer& handle = *chain.getPluginRef (0);
+};
+
+using ChainThreads = Chain;
+} // namespace
+
+TEST_F (Chain, StartsWithFourEmptySlotsAndGrowsToTwelve)
+{
+    EXPECT_EQ (chain.getName(), "FXHost");
+    EXPECT_EQ (EffectsReferencer (&chain).getEffectHostName(), "Effects Host");
+    EXPECT_EQ (chain.getNumSlots(), 4);
+    EXPECT_EQ (chain.getPluginRef (3)->param (9).getName(), "FX4.9");
+    EXPECT_FALSE (handle.param (0).isEnabled());
+    EXPECT_EQ (largestDifference (run (200), constant (1, 200)), 0);
+    EXPECT_EQ (chain.getUIArray().size(), 6);
+
+    chain.getPluginRef (5);
+    EXPECT_EQ (chain.getNumSlots(), 6);
+
+    for (int i = 0; i < 14; ++i)
+        host<TestProcessor>();
+
+    EXPECT_EQ (chain.getNumSlots(), 12);
+    EXPECT_EQ (chain.getControlParameterName (2051), "Level");
+    EXPECT_EQ (chain.getControlParameterName (2049), "hmmm");
+}
+
+TEST_F (Chain, ASlotFadesInAndBlendsTheFirstTwoChannels)
+{
+    auto& effect = host<TestProcessor>();
+    effect.factor = 0;
+
+    const auto fadeIn = run (1200, 4);
+    EXPECT_LT (largestDifference (Audio (const_cast<Audio&> (fadeIn).getArrayOfWritePointers(), 2, 1200),
+                                  generate (1200, [] (int i) { return std::max (0.0, 1 - i / 1000.0); })),
+               1e-5f);
+    EXPECT_EQ (lastSample (fadeIn, 2), 1);
+
+    slot.mixParam.setParamValue (50);
+    EXPECT_EQ (effect.value (TestProcessor::mix), 50);
+    EXPECT_TRUE (slot.param (0).sharesValueWith (effect.mixParam));
+    EXPECT_EQ (lastSample (run (1100)), 0.5f);
+
+    slot.enabledParam.setParamValue (0);
+    effect.numBlocks = 0;
+    EXPECT_EQ (lastSample (run (1100)), 1);
+    EXPECT_EQ (effect.numBlocks, 11);
+}
+
+TEST_F (Chain, FadesOutInFiftyMillisecondsAndThenRunsNothing)
+{
+    auto& effect = host<TestProcessor>();
+    effect.factor = 0;
+    run (1000);
+
+    master.mixParam.setParamValue (25);
+    EXPECT_EQ (lastSample (run (2500)), 0.75f);
+    master.mixParam.setParamValue (100);
+    run (2400);
+
+    chain.enableParam.setParamValue (0);
+    EXPECT_NEAR (run (2400).getSample (0, 1200), 0.5f, 1e-4);
+
+    effect.numBlocks = 0;
+    EXPECT_EQ (largestDifference (run (200), constant (1, 200)), 0);
+    EXPECT_EQ (effect.numBlocks, 0);
+}
+
+TEST_F (Chain, ProxiesMirrorAPluginsParametersBothWays)
+{
+    host<TestProcessor>().param (TestProcessor::level).getParam()->setInteger (true);
+    auto owned = std::make_unique<ForeignPlugin>();
+    auto& cutoff = *owned->getParameters()[0];
+    slot.setPlugin (std::move (owned));
+
+    EXPECT_EQ (lastSample (run (1100), 1), 0.5f) << "a mono plug-in is heard on both sides";
+    deliverMessages();
+    ASSERT_EQ (slot.getNumParams(), 12);
+    EXPECT_EQ (slot.param (10).getName(), "plugEffectParam11");
+    EXPECT_EQ (slot.param (0).getMaxRange(), juce::Range (20.0f, 20000.0f));
+    EXPECT_EQ (slot.param (0).getUnits(), "Hz");
+    EXPECT_EQ (slot.value (1), 1);
+    EXPECT_FALSE (slot.param (1).getParam()->isInteger());
+    EXPECT_EQ (cutoff.getValue(), 0.25f);
+
+    cutoff.setValueNotifyingHost (0.5f);
+    EXPECT_EQ (handle.value (0), 10010);
+
+    handle.param (0).setParamValue (20000);
+    run (100);
+    EXPECT_EQ (cutoff.getValue(), 1);
+
+    handle.param (0).setParamValue (20);
+    EXPECT_TRUE (waitUntil ([&] { return cutoff.getValue() == 0; })) << "with no audio running too";
+}
+
+TEST_F (Chain, SavesItsSlotsAndLoadsBetweenOneAndTwelve)
+{
+    auto& plugin = host<ForeignPlugin>();
+    slot.param (0).setRange (1000, 8000);
+    auto scene = save();
+    EXPECT_EQ (scene.getChild (0)["numOfEffects"], juce::var (4));
+    EXPECT_EQ (savedSlot()["state"], "01 ab ff");
+    EXPECT_EQ (savedSlot (3).getNumChildren() + savedSlot (3).getNumProperties(), 0);
+
+    plugin.state.reset();
+    slot.param (0).setRange (20, 20000);
+    slot.loadScene (scene.getChild (0).getChild (0));
+    EXPECT_EQ (plugin.state.getSize(), 3u);
+    EXPECT_EQ (slot.param (0).getCurrentRange(), juce::Range (1000.0f, 8000.0f));
+
+    host<TestProcessor>();
+    load (juce::ValueTree ("scene", {}, { { "effectsChain", { { "numOfEffects", 1 } } } }));
+    EXPECT_EQ (chain.getNumSlots(), 4);
+    EXPECT_EQ (chain.getEffectWithName ("Test Processor"), -1);
+    EXPECT_EQ (handle.param (3).getDisplayName(), "p.3");
+
+    load (juce::ValueTree ("scene", {}, { { "effectsChain", { { "numOfEffects", 20 } } } }));
+    EXPECT_EQ (chain.getNumSlots(), 12);
+}
+
+TEST_F (Chain, AMissingPluginEmptiesItsSlotAndKeepsItsState)
+{
+    host<ForeignPlugin>();
+    const auto scene = save();
+
+    chain.loadEffectsChain (scene);
+    EXPECT_TRUE (save().isEquivalentTo (scene)) << "before the message loop has turned";
+
+    load (scene);
+    EXPECT_FALSE (slot.isLoaded());
+    EXPECT_TRUE (save().isEquivalentTo (scene));
+
+    chain.removeEffect (&slot);
+    deliverMessages();
+    EXPECT_FALSE (savedSlot().hasProperty ("state"));
+}
+
+TEST_F (Chain, ARealPluginIsScannedBuiltLaterAndOutlivesAFailedLoad)
+{
+    const auto description = scanPlugin (*master.sharedData);
+    std::jthread ([&] { handle.loadPlugin (description, true); }).join();
+    EXPECT_FALSE (slot.isLoaded());
+
+    deliverMessages();
+    ASSERT_EQ (slot.getName(), "ZamCompX2");
+    EXPECT_TRUE (appDir().getChildFile ("plugins.xml").loadFileAsString().contains ("ZamCompX2"));
+
+    auto broken = description;
+    broken.fileOrIdentifier = "/nowhere/Broken.vst3";
+    broken.uniqueId = broken.deprecatedUid = 1234;
+    master.sharedData->knownPlugins.addType (broken);
+    handle.loadPlugin (broken, true);
+    deliverMessages();
+    EXPECT_EQ (savedSlot()["pluginName"], description.createIdentifierString());
+
+    // A cancelled load does not complete.
+    chain.getPluginRef (1)->loadPlugin (description, true);
+    chain.getPluginRef (1)->removePlugin();
+    deliverMessages();
+    EXPECT_FALSE (chain.getEffect (1)->isLoaded());
+}
+
+TEST_F (Chain, AProcessorHasOneWindowWhichGoesWithIt)
+{
+    auto& plugin = host<ForeignPlugin>();
+    const juce::Component::SafePointer window = PluginWindow::getWindowFor (plugin, false);
+    EXPECT_EQ (window->getLocalBounds(), juce::Rectangle (410, 310));
+    EXPECT_EQ (PluginWindow::getWindowFor (plugin, false), window);
+
+    const juce::Component::SafePointer generic = PluginWindow::getWindowFor (host<TestProcessor>(), false);
+    const auto row = handle.getEffectRowItem();
+    handle.destroyPlugin();
+    EXPECT_EQ (window, nullptr);
+    ASSERT_NE (generic, nullptr);
+
+    generic->closeButtonPressed();
+    EXPECT_EQ (generic, nullptr);
+}
+
+TEST_F (Chain, AMapCarriesWhatItsSlotsHaveLearnt)
+{
+    chain.getPluginRef (4)->getEffect().mixParam.mapMidiCommand (MidiMessageParsed (juce::MidiMessage::controllerEvent (1, 20, 0)));
+    const juce::ValueTree map ("map");
+    chain.saveMap (map);
+
+    TestProcessor other (TestProcessor::master);
+    other.getEffectsHost()->loadMap (map);
+    EXPECT_TRUE (other.getEffectsHost()->getLastEffect()->mixParam.isMappedToMidi());
+}
+
+TEST_F (ChainThreads, SlotsComeAndGoWhileAudioRunsAndTheHostSaves)
+{
+    Player player (master);
+    const AudioThread audio (player);
+    const std::jthread autosave (
+        [&] (std::stop_token stop)
+        {
+            while (! stop.stop_requested())
+                stateOf (master);
+        });
+
+    for (int round = 0; round < 20; ++round)
+    {
+        host<TestProcessor>();
+        host<ForeignPlugin>();
+        chain.addEffect();
+        chain.swapEffects (0, 1);
+        ASSERT_TRUE (waitUntil ([&, target = audio.numBlocks + 3] { return audio.numBlocks >= target; }));
+
+        if (round % 3 == 0)
+            load (save());
+
+        chain.getPluginRef (0)->removePlugin();
+        chain.removeLastSlot();
+    }
+
+    EXPECT_TRUE (audio.stayedFinite);
+    EXPECT_EQ (audio.numAllocations, 0);
+}
+} // namespace tessarel::test

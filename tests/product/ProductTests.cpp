@@ -1,0 +1,227 @@
+#include "host/EffectsHost.h"
+#include "product/TessarelProcessor.h"
+#include "support/TreeFormats.h"
+#include "tests/support/Audio.h"
+#include "tests/support/Plugins.h"
+#include "tests/support/TestProcessor.h"
+#include "tests/support/Waiting.h"
+
+#include <gtest/gtest.h>
+
+namespace tessarel::test
+{
+namespace
+{
+using P = TessarelProcessor;
+
+struct Product : testing::Test
+{
+    TestProcessor& addEffect()
+    {
+        auto effect = std::make_unique<TestProcessor>();
+        auto& hosted = *effect;
+        chain.loadEffect (std::move (effect));
+        chain.completeRequests();
+        return hosted;
+    }
+
+    void set (int index, float value) { product.param (index).setParamValue (value); }
+    float gainAfter (double seconds) { return lastSample (player.render (constant (0.1f, (int) (seconds * rate)))) / 0.1f; }
+
+    static constexpr auto rate = 96000.0;
+    TessarelProcessor product;
+    EffectsHost& chain = *product.getEffectsHost();
+    Player player { product, rate, 96 };
+};
+
+/** The product with a real plug-in in its second slot, whose threshold the pad has turned down. */
+struct HostingProduct : Product
+{
+    HostingProduct()
+    {
+        chain.getPluginRef (1)->loadPlugin (scanPlugin (*product.sharedData), true);
+        chain.completeRequests();
+        auto& slot = *chain.getEffect (1);
+
+        while (! slot.param (threshold).getDisplayName().startsWith ("Threshold"))
+            ++threshold;
+
+        product.editControlPoint (3, [] (auto& point) { point.enabled = false; });
+        product.editControlPoint (2, [] (auto& point) { point.end = { 0.9f, 0.3f }; });
+        product.linkControlToParam (P::firstControl + 2, threshold);
+        set (P::padX, 60);
+        set (P::padY, 80);
+        set (P::engage, 1);
+        player.render (noise (960));
+        set (P::engage, 0);
+        deliverMessages();
+    }
+
+    int threshold = 0;
+};
+} // namespace
+
+TEST_F (Product, ShowsTheHostFifteenParametersAndKeepsFourOutOfPresets)
+{
+    juce::StringArray names;
+
+    for (const auto* param : product.getParameters())
+        names.add (param->getName (100) + (param->isMetaParameter() ? "*" : ""));
+
+    EXPECT_EQ (names.joinIntoString (","), "Mix,Fade Speeed,Makeup Gain,Engage,X,Y,Control 1*,Control 2*,Control 3*,Control 4*,Control 5*,"
+                                           "Control 6*,Control 7*,Control 8*,Rec Auto");
+
+    for (const auto* key : { "Engage", "X", "Y", "RecAuto" })
+    {
+        EXPECT_TRUE (product.SaveStateNode (true).getChildWithName (key).isValid()) << key;
+        EXPECT_FALSE (product.SaveStateNode (false).getChildWithName (key).isValid()) << key;
+    }
+}
+
+TEST_F (Product, MakeupGainFollowsTheFirstSlotWhileTheChainIsOn)
+{
+    set (P::makeupGain, 6);
+    EXPECT_NEAR (gainAfter (0.01), 1, 1e-4);
+    EXPECT_EQ (product.displayQueue->getNumReady(), 6) << "of ten short blocks, those whose phase leaves room for a value";
+
+    addEffect().mixParam.setParamValue (50);
+    EXPECT_NEAR (gainAfter (0.05), 1.498, 1e-3);
+
+    chain.enableParam.setParamValue (0);
+    EXPECT_NEAR (gainAfter (0.1), 1.995, 1e-3);
+}
+
+TEST_F (Product, LiveSlotsFollowEngageAtTheFadeSpeed)
+{
+    auto& live = addEffect();
+    auto& plain = addEffect();
+    live.factor = 0;
+    live.liveParam.setParamValue (1);
+    set (P::engage, 1);
+    gainAfter (0.05);
+
+    for (const auto& [speed, seconds] : { std::pair (100.0f, 0.1), { 50.0f, 0.55 }, { 0.0f, 1.0 } })
+    {
+        set (P::fadeSpeed, speed);
+        set (P::engage, 1 - product.value (P::engage));
+        EXPECT_NEAR (gainAfter (seconds / 2), 0.5, 0.01) << speed;
+        EXPECT_EQ (gainAfter (seconds / 2 + 0.01), 1 - product.value (P::engage)) << speed;
+        EXPECT_EQ (plain.enabledParam.getParamValue(), 1);
+    }
+}
+
+TEST_F (Product, ThePadMovesALinkedParameterInsideItsRange)
+{
+    auto& level = addEffect().param (TestProcessor::level);
+    product.editControlPoint (0, [] (auto& point) { point.enabled = false; });
+    EXPECT_EQ (product.getControlPoint (1).paramName, "Level");
+
+    const auto levelAt = [&] (float x, float y)
+    {
+        set (P::padX, x);
+        set (P::padY, y);
+        gainAfter (0.001);
+        return level.getParamValue();
+    };
+
+    EXPECT_EQ (levelAt (0, 0), 1) << "not engaged";
+
+    product.param (P::padX).startGesture();
+    EXPECT_NEAR (levelAt (25, 0), 0.646 * 8, 0.01) << "but dragged";
+    product.param (P::padX).endGesture();
+
+    set (P::engage, 1);
+    EXPECT_EQ (levelAt (0, 0), 8);
+    EXPECT_EQ (levelAt (50, 50), 0);
+
+    product.editControlPoint (1, [] (auto& point) { point.radial = false; });
+    product.getControl (1).setRange (2, 6);
+    EXPECT_NEAR (levelAt (25, 0), 5, 1e-4);
+
+    product.editControlPoint (1, [] (auto& point) { point = { .start = point.end, .invert = true }; });
+    EXPECT_EQ (levelAt (50, 50), 6) << "a point with no length";
+}
+
+TEST_F (Product, AStoredNameFindsItsParameterAndStoredCoordinatesStayOnThePad)
+{
+    auto& effect = addEffect();
+    product.editControlPoint (2, [] (auto& point) { point.load ({ "p", { { "plugIndex", 0 }, { "paramName", "Session" }, { "start_x", 1.5 } } }); });
+    chain.completeRequests();
+
+    EXPECT_TRUE (product.getControl (2).sharesValueWith (effect.param (TestProcessor::sessionOnly)));
+    EXPECT_EQ (product.getParamLinkForControl (P::firstControl + 2), 2);
+    EXPECT_EQ (product.getControlPoint (2).start.x, 1);
+}
+
+TEST_F (HostingProduct, ALoadDuringAudioShowsAtOnceAndLeavesTheOldEffectAlone)
+{
+    const auto state = stateOf (product);
+    const auto position = product.getControl (2).getValue();
+
+    TessarelProcessor other;
+    Player otherPlayer (other);
+    other.getEffectsHost()->loadEffect (std::make_unique<TestProcessor>());
+    other.linkControlToPlug (P::firstControl + 2, 0);
+    other.linkControlToParam (P::firstControl + 2, 1);
+    otherPlayer.render (noise (512));
+
+    restore (other, state);
+    EXPECT_NEAR (other.getControl (2).getValue(), position, 1e-6);
+    EXPECT_EQ (other.getEffectsHost()->getEffect (0)->value (1), 1);
+    EXPECT_EQ (stateOf (other), state);
+
+    ASSERT_TRUE (waitUntil ([&] { return ! other.isLoading(); }));
+    EXPECT_TRUE (other.getControl (2).sharesValueWith (other.getEffectsHost()->getEffect (1)->param (threshold)));
+    EXPECT_NEAR (other.getControl (2).getValue(), position, 1e-5);
+    EXPECT_EQ (other.getControl (2).getParam()->getColor(), product.getControl (2).getParam()->getColor());
+}
+
+TEST_F (HostingProduct, SoundsTheSameRestoredThroughTheBuiltPluginBeforeItIsPrepared)
+{
+    const auto input = sine (440, 0.5f, 12000);
+    const auto playFromState = [&] (juce::AudioProcessor& processor, const juce::MemoryBlock& state)
+    {
+        restore (processor, state);
+        return Player (processor).render (input);
+    };
+
+    TessarelProcessor direct;
+    const auto expected = playFromState (direct, stateOf (product));
+    EXPECT_LT (rmsOf (tail (expected, 2400)), 0.5f * rmsOf (input)) << "the compressor is at work";
+
+    const auto first = loadBuiltProduct(), second = loadBuiltProduct();
+    EXPECT_LT (largestDifference (playFromState (*first, toHostState (stateOf (product))), expected), 1e-4f);
+    EXPECT_LT (largestDifference (playFromState (*second, stateOf (*first)), expected), 1e-4f);
+    EXPECT_NEAR (hostParam (*second, "X").getValue(), 0.6f, 1e-5);
+    EXPECT_NEAR (hostParam (*second, "Control 3").getValue(), product.getControl (2).getValue(), 1e-4);
+}
+
+TEST (BuiltProduct, PassesAudioAndMidiWithAnEmptyChain)
+{
+    const auto plugin = loadBuiltProduct();
+    EXPECT_EQ (plugin->getPluginDescription().manufacturerName, "Ferrowind Software");
+    EXPECT_TRUE (plugin->acceptsMidi() && plugin->producesMidi());
+
+    Player player (*plugin);
+    EXPECT_NEAR (levelAt (player.render (sine (1000, 0.5f, 4800)), 1000), 0.5, 0.005);
+
+    auto block = noise (512);
+    juce::MidiBuffer midi (juce::MidiMessage::noteOn (1, 60, 1.0f));
+    plugin->processBlock (block, midi);
+    EXPECT_EQ (midi.getNumEvents(), 1);
+}
+
+TEST (Rig, RendersAFileAndSaysWhatItCannotDo)
+{
+    const auto rig = [] (const juce::String& arguments)
+    { return WEXITSTATUS (std::system (("cd ~ && '" + builtFile ("tessarel-rig").getFullPathName() + "' " + arguments).toRawUTF8())); };
+
+    ASSERT_EQ (rig ("loop in.wav"), 0);
+    ASSERT_EQ (rig ("render --chain none --set Mix=40 --save-state state in.wav out.wav"), 0);
+    EXPECT_EQ (juce::File ("~/out.wav").getSize(), juce::File ("~/in.wav").getSize());
+    EXPECT_EQ (readTreeFile (juce::File ("~/state")).getChildWithName ("Tessarel").getChildWithName ("Mix")["value"], juce::var (40));
+
+    for (const auto* mistake : { "--effect 999 in.wav", "--chain none --set Nothing=1 in.wav", "--chain none missing.wav", "--state in.wav in.wav" })
+        EXPECT_EQ (rig ("render " + juce::String (mistake) + " out.wav"), 1) << mistake;
+}
+} // namespace tessarel::test

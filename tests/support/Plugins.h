@@ -1,0 +1,24 @@
+#pragma once
+
+#include "core/MySharedData.h"
+
+namespace tessarel::test
+{
+/** A real VST3 by another maker: a stereo compressor. */
+inline constexpr auto thirdPartyPlugin = "/usr/lib/vst3/ZamCompX2.vst3";
+
+/** Something that the build has put beside the tests. */
+juce::File builtFile (const juce::String& name);
+
+/** Scans a VST3 into the known list, and returns its entry. */
+juce::PluginDescription scanPlugin (MySharedData&, const juce::String& path = thirdPartyPlugin);
+
+/** The built product, loaded as a host would load it. */
+std::unique_ptr<juce::AudioPluginInstance> loadBuiltProduct();
+
+/** A state of the product as it is wrapped by a VST3 host, and back. */
+juce::MemoryBlock toHostState (const juce::MemoryBlock& productState);
+juce::MemoryBlock fromHostState (const juce::MemoryBlock& hostState);
+
+juce::AudioProcessorParameter& hostParam (juce::AudioProcessor&, const juce::String& name);
+} // namespace tessarel::test

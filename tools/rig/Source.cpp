@@ -1,0 +1,100 @@
+#include "tools/rig/Source.h"
+
+#include "host/EffectsHost.h"
+#include "product/TessarelProcessor.h"
+#include "support/TreeFormats.h"
+
+namespace tessarel
+{
+namespace
+{
+[[noreturn]] void fail (const juce::String& message)
+{
+    throw std::runtime_error (message.toStdString());
+}
+
+void requireEffect (INTERNAL_PLUGIN_TYPE type)
+{
+    if (findEffectType (type) == nullptr)
+        fail ("no effect has the type " + juce::String (type));
+}
+
+InternalPlugin& effectInSlot (InternalPlugin& product, const juce::String& slot)
+{
+    const auto* chain = product.getEffectsHost();
+    auto* effect = chain != nullptr ? dynamic_cast<InternalPlugin*> (chain->getPlugin (slot.getIntValue())) : nullptr;
+
+    if (effect == nullptr)
+        fail ("no effect is in slot " + slot);
+
+    return *effect;
+}
+
+MidiParam& paramNamed (InternalPlugin& processor, const juce::String& name)
+{
+    for (const auto& params : { processor.getParams(), processor.builtInParams.getParams() })
+        if (const auto found = std::ranges::find (params, name, [] (const auto* p) { return p->getName(); }); found != params.end())
+            return **found;
+
+    fail (processor.getName() + " has no parameter named \"" + name + "\"");
+}
+} // namespace
+
+std::unique_ptr<InternalPlugin> makeEffect (INTERNAL_PLUGIN_TYPE type)
+{
+    requireEffect (type);
+    return InternalPlugin::CreatePluginInstance (type);
+}
+
+std::unique_ptr<InternalPlugin> makeProduct (const std::vector<INTERNAL_PLUGIN_TYPE>& chain)
+{
+    if (chain.size() > EffectsHost::maxSlots)
+        fail ("a chain has at most " + juce::String (EffectsHost::maxSlots) + " slots");
+
+    auto product = std::make_unique<TessarelProcessor>();
+
+    for (const auto type : chain)
+    {
+        requireEffect (type);
+        product->loadEffect (std::make_unique<juce::PluginDescription> (describeInternalPlugin (type)));
+    }
+
+    product->getEffectsHost()->completeRequests();
+    return product;
+}
+
+std::unique_ptr<InternalPlugin> makeProductFromState (const juce::MemoryBlock& state)
+{
+    auto product = makeProduct();
+
+    if (! treeFromBytes (state).getChildWithName (product->getPlugID()).isValid())
+        fail ("that is not a saved state of " + product->getName());
+
+    product->setStateInformation (state.getData(), (int) state.getSize());
+    return product;
+}
+
+void applySetting (InternalPlugin& processor, const juce::String& setting)
+{
+    const auto target = setting.upToLastOccurrenceOf ("=", false, false);
+    const auto value = setting.fromLastOccurrenceOf ("=", false, false);
+
+    if (! setting.containsChar ('=') || ! value.containsAnyOf ("0123456789") || ! value.containsOnly ("0123456789.+-eE"))
+        fail ("\"" + setting + "\" is not of the form NAME=NUMBER");
+
+    const auto slot = target.initialSectionContainingOnly ("0123456789");
+    const auto namesSlot = slot.isNotEmpty() && target[slot.length()] == ':';
+    auto& owner = namesSlot ? effectInSlot (processor, slot) : processor;
+    paramNamed (owner, namesSlot ? target.substring (slot.length() + 1) : target).setParamValue (value.getFloatValue());
+
+    // A setting may change the range of the next, as a filter's type does.
+    settleMessages();
+}
+
+void settleMessages()
+{
+    // Changes of parameters are announced by a timer, and what hears of them may post more.
+    constexpr auto severalTimerTicksMs = 80;
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (severalTimerTicksMs);
+}
+} // namespace tessarel
