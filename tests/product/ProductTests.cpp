@@ -82,7 +82,7 @@ TEST_F (Product, MakeupGainFollowsTheFirstSlotWhileTheChainIsOn)
 {
     set (P::makeupGain, 6);
     EXPECT_NEAR (gainAfter (0.01), 1, 1e-4);
-    EXPECT_EQ (product.displayQueue->getNumReady(), 6) << "of ten short blocks, those whose phase leaves room for a value";
+    EXPECT_EQ (product.displayQueue->getNumReady(), 10) << "a block of 96 samples has room for one value";
 
     addEffect().mixParam.setParamValue (50);
     EXPECT_NEAR (gainAfter (0.05), 1.498, 1e-3);
