@@ -106,9 +106,7 @@ void InternalPlugin::setAsMasterProcessor (bool shouldBeMaster)
 
     masterProcessor = nullptr;
     chain = EffectChain::createFor (*this);
-
-    if (chain != nullptr)
-        chain->addChangeListener (this);
+    chain->addChangeListener (this);
 
     loadOwnSettings();
     getPresetSearcher().scheduleDeepRefresh();

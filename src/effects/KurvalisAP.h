@@ -120,7 +120,11 @@ private:
 
     void prepareToPlay_internal (double sampleRate, int blockSize) override;
     void processBlock_internal (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
-    void aboutToLoadParams() override { isRestoringParams = true; }
+    void loadOwnParams (const juce::ValueTree& node) override
+    {
+        isRestoringParams = true;
+        InternalPlugin::loadOwnParams (node);
+    }
 
     void keepCrossoversApart (int movedIndex) noexcept;
     void followCrossovers() noexcept;

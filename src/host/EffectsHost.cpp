@@ -63,7 +63,11 @@ void EffectsHost::addEffect()
     if (! lock.lockWasGained() || getNumSlots() >= maxSlots)
         return;
 
-    const PluginReferencer::Ptr slot = new PluginReferencer (*this, getNumSlots() + 1);
+    if (spareSlots.empty())
+        spareSlots.emplace_back (new PluginReferencer (*this, getNumSlots() + 1));
+
+    const auto slot = spareSlots.back();
+    spareSlots.pop_back();
     slot->addChangeListener (this);
     slots.update ([&] (auto& list) { list.push_back (slot); });
     sendChangeMessage();
@@ -74,11 +78,11 @@ void EffectsHost::removeLastSlot()
     if (getNumSlots() == 0)
         return;
 
-    // A view or a running block may keep the handle a little longer, but not its processor.
     const auto slot = slots.read()->back();
     slot->removePlugin();
     slot->refreshLoadedPlugin();
     slot->removeChangeListener (this);
+    spareSlots.push_back (slot);
 
     slots.update ([] (auto& list) { list.pop_back(); });
     sendChangeMessage();
@@ -275,6 +279,20 @@ void EffectsHost::completeRequests()
     // Whoever links to the slots does so before the chain is heard again.
     sendSynchronousChangeMessage();
     restoring = restoring && isUpdatePending();
+}
+
+std::vector<std::vector<MidiParam*>> EffectsHost::getSlotParams() const
+{
+    std::vector<std::vector<MidiParam*>> all;
+
+    forEachEffect (
+        [&] (PluginEffect& slot)
+        {
+            all.push_back ({ &slot.enabledParam, &slot.mixParam, &slot.liveParam });
+            std::ranges::copy (slot.getParams(), std::back_inserter (all.back()));
+        });
+
+    return all;
 }
 
 bool EffectsHost::isLoading() const

@@ -84,6 +84,7 @@ public:
     bool isLoading() const override;
     bool isRestoring() const override { return restoring; }
     void completeRequests() override;
+    std::vector<std::vector<MidiParam*>> getSlotParams() const override;
 
     /** The learnt messages and keys, in place of the values: of the whole chain, or of its present slots alone. */
     void saveMap (juce::ValueTree node) const;
@@ -133,6 +134,7 @@ private:
     BlockCopy dry;
 
     Published<std::vector<PluginReferencer::Ptr>> slots;
+    std::vector<PluginReferencer::Ptr> spareSlots; ///< Removed ones are kept for reuse, since another thread may still be reading them.
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (EffectsHost)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EffectsHost)

@@ -65,6 +65,9 @@ TessarelProcessor::TessarelProcessor() : InternalPlugin (productType)
                 .onIcon = iconPath (&IconSet::recordOnIcon),
                 .saveKind = SaveKind::session });
 
+    for (const auto recorded : { engage, padX, padY })
+        getOrCreateModFor (AutoMod::SEQ, param (recorded))->builtIn = true;
+
     initParams();
     setAsMasterProcessor (true);
 }
@@ -204,9 +207,11 @@ void TessarelProcessor::parameterValueChanged (int index, float normalised)
 
     if (index == fadeSpeed)
         fadeSpeedChanged = true;
+    else if (index == recordAutomation)
+        setRecordMods (isOn (recordAutomation));
     else if (index == engage && ! isLoadingOrSaving())
         engageLiveSlots();
-    else if ((index == padX || index == padY) && ! isOn (recordAutomation) && ! isLoadingOrSaving())
+    else if ((index == padX || index == padY) && ! isRecordingMods() && ! isLoadingOrSaving())
         moveControls (true);
 }
 
@@ -215,7 +220,7 @@ void TessarelProcessor::parameterGestureChanged (int index, bool isStarting)
     InternalPlugin::parameterGestureChanged (index, isStarting);
 
     // A gesture always ends, or a load in the middle of one would leave the Controls held for good.
-    if ((index == padX || index == padY) && ! (isStarting && (isOn (recordAutomation) || isLoadingOrSaving())))
+    if ((index == padX || index == padY) && ! (isStarting && (isRecordingMods() || isLoadingOrSaving())))
         for (int i = 0; i < numControlPoints; ++i)
             isStarting ? getControl (i).startGesture() : getControl (i).endGesture();
 }
