@@ -160,5 +160,6 @@ int main (int argc, char** argv)
 
     Table table;
     benchmark::RunSpecifiedBenchmarks (&table);
-    return argc < 2 || juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]).replaceWithText (table.text, false, false, "\n") ? 0 : 1;
+    return argc < 2 || juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]).replaceWithText (table.text, false, false, "\n") ? 0
+                                                                                                                                        : 1;
 }

@@ -34,6 +34,9 @@ public:
     */
     virtual std::vector<std::vector<MidiParam*>> getSlotParams() const = 0;
 
+    /** Message thread. Some slot has yet to be built. */
+    virtual bool hasRequests() const = 0;
+
     /** Message thread. Builds what has been requested without waiting for the message loop. */
     virtual void completeRequests() = 0;
 };

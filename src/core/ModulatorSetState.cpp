@@ -118,7 +118,7 @@ void ModulatorSet::load (const juce::ValueTree& stateNode)
 
 void ModulatorSet::resolveSlotLinks()
 {
-    if (! pendingLinks.read()->empty() && (processor.chain == nullptr || ! processor.chain->isRestoring()))
+    if (! pendingLinks.read()->empty() && (processor.chain == nullptr || ! processor.chain->hasRequests()))
         makePendingLinks (true);
 }
 

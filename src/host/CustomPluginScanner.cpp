@@ -56,7 +56,8 @@ void examine (juce::AudioPluginFormat& format, Descriptions& result, const juce:
 }
 
 /** A request is the format's name and the file, each ended by a zero byte. The reply is an XML "LIST" of descriptions. */
-class PluginScannerWorker final : public juce::ChildProcessWorker, private juce::DeletedAtShutdown
+class PluginScannerWorker final : public juce::ChildProcessWorker,
+                                  private juce::DeletedAtShutdown
 {
 public:
     PluginScannerWorker() { addPluginFormats (formats); }
@@ -112,7 +113,8 @@ bool checkPluginScannerWorker (const juce::String& commandLine)
 std::unique_ptr<juce::KnownPluginList::CustomScanner> createPluginScanner()
 {
     const auto isApplication = juce::JUCEApplicationBase::isStandaloneApp();
-    return std::make_unique<CustomPluginScanner> (isApplication ? juce::File::getSpecialLocation (juce::File::currentExecutableFile) : juce::File());
+    return std::make_unique<CustomPluginScanner> (isApplication ? juce::File::getSpecialLocation (juce::File::currentExecutableFile)
+                                                                : juce::File());
 }
 
 //==============================================================================

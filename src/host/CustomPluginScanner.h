@@ -17,7 +17,8 @@ public:
     ~CustomPluginScanner() override;
 
     /** Returns false when the plug-in brought the worker down. */
-    bool findPluginTypesFor (juce::AudioPluginFormat&, juce::OwnedArray<juce::PluginDescription>& result, const juce::String& fileOrIdentifier) override;
+    bool findPluginTypesFor (juce::AudioPluginFormat&, juce::OwnedArray<juce::PluginDescription>& result,
+                             const juce::String& fileOrIdentifier) override;
     void scanFinished() override;
 
 private:

@@ -39,8 +39,13 @@ EffectsHost* InternalPlugin::getEffectsHost() const noexcept
 
 //==============================================================================
 EffectsHost::EffectsHost (InternalPlugin& master)
-    : owner (master),
-      mixParam (ParamSpec { .name = "FX Mix", .displayName = "Master FX Mix", .range = { 0, 100 }, .units = "%", .whole = true, .initial = 100, .resetPosition = 1 }),
+    : owner (master), mixParam (ParamSpec { .name = "FX Mix",
+                                            .displayName = "Master FX Mix",
+                                            .range = { 0, 100 },
+                                            .units = "%",
+                                            .whole = true,
+                                            .initial = 100,
+                                            .resetPosition = 1 }),
       enableParam (ParamSpec { .name = "FX Enable", .initial = 1, .resetPosition = 1, .button = ButtonMode::toggle }),
       name ("Effect Host " + juce::String (++effectsHostCount))
 {
@@ -293,6 +298,12 @@ std::vector<std::vector<MidiParam*>> EffectsHost::getSlotParams() const
         });
 
     return all;
+}
+
+bool EffectsHost::hasRequests() const
+{
+    const auto list = slots.read();
+    return std::ranges::any_of (*list, [] (const auto& slot) { return slot->hasRequest(); });
 }
 
 bool EffectsHost::isLoading() const

@@ -10,7 +10,10 @@ namespace tessarel
     Slots are added, moved and removed on the message thread, or with it locked. The audio thread reads a published list
     and takes no lock but each slot's own. Any thread but the audio thread may save and prepare.
 */
-class EffectsHost final : public EffectChain, public ObjectWithParamArray, private juce::ChangeListener, private juce::AsyncUpdater
+class EffectsHost final : public EffectChain,
+                          public ObjectWithParamArray,
+                          private juce::ChangeListener,
+                          private juce::AsyncUpdater
 {
 public:
     static constexpr int numInitialSlots = 4, maxSlots = 12;
@@ -83,6 +86,7 @@ public:
 
     bool isLoading() const override;
     bool isRestoring() const override { return restoring; }
+    bool hasRequests() const override;
     void completeRequests() override;
     std::vector<std::vector<MidiParam*>> getSlotParams() const override;
 

@@ -5,7 +5,9 @@
 namespace tessarel
 {
 /** Lets a view follow a chain without keeping it alive. It passes the chain's change messages on. Message thread. */
-class EffectsReferencer final : public juce::ChangeBroadcaster, public juce::ReferenceCountedObject, private juce::ChangeListener
+class EffectsReferencer final : public juce::ChangeBroadcaster,
+                                public juce::ReferenceCountedObject,
+                                private juce::ChangeListener
 {
 public:
     using Ptr = juce::ReferenceCountedObjectPtr<EffectsReferencer>;

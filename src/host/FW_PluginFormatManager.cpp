@@ -25,7 +25,8 @@ FW_PluginFormatManager::FW_PluginFormatManager()
 std::unique_ptr<juce::AudioPluginInstance> FW_PluginFormatManager::createPluginInstance (const juce::PluginDescription& description,
                                                                                          juce::String& errorMessage) const
 {
-    return formats.createPluginInstance (description, sharedData->getSampleRateOrDefault(), sharedData->getBlockSizeOrDefault(), errorMessage);
+    return formats.createPluginInstance (description, sharedData->getSampleRateOrDefault(), sharedData->getBlockSizeOrDefault(),
+                                         errorMessage);
 }
 
 std::unique_ptr<InternalPlugin> FW_PluginFormatManager::buildNativePlugin (const juce::PluginDescription& description)

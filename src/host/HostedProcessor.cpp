@@ -40,12 +40,8 @@ HostedProcessor::Ptr HostedProcessor::create (std::unique_ptr<juce::AudioPluginI
 
 HostedProcessor::HostedProcessor (std::unique_ptr<juce::AudioPluginInstance> toHost, const juce::String& identifierString,
                                   ObjectWithParamArray& slotProxies, RealtimeChangeBroadcaster& owningSlot)
-    : instance (std::move (toHost)),
-      native (dynamic_cast<InternalPlugin*> (instance.get())),
-      identifier (identifierString),
-      proxies (slotProxies),
-      slot (owningSlot),
-      mirroredPositions (native != nullptr ? 0 : (size_t) instance->getParameters().size())
+    : instance (std::move (toHost)), native (dynamic_cast<InternalPlugin*> (instance.get())), identifier (identifierString),
+      proxies (slotProxies), slot (owningSlot), mirroredPositions (native != nullptr ? 0 : (size_t) instance->getParameters().size())
 {
     instance->addListener (this);
     midi.reserve();
@@ -73,7 +69,8 @@ void HostedProcessor::prepare (ProcessingFormat format)
 {
     instance->setRateAndBufferSizeDetails (format.sampleRate, format.blockSize);
     instance->prepareToPlay (format.sampleRate, format.blockSize);
-    audio.reserve (std::max ({ maxBlockChannels, instance->getTotalNumInputChannels(), instance->getTotalNumOutputChannels() }), format.blockSize);
+    audio.reserve (std::max ({ maxBlockChannels, instance->getTotalNumInputChannels(), instance->getTotalNumOutputChannels() }),
+                   format.blockSize);
 }
 
 juce::AudioBuffer<float>& HostedProcessor::process (const juce::AudioBuffer<float>& block, const juce::MidiBuffer& events)

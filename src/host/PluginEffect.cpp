@@ -27,8 +27,7 @@ void askForStereo (juce::AudioPluginInstance& instance, bool isInstrument)
 } // namespace
 
 PluginEffect::PluginEffect (EffectsHost& owner)
-    : AudioNode ({}),
-      host (owner),
+    : AudioNode ({}), host (owner),
       enabledParam (ParamSpec { .name = "enabled", .initial = 1, .resetPosition = 1, .button = ButtonMode::toggle }),
       mixParam (ParamSpec { .name = "Mix", .range = { 0, 100 }, .units = "%", .initial = 100, .resetPosition = 1 }),
       liveParam (ParamSpec { .name = "Live", .button = ButtonMode::toggle, .colour = juce::Colours::lightblue })
@@ -70,7 +69,8 @@ bool PluginEffect::loadPlugin (const juce::PluginDescription& description, bool 
 
     if (instance == nullptr || error.isNotEmpty())
     {
-        const auto options = juce::MessageBoxOptions::makeOptionsOk (juce::MessageBoxIconType::WarningIcon, "Error", "Sorry, Plugin cannot load.\n\n" + error);
+        const auto options = juce::MessageBoxOptions::makeOptionsOk (juce::MessageBoxIconType::WarningIcon, "Error",
+                                                                     "Sorry, Plugin cannot load.\n\n" + error);
 
         if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr)
             errorBox = juce::NativeMessageBox::showScopedAsync (options, nullptr);
@@ -87,7 +87,8 @@ bool PluginEffect::loadPlugin (const juce::PluginDescription& description, bool 
     return true;
 }
 
-void PluginEffect::install (std::unique_ptr<juce::AudioPluginInstance> instance, const juce::String& identifier, const juce::ValueTree& stored)
+void PluginEffect::install (std::unique_ptr<juce::AudioPluginInstance> instance, const juce::String& identifier,
+                            const juce::ValueTree& stored)
 {
     const auto format = host.getFormat();
     const auto next = HostedProcessor::create (std::move (instance), identifier, *this, *this);

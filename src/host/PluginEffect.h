@@ -38,7 +38,8 @@ public:
     /** Hosts a processor, starting from the slot node `stored` if that is valid. */
     void setPlugin (std::unique_ptr<juce::AudioPluginInstance>, const juce::ValueTree& stored = {});
 
-    /** Hosts a plug-in of the known list, unless it is the hosted one. On failure it tells the user, keeps what it had and returns false. */
+    /** Hosts a plug-in of the known list, unless it is the hosted one. On failure it tells the user, keeps what it had and returns false.
+     */
     bool loadPlugin (const juce::PluginDescription&, bool enable, const juce::ValueTree& stored = {});
 
     void removePlugin();
@@ -98,7 +99,7 @@ private:
 
     const juce::SharedResourcePointer<MySharedData> sharedData;
 
-    juce::CriticalSection slotLock;  ///< Held while the processor runs, is swapped or takes a state.
+    juce::CriticalSection slotLock; ///< Held while the processor runs, is swapped or takes a state.
     mutable std::mutex pointerLock; ///< Held for a moment to copy `hosted`. Changing that takes both.
     HostedProcessor::Ptr hosted;
     std::atomic<bool> loaded { false };

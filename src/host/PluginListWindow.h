@@ -5,7 +5,8 @@
 namespace tessarel
 {
 /** Shows the known plug-ins and scans the machine for more. It deletes itself when closed. Message thread. */
-class PluginListWindow final : public juce::DocumentWindow, private juce::DeletedAtShutdown
+class PluginListWindow final : public juce::DocumentWindow,
+                               private juce::DeletedAtShutdown
 {
 public:
     PluginListWindow();

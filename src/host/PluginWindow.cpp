@@ -70,7 +70,8 @@ void PluginWindow::closeButtonPressed()
 }
 
 PluginWindow::PluginWindow (std::unique_ptr<juce::AudioProcessorEditor> editor, juce::AudioPluginInstance& processor, bool useGenericView)
-    : DocumentWindow (editor->getName(), juce::Colours::black, minimiseButton | closeButton), owner (processor), isGenericView (useGenericView)
+    : DocumentWindow (editor->getName(), juce::Colours::black, minimiseButton | closeButton), owner (processor),
+      isGenericView (useGenericView)
 {
     constexpr auto margin = 10;
     const auto size = editor->getLocalBounds();

@@ -12,7 +12,8 @@ struct MessageThreadGuard
     std::optional<juce::MessageManagerLock> messageLock { std::in_place };
 };
 
-struct HostedProduct final : private MessageThreadGuard, public TessarelProcessor
+struct HostedProduct final : private MessageThreadGuard,
+                             public TessarelProcessor
 {
     HostedProduct() { messageLock.reset(); }
     ~HostedProduct() override { messageLock.emplace(); }

@@ -4,7 +4,10 @@ namespace tessarel
 {
 ControlPoint ControlPoint::initial (int pointIndex)
 {
-    return { .enabled = pointIndex < 4, .plugIndex = pointIndex / 2, .paramIndex = pointIndex % 2, .start = { 0, pointIndex % 4 < 2 ? 1.0f : 0.0f } };
+    return { .enabled = pointIndex < 4,
+             .plugIndex = pointIndex / 2,
+             .paramIndex = pointIndex % 2,
+             .start = { 0, pointIndex % 4 < 2 ? 1.0f : 0.0f } };
 }
 
 float ControlPoint::valueAt (juce::Point<float> position) const noexcept

@@ -45,7 +45,8 @@ TessarelProcessor::TessarelProcessor() : InternalPlugin (productType)
     addLink (mixParam);
     addParam (percentage ("Fade Speeed")); // Hosts' projects know it by this spelling.
     addParam ({ .name = "Makeup Gain", .displayName = "Makeup", .range = { -24, 24 }, .units = "dB", .initial = 0, .reset = 0 });
-    addParam ({ .name = "Engage", .colour = juce::Colours::yellowgreen, .icon = iconPath (&IconSet::powerIcon), .saveKind = SaveKind::session });
+    addParam (
+        { .name = "Engage", .colour = juce::Colours::yellowgreen, .icon = iconPath (&IconSet::powerIcon), .saveKind = SaveKind::session });
     addParam (percentage ("X", SaveKind::session));
     addParam (percentage ("Y", SaveKind::session));
 
@@ -66,7 +67,7 @@ TessarelProcessor::TessarelProcessor() : InternalPlugin (productType)
                 .saveKind = SaveKind::session });
 
     for (const auto recorded : { engage, padX, padY })
-        getOrCreateModFor (AutoMod::SEQ, param (recorded))->builtIn = true;
+        getOrCreateModFor (AutoMod::seqMod, param (recorded))->builtIn = true;
 
     initParams();
     setAsMasterProcessor (true);

@@ -32,7 +32,9 @@ private:
 };
 
 /** One slot: a menu of effects, a switch for the effect's window, and its level. */
-class EffectRowUI final : public ColorShiftingComponent, private juce::ChangeListener, private juce::Timer
+class EffectRowUI final : public ColorShiftingComponent,
+                          private juce::ChangeListener,
+                          private juce::Timer
 {
 public:
     explicit EffectRowUI (PluginReferencer::Ptr);

@@ -16,10 +16,13 @@ namespace
 /** Another maker's mono plug-in, as far as a slot can tell. It halves its input. */
 struct ForeignPlugin final : juce::AudioPluginInstance
 {
-    ForeignPlugin() : AudioPluginInstance (BusesProperties().withInput ("In", juce::AudioChannelSet::mono()).withOutput ("Out", juce::AudioChannelSet::mono()))
+    ForeignPlugin()
+        : AudioPluginInstance (
+            BusesProperties().withInput ("In", juce::AudioChannelSet::mono()).withOutput ("Out", juce::AudioChannelSet::mono()))
     {
         AudioProcessor& self = *this;
-        self.addParameter (new juce::AudioParameterFloat ({ "cutoff", 1 }, "Cutoff", { 20, 20000, 1 }, 5015, juce::AudioParameterFloatAttributes().withLabel ("Hz")));
+        self.addParameter (new juce::AudioParameterFloat ({ "cutoff", 1 }, "Cutoff", { 20, 20000, 1 }, 5015,
+                                                          juce::AudioParameterFloatAttributes().withLabel ("Hz")));
 
         for (int i = 1; i < 12; ++i)
             self.addParameter (new juce::AudioParameterBool ({ juce::String (i), 1 }, "Switch", true));

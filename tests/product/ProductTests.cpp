@@ -145,12 +145,25 @@ TEST_F (Product, ThePadMovesALinkedParameterInsideItsRange)
 TEST_F (Product, AStoredNameFindsItsParameterAndStoredCoordinatesStayOnThePad)
 {
     auto& effect = addEffect();
-    product.editControlPoint (2, [] (auto& point) { point.load ({ "p", { { "plugIndex", 0 }, { "paramName", "Session" }, { "start_x", 1.5 } } }); });
+    product.editControlPoint (2,
+                              [] (auto& point) {
+                                  point.load ({ "p", { { "plugIndex", 0 }, { "paramName", "Session" }, { "start_x", 1.5 } } });
+                              });
     chain.completeRequests();
 
     EXPECT_TRUE (product.getControl (2).sharesValueWith (effect.param (TestProcessor::sessionOnly)));
     EXPECT_EQ (product.getParamLinkForControl (P::firstControl + 2), 2);
     EXPECT_EQ (product.getControlPoint (2).start.x, 1);
+}
+
+TEST_F (HostingProduct, AModulatorsLinkIntoASlotComesBack)
+{
+    product.getOrCreateModFor (AutoMod::lfoMod, chain.getPluginRef (1)->param (threshold));
+
+    TessarelProcessor other;
+    restore (other, stateOf (product));
+    EXPECT_TRUE (other.getEffectsHost()->getEffect (1)->param (threshold).getParam()->hasAnyModLinks());
+    EXPECT_FALSE (other.getEffectsHost()->getEffect (1)->param (threshold + 1).getParam()->hasAnyModLinks());
 }
 
 TEST_F (HostingProduct, ALoadDuringAudioShowsAtOnceAndLeavesTheOldEffectAlone)
@@ -221,7 +234,8 @@ TEST (Rig, RendersAFileAndSaysWhatItCannotDo)
     EXPECT_EQ (juce::File ("~/out.wav").getSize(), juce::File ("~/in.wav").getSize());
     EXPECT_EQ (readTreeFile (juce::File ("~/state")).getChildWithName ("Tessarel").getChildWithName ("Mix")["value"], juce::var (40));
 
-    for (const auto* mistake : { "--effect 999 in.wav", "--chain none --set Nothing=1 in.wav", "--chain none missing.wav", "--state in.wav in.wav" })
+    for (const auto* mistake :
+         { "--effect 999 in.wav", "--chain none --set Nothing=1 in.wav", "--chain none missing.wav", "--state in.wav in.wav" })
         EXPECT_EQ (rig ("render " + juce::String (mistake) + " out.wav"), 1) << mistake;
 }
 } // namespace tessarel::test

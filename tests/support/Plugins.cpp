@@ -31,7 +31,8 @@ juce::PluginDescription scanPlugin (MySharedData& shared, const juce::String& pa
 std::unique_ptr<juce::AudioPluginInstance> loadBuiltProduct()
 {
     juce::String error;
-    auto instance = juce::VST3PluginFormat().createInstanceFromDescription (describe (builtFile ("Tessarel.vst3").getFullPathName()), 48000, 512, error);
+    auto instance = juce::VST3PluginFormat().createInstanceFromDescription (describe (builtFile ("Tessarel.vst3").getFullPathName()), 48000,
+                                                                            512, error);
 
     if (instance == nullptr)
         throw std::runtime_error (error.toStdString());

@@ -61,8 +61,14 @@ struct Arguments
         }
     }
 
-    juce::StringArray all (const juce::String& option) const { return options.contains (option) ? options.at (option) : juce::StringArray(); }
-    juce::String get (const juce::String& option, const juce::String& fallback = {}) const { return options.contains (option) ? all (option)[0] : fallback; }
+    juce::StringArray all (const juce::String& option) const
+    {
+        return options.contains (option) ? options.at (option) : juce::StringArray();
+    }
+    juce::String get (const juce::String& option, const juce::String& fallback = {}) const
+    {
+        return options.contains (option) ? all (option)[0] : fallback;
+    }
 
     std::map<juce::String, juce::StringArray> options;
     juce::Array<juce::File> files;
@@ -118,7 +124,8 @@ Audio makeDrumLoop()
         const auto seconds = i % stepSamples / defaultRate;
         const auto hiss = 2.0 * random.nextFloat() - 1;
 
-        const auto kick = kicks[step] == 'x' ? 0.6 * std::exp (-30 * seconds) * std::sin (twoPi * (50 * seconds + 2 - 2 * std::exp (-60 * seconds))) : 0;
+        const auto kick =
+            kicks[step] == 'x' ? 0.6 * std::exp (-30 * seconds) * std::sin (twoPi * (50 * seconds + 2 - 2 * std::exp (-60 * seconds))) : 0;
         const auto snare = snares[step] == 'x' ? 0.25 * std::exp (-35 * seconds) * (hiss + std::sin (twoPi * 190 * seconds)) : 0;
         const auto hat = step % 2 == 0 ? 0.1 * std::exp (-120 * seconds) * hiss : 0;
 

@@ -14,7 +14,8 @@ bool isEffectWithoutMaster (const juce::AudioProcessor& processor)
 } // namespace
 
 Player::Player (juce::AudioProcessor& toPlay, double sampleRate, int preparedBlockLength, double tempo)
-    : bpm (tempo), processor (toPlay), rate (sampleRate), preparedLength (preparedBlockLength), isBareEffect (isEffectWithoutMaster (toPlay))
+    : bpm (tempo), processor (toPlay), rate (sampleRate), preparedLength (preparedBlockLength),
+      isBareEffect (isEffectWithoutMaster (toPlay))
 {
     // A bare effect stands where a slot's would, and those run their modulators.
     if (isBareEffect)
