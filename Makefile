@@ -8,8 +8,8 @@ folder = build$(if $(filter-out release,$1),/$1)
 
 # $(call build,preset,targets)
 define build
-	@test -f $(call folder,$1)/build.ninja || CMAKE_BUILD_PARALLEL_LEVEL=$(JOBS) cmake --preset $1
-	cmake --build $(call folder,$1) -j $(JOBS) --target $2
+	@cmp -s CMakePresets.json $(call folder,$1)/configured || { CMAKE_BUILD_PARALLEL_LEVEL=$(JOBS) cmake --preset $1 --fresh && cp CMakePresets.json $(call folder,$1)/configured; }
+	cmake --build $(call folder,$1) -j $(JOBS) --target $2 -- -k 20
 endef
 
 # $(call check,preset)

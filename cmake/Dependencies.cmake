@@ -1,15 +1,15 @@
 # JUCE, the fonts and the system libraries. On Linux scripts/setup provides them all.
 
 if(DEFINED ENV{TESSAREL_CACHE})
-    set(cache "$ENV{TESSAREL_CACHE}")
+    set(TESSAREL_CACHE_DIR "$ENV{TESSAREL_CACHE}")
 elseif(DEFINED ENV{XDG_CACHE_HOME})
-    set(cache "$ENV{XDG_CACHE_HOME}/tessarel")
+    set(TESSAREL_CACHE_DIR "$ENV{XDG_CACHE_HOME}/tessarel")
 else()
-    set(cache "$ENV{HOME}/.cache/tessarel")
+    set(TESSAREL_CACHE_DIR "$ENV{HOME}/.cache/tessarel")
 endif()
 
-set(TESSAREL_JUCE_DIR "${cache}/juce-8.0.6" CACHE PATH "A JUCE 8 source tree")
-set(TESSAREL_FONTS_DIR "${cache}/poppins-0.4.1" CACHE PATH "The folder of the two Poppins files and their licence")
+set(TESSAREL_JUCE_DIR "${TESSAREL_CACHE_DIR}/juce-8.0.6" CACHE PATH "A JUCE 8 source tree")
+set(TESSAREL_FONTS_DIR "${TESSAREL_CACHE_DIR}/poppins-0.4.1" CACHE PATH "The folder of the two Poppins files and their licence")
 
 if(NOT EXISTS "${TESSAREL_JUCE_DIR}/CMakeLists.txt")
     message(FATAL_ERROR "No JUCE in ${TESSAREL_JUCE_DIR}: run scripts/setup, or set TESSAREL_JUCE_DIR")

@@ -29,10 +29,15 @@ set_target_properties(CrashingPlugin PROPERTIES
 file(GLOB_RECURSE test_sources CONFIGURE_DEPENDS tests/*.cpp)
 list(FILTER test_sources EXCLUDE REGEX "/tests/programs/")
 
+# Assertion macros are slow to optimise and gain nothing by it.
+tessarel_add_precompiled_header(PrecompiledTests gmock/gmock.h gtest/gtest.h)
+target_compile_options(PrecompiledTests PRIVATE -O0)
+target_link_libraries(PrecompiledTests PRIVATE GTest::gmock)
+
 add_executable(tessarel-tests EXCLUDE_FROM_ALL ${test_sources})
-tessarel_own_code(tessarel-tests <gmock/gmock.h> <gtest/gtest.h>)
+tessarel_own_code(tessarel-tests PrecompiledTests)
 target_include_directories(tessarel-tests PRIVATE "${PROJECT_SOURCE_DIR}")
-target_compile_options(tessarel-tests PRIVATE -O0) # Assertion macros are slow to optimise and gain nothing by it.
+target_compile_options(tessarel-tests PRIVATE -O0)
 target_link_libraries(tessarel-tests PRIVATE TessarelRig GTest::gmock PkgConfig::HTTPLIB X11)
 add_dependencies(tessarel-tests Tessarel_VST3 Tessarel_Standalone tessarel-rig CrashingPlugin)
 

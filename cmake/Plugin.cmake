@@ -45,6 +45,8 @@ target_link_libraries(Tessarel
     PRIVATE juce::juce_audio_utils juce::juce_dsp TessarelAssets
     PUBLIC TessarelSystemLibraries)
 
+tessarel_add_precompiled_header(PrecompiledJuce)
+
 file(GLOB_RECURSE sources CONFIGURE_DEPENDS src/*.cpp)
 add_library(TessarelCode OBJECT ${sources})
 tessarel_own_code(TessarelCode)
@@ -68,4 +70,8 @@ if(LINUX)
     set_target_properties(Tessarel_VST3 PROPERTIES LIBRARY_OUTPUT_DIRECTORY "${TESSAREL_VST3}/Contents/${CMAKE_SYSTEM_PROCESSOR}-linux")
     set_target_properties(Tessarel_Standalone PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/bin")
     target_link_options(Tessarel_VST3 PRIVATE LINKER:--exclude-libs,libTessarelAssets.a)
+
+    if(TESSAREL_SANITIZERS)
+        target_link_options(Tessarel_VST3 PRIVATE LINKER:-z,undefs) # The program that loads it brings the sanitizer.
+    endif()
 endif()

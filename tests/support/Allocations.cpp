@@ -18,7 +18,7 @@ static void noteAllocation()
         allocationWasCounted();
 }
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#if TESSAREL_SANITIZED
 
 // A sanitizer owns the allocator, and offers hooks.
 extern "C" int __sanitizer_install_malloc_and_free_hooks (void (*) (const volatile void*, size_t), void (*) (const volatile void*));
