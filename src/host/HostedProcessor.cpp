@@ -67,6 +67,10 @@ void HostedProcessor::disconnect()
 
 void HostedProcessor::prepare (ProcessingFormat format)
 {
+    // An active VST3 that already shows the new format would take itself for prepared.
+    if (native == nullptr)
+        instance->releaseResources();
+
     instance->setRateAndBufferSizeDetails (format.sampleRate, format.blockSize);
     instance->prepareToPlay (format.sampleRate, format.blockSize);
     audio.reserve (std::max ({ maxBlockChannels, instance->getTotalNumInputChannels(), instance->getTotalNumOutputChannels() }),
