@@ -29,8 +29,9 @@ endif()
 
 if(TESSAREL_SANITIZERS)
     add_compile_options(-fsanitize=${TESSAREL_SANITIZERS} -fno-sanitize-recover=all -fno-omit-frame-pointer)
-    # Plug-in interfaces are called across modules that hide their types from each other.
-    add_compile_options(-fno-sanitize=vptr $<$<CXX_COMPILER_ID:Clang>:-fno-sanitize=function>)
+    # Plug-in interfaces are called across modules that hide their types from each other,
+    # and JUCE itself trips the other two, in var's conversions and in its image blur.
+    add_compile_options(-fno-sanitize=vptr,function,float-cast-overflow,pointer-overflow)
     add_compile_definitions(_GLIBCXX_ASSERTIONS TESSAREL_SANITIZED=1)
     add_link_options(-fsanitize=${TESSAREL_SANITIZERS})
 endif()

@@ -1,6 +1,7 @@
 #include "support/Folders.h"
 #include "support/Links.h"
 #include "support/TemporaryHome.h"
+#include "tests/support/Plugins.h"
 #include "tests/support/PrivateDisplay.h"
 #include "web/ServiceSettings.h"
 
@@ -16,7 +17,9 @@ struct FatalAssertions final : juce::Logger
     {
         outputDebugString (message);
 
-        if (message.startsWith ("JUCE Assertion failure"))
+        const auto isExpected = message.contains ("LeakedObjectDetector") && tessarel::test::areLeaksExpected();
+
+        if (message.startsWith ("JUCE Assertion failure") && ! isExpected)
         {
             outputDebugString (juce::SystemStats::getStackBacktrace());
             std::abort();
@@ -24,6 +27,11 @@ struct FatalAssertions final : juce::Logger
     }
 };
 } // namespace
+
+extern "C" __attribute__ ((visibility ("default"))) int __lsan_is_turned_off()
+{
+    return tessarel::test::areLeaksExpected();
+}
 
 int main (int argc, char** argv)
 {

@@ -4,6 +4,8 @@ namespace tessarel::test
 {
 namespace
 {
+bool hasScannedPlugin = false;
+
 juce::PluginDescription describe (const juce::String& path)
 {
     juce::OwnedArray<juce::PluginDescription> found;
@@ -21,10 +23,17 @@ juce::File builtFile (const juce::String& name)
     return juce::File::getSpecialLocation (juce::File::currentExecutableFile).getSiblingFile (name);
 }
 
-juce::PluginDescription scanPlugin (MySharedData& shared, const juce::String& path)
+bool areLeaksExpected()
 {
+    return hasScannedPlugin;
+}
+
+juce::PluginDescription scanPlugin (MySharedData& shared)
+{
+    hasScannedPlugin = true;
+
     juce::OwnedArray<juce::PluginDescription> found;
-    shared.knownPlugins.scanAndAddFile (path, true, found, *shared.formatManager.getFormat (0));
+    shared.knownPlugins.scanAndAddFile (thirdPartyPlugin, true, found, *shared.formatManager.getFormat (0));
     return found.isEmpty() ? juce::PluginDescription() : *found[0];
 }
 

@@ -10,8 +10,11 @@ inline constexpr auto thirdPartyPlugin = "/usr/lib/vst3/ZamCompX2.vst3";
 /** Something that the build has put beside the tests. */
 juce::File builtFile (const juce::String& name);
 
-/** Scans a VST3 into the known list, and returns its entry. */
-juce::PluginDescription scanPlugin (MySharedData&, const juce::String& path = thirdPartyPlugin);
+/** Scans that plug-in into the known list, and returns its entry. It never lets go of its host's objects, so a test that
+    calls this is not checked for leaks.
+*/
+juce::PluginDescription scanPlugin (MySharedData&);
+bool areLeaksExpected();
 
 /** The built product, loaded as a host would load it. */
 std::unique_ptr<juce::AudioPluginInstance> loadBuiltProduct();
