@@ -1,7 +1,10 @@
 #include "effects/FlowFilterProcessor.h"
+#include "host/EffectsHost.h"
+#include "product/TessarelProcessor.h"
 #include "support/MelScale.h"
 #include "tests/support/Scenes.h"
 #include "tests/support/ToneResponse.h"
+#include "tools/rig/Source.h"
 
 #include <gtest/gtest.h>
 
@@ -150,5 +153,28 @@ TEST_F (FlowFilter, SweepsOnlyOnceItsLFOIsLinked)
 
     filter.setLFOEnabled (false);
     EXPECT_FALSE (cutoffMoves());
+}
+
+TEST (FlowFilterInASlot, FollowsThePad)
+{
+    const auto product = makeProduct ({ FlowFilterProcessor::type });
+    auto& filter = dynamic_cast<FlowFilterProcessor&> (*product->getEffectsHost()->getPlugin (0));
+    Player player (*product);
+
+    filter.param (res).setParamValue (0.707f);
+    filter.param (drive).setParamValue (0);
+    dynamic_cast<TessarelProcessor&> (*product).linkControlToParam (TessarelProcessor::firstControl,
+                                                                    freq - 1); // A slot leaves out "Enabled".
+    product->param (TessarelProcessor::engage).setParamValue (1);
+
+    for (const auto& [padPercent, cutoffHz] : { std::pair (0.0f, 20000.0), { 25.0f, 800.0 }, { 50.0f, 20.0 } })
+    {
+        product->param (TessarelProcessor::padX).setParamValue (padPercent);
+        product->param (TessarelProcessor::padY).setParamValue (padPercent);
+
+        const auto gainDb = measureGainDb (player, { .frequencyHz = 800 });
+        EXPECT_NEAR (filter.value (freq), cutoffHz, 0.2);
+        EXPECT_NEAR (std::max (gainDb, -60.0), padPercent == 0 ? 0 : padPercent == 25 ? -1.09 : -60, 0.1);
+    }
 }
 } // namespace tessarel::test

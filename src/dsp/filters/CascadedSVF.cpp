@@ -202,7 +202,7 @@ double SaturatedSVF::solveBandPass (size_t stage, double input) const noexcept
 {
     constexpr int maxNewtonSteps = 4;
     constexpr double fullySaturated = 6;
-    constexpr double lastUsefulStep = 1e-4; // the one after it would be lost in the precision of the tanh
+    constexpr double lastUsefulStep = 1e-4; // the one after it would be lost in single precision
 
     const auto [s1, s2] = stages[stage];
     const auto feedback = g[stage] + dampings[stage];
@@ -216,7 +216,7 @@ double SaturatedSVF::solveBandPass (size_t stage, double input) const noexcept
 
     for (int i = 0; i < maxNewtonSteps; ++i)
     {
-        const double saturated = std::tanh (float (drivenHighPass (bandPass)));
+        const auto saturated = quickTanh (drivenHighPass (bandPass));
         const auto derivative = 1 + std::max (1 - saturated * saturated, 0.001) * feedback * g[stage];
         const auto step = (s1 + reach * saturated - bandPass) / derivative;
         bandPass += std::clamp (step, -0.5, 0.5);

@@ -2,9 +2,9 @@
 
 #include "dsp/filters/FilterTypes.h"
 
-#include <juce_core/juce_core.h>
+#include <juce_dsp/juce_dsp.h>
 
-// The arithmetic that the filter models share. The approximations are part of their sound: do not swap in tan or tanh.
+// The arithmetic that the filter models share. tanApprox and rationalSaturate are part of their sound: do not swap in tan or tanh.
 
 namespace tessarel
 {
@@ -25,6 +25,12 @@ inline float rationalSaturate (float u) noexcept
 inline double rationalSaturate (double u) noexcept
 {
     return rationalSaturate (static_cast<float> (u));
+}
+
+/** tanh itself, to better than single precision, and quick for the small values that a solver mostly meets. */
+inline double quickTanh (double x) noexcept
+{
+    return std::abs (x) < 2 ? juce::dsp::FastMathApproximations::tanh (x) : std::tanh (x);
 }
 
 /** The first four terms of the cosine's series; good to 0.001 up to a quarter turn. */

@@ -42,7 +42,7 @@ void OberheimFilter::computeCoefficients()
 double OberheimFilter::solveHighPass (size_t stage, double input) const noexcept
 {
     constexpr int maxNewtonSteps = 4;
-    constexpr double lastUsefulStep = 1e-5;
+    constexpr double lastUsefulStep = 3e-4; // the one after it would be lost in single precision
 
     const auto [s1, s2] = stages[stage];
     const auto g = coefficients[stage].g, k = coefficients[stage].k;
@@ -53,7 +53,7 @@ double OberheimFilter::solveHighPass (size_t stage, double input) const noexcept
 
     for (int i = 0; i < maxNewtonSteps; ++i)
     {
-        const auto saturated = 1 - 2 / (std::exp (2 * k * (g * highPass + s1)) + 1); // tanh, at a third of the cost
+        const auto saturated = quickTanh (k * (g * highPass + s1));
         const auto error = highPass * (1 + g * g) - openLoop + saturated;
         const auto step = error / (1 + g * g + (1 - saturated * saturated) * g * k);
 
