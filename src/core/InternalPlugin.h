@@ -170,6 +170,9 @@ public:
     virtual void refreshPreset();
     void downloadPreset (const juce::String& name);
 
+    /** Whether a parameter or a preset property differs from `savedState`. It is cheap, and so does not look into the scene. */
+    bool isPresetModified() const;
+
     /** Keeps the sound but forgets which preset it was. */
     void newProgram();
     void clearMetaAndState();

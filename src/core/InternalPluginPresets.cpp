@@ -2,12 +2,14 @@
 #include "core/PresetIndex.h"
 #include "core/PresetSearcher.h"
 #include "core/Preset_Scanner.h"
+#include "core/StateLoader.h"
 #include "library/LibraryManager.h"
 #include "library/PresetFolders.h"
 #include "style/MessageWindow.h"
 #include "support/Folders.h"
 #include "support/SafePaths.h"
 #include "support/TreeFormats.h"
+#include "support/Trees.h"
 #include "web/LocalFiles.h"
 
 // Finding, loading and saving a processor's preset files.
@@ -83,6 +85,29 @@ void deleteNamesakesOf (const juce::File& kept, const juce::String& product)
     for (const auto& file : findPresetFiles (userPresetFolderOf (product)))
         if (file.getFileName().equalsIgnoreCase (kept.getFileName()) && ! isSameFile (file, kept))
             file.deleteFile();
+}
+
+/** A value that has been through a file is text, and a number may have lost its last digit. */
+bool isSameValue (const juce::var& current, const juce::var& saved)
+{
+    if (current.isDouble() || saved.isDouble())
+        return juce::approximatelyEqual ((double) current, (double) saved, juce::absoluteTolerance (1e-6).withRelative (1e-5));
+
+    return current.toString() == saved.toString();
+}
+
+/** What an older preset does not mention has not been changed from it. */
+bool differsFrom (const juce::ValueTree& current, const juce::ValueTree& saved)
+{
+    for (int i = 0; i < current.getNumProperties(); ++i)
+        if (const auto key = current.getPropertyName (i); saved.hasProperty (key) && ! isSameValue (current[key], saved[key]))
+            return true;
+
+    for (const auto& child : current)
+        if (differsFrom (child, saved.getChildWithName (child.getType())))
+            return true;
+
+    return false;
 }
 
 juce::String favouriteKey (int slot)
@@ -216,6 +241,21 @@ void InternalPlugin::stepThroughPresets (int steps)
     loadPreset (names[position], false);
 }
 
+bool InternalPlugin::isPresetModified() const
+{
+    if (isLoading() || getCurrentPresetName().isEmpty())
+        return false;
+
+    juce::ValueTree current (getPlugID());
+    saveParams (current, false);
+    builtInParams.saveParams (current.getOrCreateChildWithName (StateLoader::builtInNodeType, nullptr), false);
+
+    const juce::ScopedLock lock (storeLock);
+    addMissingProperties (current, state);
+    current.removeProperty ("loaded_preset", nullptr);
+    return differsFrom (current, savedState);
+}
+
 void InternalPlugin::newProgram()
 {
     clearMetaAndState();
@@ -323,6 +363,7 @@ juce::File InternalPlugin::saveCurrentPreset()
 
     {
         const juce::ScopedLock lock (storeLock);
+        state = preset.getChildWithName (getPlugID()).createCopy();
         savedState = state.createCopy();
         pendingPresetName.clear();
     }

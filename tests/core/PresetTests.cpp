@@ -131,6 +131,26 @@ TEST_F (PresetThreads, ASavedPresetHasTheFileFormatAndComesBack)
     EXPECT_EQ (other.factor, 2);
 }
 
+TEST_F (PresetThreads, APresetIsModifiedFromAChangeUntilItIsSaved)
+{
+    auto& level = *processor.getParams()[TestProcessor::level];
+    level.setParamValue (1.0f / 3);
+    saveAs ("Pad");
+    processor.loadPreset ("Pad", true);
+    processor.getParams()[TestProcessor::sessionOnly]->setParamValue (5);
+
+    TestProcessor restored;
+    restore (restored, stateOf (processor));
+    EXPECT_FALSE (processor.isPresetModified() || restored.isPresetModified());
+
+    level.setParamValue (0.34f);
+    restore (restored, stateOf (processor));
+    EXPECT_TRUE (processor.isPresetModified() && restored.isPresetModified());
+
+    processor.saveCurrentPreset();
+    EXPECT_FALSE (processor.isPresetModified());
+}
+
 TEST_F (PresetThreads, TheUsersNewestFileWins)
 {
     const auto factory = writeFile (factoryPresetDir().getChildFile (product).getChildFile ("Core/a_b;c.fx"), presetText ("x", "Core", 1));
