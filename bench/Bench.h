@@ -16,6 +16,9 @@ void addAudioRow (const juce::String& name, double budgetR, std::function<std::u
 /** Times whatever `run` does in each turn of its `for (auto _ : state)`. */
 void addTimedRow (const juce::String& name, double budgetMs, std::function<void (benchmark::State&)> run);
 
+/** The same, but counting the time of every thread. */
+void addBackgroundRow (const juce::String& name, double budgetMs, std::function<void (benchmark::State&)> run);
+
 /** A static one of these adds its file's rows once JUCE is running. */
 struct Rows
 {

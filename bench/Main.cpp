@@ -29,10 +29,10 @@ std::vector<void (*)()>& rowAdders()
     return adders;
 }
 
-void addRow (const juce::String& name, Budget budget, std::function<void (benchmark::State&)> run)
+auto* addRow (const juce::String& name, Budget budget, std::function<void (benchmark::State&)> run)
 {
     budgets[name.toStdString()] = budget;
-    benchmark::RegisterBenchmark (name.toRawUTF8(), std::move (run));
+    return benchmark::RegisterBenchmark (name.toRawUTF8(), std::move (run));
 }
 
 void timeBlocks (benchmark::State& state, const std::function<void (juce::AudioBuffer<float>&)>& process)
@@ -137,6 +137,11 @@ void addAudioRow (const juce::String& name, double budgetR, std::function<std::u
 void addTimedRow (const juce::String& name, double budgetMs, std::function<void (benchmark::State&)> run)
 {
     addRow (name, { budgetMs, false }, std::move (run));
+}
+
+void addBackgroundRow (const juce::String& name, double budgetMs, std::function<void (benchmark::State&)> run)
+{
+    addRow (name, { budgetMs, false }, std::move (run))->MeasureProcessCPUTime();
 }
 } // namespace tessarel::bench
 

@@ -96,6 +96,10 @@ void PluginEffect::install (std::unique_ptr<juce::AudioPluginInstance> instance,
     next->prepare (format);
 
     disconnectHosted();
+
+    if (! stored.isValid() && next->native != nullptr && next->native->loadDefaultPreset)
+        next->native->loadPreset (InternalPlugin::defaultPresetName, false);
+
     next->loadState (stored);
 
     HostedProcessor::Ptr previous;

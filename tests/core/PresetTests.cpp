@@ -1,3 +1,4 @@
+#include "host/EffectsHost.h"
 #include "library/LibraryManager.h"
 #include "support/Folders.h"
 #include "support/TreeFormats.h"
@@ -278,6 +279,17 @@ TEST_F (PresetThreads, TheFirstBlockAsksForTheDefaultUnlessAProjectWasRestored)
 
     ASSERT_TRUE (waitUntil ([&] { return processor.factor == 2 && ! restored.isLoading(); }));
     EXPECT_EQ (restored.getCurrentPresetName() + embedded.getCurrentPresetName(), "");
+}
+
+TEST_F (PresetThreads, AnEffectPutIntoASlotStartsWithItsDefault)
+{
+    writePreset ("Core", "Default", 2);
+    processor.setAsMasterProcessor (true);
+
+    auto effect = std::make_unique<TestProcessor>();
+    const auto& hosted = *effect;
+    processor.getEffectsHost()->loadEffect (std::move (effect));
+    EXPECT_EQ (hosted.factor, 2);
 }
 
 TEST_F (PresetThreads, AMissingDefaultIsSilent)
