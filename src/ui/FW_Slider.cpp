@@ -81,8 +81,9 @@ void FW_Slider::hideLabels()
 
 void FW_Slider::followParamState()
 {
-    if (param != nullptr)
-        setEnabled (param->isEnabled());
+    // Only a change is passed on, so that an editor can disable the slider of an enabled parameter.
+    if (param != nullptr && std::exchange (paramWasEnabled, param->isEnabled()) != param->isEnabled())
+        setEnabled (paramWasEnabled);
 
     label.setVisible (showLabel && (labelStyle || ! isButtonMode()));
 }

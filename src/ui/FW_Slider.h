@@ -119,7 +119,7 @@ private:
     bool pressWasEdit = false; ///< As opposed to a reset, a link or a click for a menu.
 
     juce::Point<int> lastScreenPosition;
-    bool wasAutomating = false;
+    bool wasAutomating = false, paramWasEnabled = true;
     FrameClock clock;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FW_Slider)

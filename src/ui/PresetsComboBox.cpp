@@ -18,29 +18,11 @@ juce::Colour itemColour (int position)
     return juce::Colours::lightblue.withRotatedHue ((float) position / 500.0f);
 }
 
-bool differsFromPreset (InternalPlugin& processor)
-{
-    if (processor.isLoading())
-        return false;
-
-    const juce::ScopedLock lock (processor.storeLock);
-
-    const auto hasMoved = [&] (const MidiParam* param)
-    {
-        const auto stored = processor.savedState.getChildWithName (param->getIdentifier())["value"];
-
-        return param->saveKind == SaveKind::state && ! stored.isVoid()
-               && std::abs (param->convertTo0to1 (stored) - param->convertTo0to1 (param->getUnmodulatedValue())) > 1.0e-4f;
-    };
-
-    return std::ranges::any_of (processor.getParams(), hasMoved) || ! processor.state.isEquivalentTo (processor.savedState);
-}
-
 juce::String presetTitle (InternalPlugin& processor)
 {
     auto title = processor.getCurrentPresetName();
 
-    if (title.isNotEmpty() && differsFromPreset (processor))
+    if (processor.isPresetModified())
         title = "*" + title + "*";
 
     if (processor.sharedData->showDebug)
@@ -147,7 +129,7 @@ juce::PopupMenu PresetsComboBox::makePresetMenu (InternalPlugin& own)
     for (int index = 0; index < offeredPresets.size(); ++index)
         ids[presetKeyOf (offeredPresets[index])] = index + 1;
 
-    const auto currentKey = differsFromPreset (own) ? juce::String() : presetKeyOf (own.getCurrentPresetName());
+    const auto currentKey = own.isPresetModified() ? juce::String() : presetKeyOf (own.getCurrentPresetName());
     juce::PopupMenu menu;
 
     for (int position = 0; position < packs.size(); ++position)

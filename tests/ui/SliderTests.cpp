@@ -130,6 +130,11 @@ TEST_F (Knob, APressChangesNothingInLinkModeWhileLearningOrWhenDisabled)
     drag();
     level.clearMap();
 
+    knob.setEnabled (false);
+    renderToImage (knob);
+    drag();
+    knob.setEnabled (true);
+
     level.setEnabled (false);
     drag();
 
