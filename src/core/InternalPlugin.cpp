@@ -61,6 +61,8 @@ InternalPlugin::~InternalPlugin()
 {
     if (isMaster)
         closeFloatingPanels();
+    else if (isChainChild)
+        closeFloatingPanelsOf (*this);
 
     masterReference.clear();
     presetTriggers.reset();

@@ -281,10 +281,10 @@ public:
     void fillInPluginDescription (juce::PluginDescription&) const override;
     juce::String getParamSectionName() const override { return getName(); }
 
-    /** The processor's own view, owned by the caller, and the window around it. Null when it has none. */
+    /** The processor's own view, owned by the caller, and the window around it (defined in shell/). Null when it has none. */
     virtual juce::Component* createNativeUI() { return nullptr; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override { return true; }
 
     virtual void uploadAssets (bool /*isAdmin*/) {}
     virtual void openAssetFile (const juce::String& /*path*/) {}

@@ -33,10 +33,9 @@ void ControlsContainer::resized()
 //==============================================================================
 EffectRowUI::EffectRowUI (PluginReferencer::Ptr slotToShow) : slot (std::move (slotToShow))
 {
-    effectButton.onClick = [this] { showEffectMenu(); };
     viewButton.setClickingTogglesState (true);
     viewButton.onClick = [this] { showView (viewButton.getToggleState()); };
-    addAndMakeVisible (effectButton);
+    addAndMakeVisible (effectSelector);
     addAndMakeVisible (viewButton);
     setSize (220, 36);
 
@@ -73,17 +72,8 @@ void EffectRowUI::showView (bool shouldShow)
         PluginWindow::closeCurrentlyOpenWindowsFor (slot->getEffect().getPlugin());
 }
 
-void EffectRowUI::showEffectMenu()
-{
-    juce::PopupMenu menu;
-    juce::KnownPluginList::addToMenu (menu, slot->getEffect().host.owner.sharedData->getEffectsList(), PluginReferencer::getSortBy());
-    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (effectButton).withDeletionCheck (*this),
-                        [handle = slot] (int result) { handle->loadPlugin (result, true, false); });
-}
-
 void EffectRowUI::changeListenerCallback (juce::ChangeBroadcaster*)
 {
-    effectButton.setButtonText (slot->getEffect().getName());
     viewButton.setEnabled (slot->isLoaded());
 }
 
@@ -111,7 +101,7 @@ void EffectRowUI::resized()
     auto area = getLocalBounds().reduced (4);
     meterArea = area.removeFromBottom (3);
     viewButton.setBounds (area.removeFromRight (50).reduced (1));
-    effectButton.setBounds (area.reduced (1));
+    effectSelector.setBounds (area.reduced (1));
 }
 
 std::unique_ptr<juce::Component> PluginReferencer::getEffectRowItem()

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "host/EffectsReferencer.h"
-#include "style/ColorShiftingComponent.h"
+#include "shell/EffectSelector.h"
 
 /*  The panels that a chain can build of itself. The product's editor has strips of its own. Message thread. */
 
@@ -49,11 +49,11 @@ public:
 private:
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
     void timerCallback() override;
-    void showEffectMenu();
     void showView (bool);
 
     const PluginReferencer::Ptr slot;
-    juce::TextButton effectButton, viewButton { "view" };
+    EffectSelector effectSelector { slot };
+    juce::TextButton viewButton { "view" };
     juce::Rectangle<int> meterArea;
 };
 

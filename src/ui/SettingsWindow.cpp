@@ -18,11 +18,26 @@ SettingsWindow* panelOf (juce::Component* window)
     auto* screen = dynamic_cast<Screen*> (window);
     return dynamic_cast<SettingsWindow*> (screen != nullptr ? screen->getContent() : window);
 }
+
+std::vector<std::pair<const InternalPlugin*, juce::Component::SafePointer<SettingsWindow>>> ownedPanels;
 } // namespace
 
 void closeFloatingPanels()
 {
     SettingsWindow::closeAllSettingsWindows();
+}
+
+void closeFloatingPanelsOf (const InternalPlugin& processor)
+{
+    for (auto [owner, panel] : std::vector (ownedPanels))
+        if (owner == &processor)
+            panel.deleteAndZero();
+}
+
+SettingsWindow& showPanelFor (const InternalPlugin& processor, const juce::String& title, std::unique_ptr<juce::Component> content)
+{
+    std::erase_if (ownedPanels, [] (const auto& entry) { return entry.second == nullptr; });
+    return *ownedPanels.emplace_back (&processor, &showPanel (title, std::move (content))).second;
 }
 
 SettingsWindow& showPanel (const juce::String& title, std::unique_ptr<juce::Component> content, float scale)

@@ -5,6 +5,8 @@
 
 namespace tessarel
 {
+class InternalPlugin;
+
 /** The floating frame of a secondary panel, with a title bar and a close button. Create it with `new`, as a rule through showPanel().
 
     It deletes itself and its content when closed, or when the content hides itself. It becomes a desktop window of its own when
@@ -53,4 +55,7 @@ private:
 
 /** Opens `content` in a SettingsWindow inside a Screen. The result may be gone after any message: keep it only in a SafePointer. */
 SettingsWindow& showPanel (const juce::String& title, std::unique_ptr<juce::Component> content, float scale = 1.25f);
+
+/** The same, for content that refers to a processor: the panel is closed when that is deleted. */
+SettingsWindow& showPanelFor (const InternalPlugin&, const juce::String& title, std::unique_ptr<juce::Component> content);
 } // namespace tessarel

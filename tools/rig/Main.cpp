@@ -194,7 +194,7 @@ void takeShot (const Arguments& arguments)
 
     const auto source = makeSource (arguments);
     Player player (*source, defaultRate);
-    const std::unique_ptr<juce::AudioProcessorEditor> editor (source->createEditorIfNeeded());
+    const std::unique_ptr<juce::AudioProcessorEditor> editor (source->createEditor());
     require (editor != nullptr, source->getName() + " has no editor");
 
     editor->setVisible (true);
