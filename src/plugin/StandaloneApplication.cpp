@@ -63,7 +63,7 @@ private:
 
     void showEditor()
     {
-        auto* editor = product->hasEditor() ? product->createEditorIfNeeded() : new juce::GenericAudioProcessorEditor (*product);
+        auto* editor = product->createEditorIfNeeded();
         setUsingNativeTitleBar (true);
         setContentOwned (editor, true);
         setResizable (editor->isResizable(), false);

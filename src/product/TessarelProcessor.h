@@ -56,6 +56,9 @@ public:
     void clearEffect (int slot);
 
     //==============================================================================
+    juce::Component* createNativeUI() override;
+    juce::AudioProcessorEditor* createEditor() override;
+
     void setPlayHead (juce::AudioPlayHead*) override;
     void saveScene (juce::ValueTree) override;
     void loadScene (juce::ValueTree) override;

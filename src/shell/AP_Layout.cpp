@@ -339,7 +339,8 @@ juce::Image AP_Layout::renderLighting() const
     const auto background = findColour (StyleSheet::backgroundColourId);
 
     juce::ColourGradient gradient (juce::Colours::white.withAlpha (0.01f), light,
-                                   background.withAlpha (strength).withMultipliedBrightness (0.5f).withRotatedHue (0.1f), light + centre, true);
+                                   background.withAlpha (strength).withMultipliedBrightness (0.5f).withRotatedHue (0.1f), light + centre,
+                                   true);
     gradient.addColour (0.5, background.withAlpha (0.025f));
     gradient.addColour (0.8, background.withAlpha (0.66f * strength).withRotatedHue (0.05f));
 

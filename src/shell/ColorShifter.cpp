@@ -76,7 +76,8 @@ void ColorShifter::paintFrame (juce::Graphics& g)
         return;
 
     const auto isHovered = isMouseOverOrDragging (true), isFocused = hasKeyboardFocus (true);
-    const auto top = findColour (StyleSheet::outlineColourId).withMultipliedBrightness (0.5f * (isHovered ? 1.2f : 1) * (isFocused ? 1.4f : 1));
+    const auto top =
+        findColour (StyleSheet::outlineColourId).withMultipliedBrightness (0.5f * (isHovered ? 1.2f : 1) * (isFocused ? 1.4f : 1));
     const auto bottom = hueByPosition (findColour (StyleSheet::panelColourId), (float) getWidth())
                             .withMultipliedBrightness ((isHovered ? 1.25f : 1) * (isFocused ? 1.5f : 1));
 

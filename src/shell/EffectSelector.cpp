@@ -66,7 +66,8 @@ void EffectSelector::paint (juce::Graphics& g)
     const auto text = findColour (StyleSheet::textColourId);
     g.setColour (text);
     g.setFont (uiFont (12).italicised());
-    g.drawFittedText (slot->getEffect().getName(), 3, 2, getWidth() - getHeight(), getHeight() - 4, juce::Justification::centredLeft, 1, 0.5f);
+    g.drawFittedText (slot->getEffect().getName(), 3, 2, getWidth() - getHeight(), getHeight() - 4, juce::Justification::centredLeft, 1,
+                      0.5f);
 
     const auto side = (float) std::min (getWidth(), getHeight());
     juce::Path arrow;

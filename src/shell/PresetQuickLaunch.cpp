@@ -34,7 +34,8 @@ void PresetQuickLaunch::PresetButton::paint (juce::Graphics& g)
     const auto name = processor.getFavorite (slot);
     const auto isFilled = name.isNotEmpty();
 
-    g.setColour (findColour (StyleSheet::outlineColourId).withMultipliedBrightness ((isMouseOver() ? 1.5f : 1.0f) * (isFilled ? 1.2f : 1.0f)));
+    g.setColour (
+        findColour (StyleSheet::outlineColourId).withMultipliedBrightness ((isMouseOver() ? 1.5f : 1.0f) * (isFilled ? 1.2f : 1.0f)));
     g.fillRoundedRectangle (getLocalBounds().reduced (2).toFloat(), (float) (getHeight() / 4));
 
     g.setColour (findColour (isFilled && name == processor.getCurrentPresetName() ? StyleSheet::accentColourId : StyleSheet::textColourId));
@@ -44,7 +45,8 @@ void PresetQuickLaunch::PresetButton::paint (juce::Graphics& g)
     const auto wouldEmpty = isFilled && isMouseOver() && isOverCross (getMouseXYRelative().x);
     g.setFont (uiFont (symbolSize));
     g.setColour (wouldEmpty ? juce::Colours::darkred : juce::Colours::lightgrey);
-    g.drawText (isFilled ? "x" : "+", getWidth() - symbolSize - 8, (getHeight() - symbolSize) / 2, symbolSize, symbolSize, juce::Justification::centred);
+    g.drawText (isFilled ? "x" : "+", getWidth() - symbolSize - 8, (getHeight() - symbolSize) / 2, symbolSize, symbolSize,
+                juce::Justification::centred);
 
     paintShine (g, this);
 }

@@ -1,0 +1,114 @@
+#include "product/EffectControl.h"
+
+#include "shell/AP_Layout.h"
+#include "style/StyleSheet.h"
+
+namespace tessarel
+{
+EffectControl::EffectControl (PluginReferencer::Ptr slotToShow) : slot (std::move (slotToShow))
+{
+    constexpr auto leftAndRight = juce::Button::ConnectedOnLeft | juce::Button::ConnectedOnRight;
+    const auto& style = StyleSheet::getDefault();
+
+    setName ("Effects");
+    setWantsKeyboardFocus (true);
+    setFocusContainerType (FocusContainerType::keyboardFocusContainer);
+    setRepaintsOnMouseActivity (true);
+
+    for (auto* control :
+         std::initializer_list<juce::Component*> { &effectPicker, &presetPicker, &enabledButton, &liveButton, &removeButton })
+        addAndMakeVisible (control);
+
+    liveButton.setTooltip ("Live mode/n only trigger with mouse or midi");
+    removeButton.setConnectedEdges (leftAndRight);
+
+    addIconButton (viewButton, style.windowIcon, "View plugin controls and UI", leftAndRight);
+    viewButton.setWantsKeyboardFocus (false);
+    viewButton.onClick = [this] { slot->showPlugUI(); };
+
+    addIconButton (browseButton, style.searchIcon, "browse presets", juce::Button::ConnectedOnTop | juce::Button::ConnectedOnBottom);
+    browseButton.onClick = [this]
+    {
+        if (auto* effect = slot->getEffect().getNativeEffect())
+            showPresetBrowser (*effect);
+    };
+
+    for (int i = 0; auto& knob : knobs)
+    {
+        knob.forceRotary = true;
+        knob.linkTarget = &slot->getEffect();
+        knob.setMidiParam (&slot->param (i++));
+        addAndMakeVisible (knob);
+    }
+
+    setSize (250, 180);
+    slot->addChangeListener (this);
+    refreshUI();
+}
+
+EffectControl::~EffectControl()
+{
+    slot->removeChangeListener (this);
+}
+
+void EffectControl::addIconButton (juce::DrawableButton& button, const juce::Drawable& icon, const juce::String& tooltip,
+                                   int connectedEdges)
+{
+    button.setImages (&icon);
+    button.setTooltip (tooltip);
+    button.setConnectedEdges (connectedEdges);
+    button.setColour (StyleSheet::outlineColourId, juce::Colours::transparentBlack);
+    addAndMakeVisible (button);
+}
+
+void EffectControl::refreshUI()
+{
+    for (auto* child : getChildren())
+        child->setVisible (child == &effectPicker || slot->isLoaded());
+
+    // The browser knows only our own presets.
+    browseButton.setEnabled (slot->getEffect().getNativeEffect() != nullptr);
+
+    for (auto& knob : knobs)
+        knob.refreshLabel();
+
+    resized();
+    repaint();
+}
+
+void EffectControl::resized()
+{
+    if (! slot->isLoaded())
+        return effectPicker.centreWithSize (120, 22);
+
+    constexpr auto buttonSize = 22, left = 30, numColumns = 3;
+    enabledButton.setBounds (4, 4, buttonSize, buttonSize);
+    liveButton.setBounds (4, 26, buttonSize, buttonSize);
+    viewButton.setBounds (4, 52, buttonSize, buttonSize);
+    browseButton.setBounds (4, 74, buttonSize, buttonSize);
+    removeButton.setBounds (getWidth() - 24, 4, 20, 20);
+
+    effectPicker.setBounds (left, 4, (getWidth() - left - 28) / 2, 20);
+    presetPicker.setBounds (effectPicker.getBounds().withX (effectPicker.getRight()));
+
+    const auto columnWidth = (getWidth() - left) / numColumns, rowHeight = (getHeight() - 34) / 2;
+
+    for (int i = 0; auto& knob : knobs)
+    {
+        knob.setBounds (i % numColumns * columnWidth + left - 1, i / numColumns * rowHeight + 30, columnWidth, rowHeight);
+        ++i;
+    }
+}
+
+void EffectControl::paint (juce::Graphics& g)
+{
+    constexpr auto cornerSize = 4.0f;
+    const auto brightness = (isMouseOverOrDragging (true) ? 1.3f : 1.0f) * (isOnDesktop() ? 1.5f : 1.0f);
+    refreshColors();
+
+    g.setColour (findColour (StyleSheet::panelColourId).withMultipliedBrightness (brightness));
+    g.fillRoundedRectangle (getLocalBounds().toFloat(), cornerSize);
+    g.setColour (findColour (StyleSheet::strongOutlineColourId).withMultipliedBrightness (brightness));
+    g.drawRoundedRectangle (getLocalBounds().reduced (1).toFloat(), cornerSize, 1);
+}
+} // namespace tessarel

@@ -1,0 +1,224 @@
+#include "product/PadVisualiser.h"
+
+#include "host/EffectsHost.h"
+#include "style/StyleSheet.h"
+
+namespace tessarel
+{
+namespace
+{
+constexpr auto fewestNewValues = 11;
+constexpr auto levelRangeDb = 80.0f;
+
+float positionInCurrentRange (const MidiParam& param)
+{
+    const auto low = param.convertTo0to1 (param.getCurrentRange().getStart()),
+               high = param.convertTo0to1 (param.getCurrentRange().getEnd());
+    return high > low ? std::clamp ((param.getParamValueProp() - low) / (high - low), 0.0f, 1.0f) : 0.0f;
+}
+
+juce::PathStrokeType curvedStroke (float thickness)
+{
+    return { thickness, juce::PathStrokeType::curved, juce::PathStrokeType::butt };
+}
+} // namespace
+
+PadVisualiser::PadVisualiser (TessarelProcessor& shown, const juce::Component& padComponent)
+    : processor (shown), pad (padComponent), glowColour (pad.findColour (StyleSheet::outlineColourId).withRotatedHue (0.1f))
+{}
+
+bool PadVisualiser::drawFrame (juce::Image& next, const juce::Image& previous)
+{
+    if (processor.isLoadingOrSaving() || ! readAudio())
+        return false;
+
+    area = next.getBounds().toFloat();
+    wander();
+    const auto drift = feedBack (next, previous);
+
+    if (trailPoint)
+        trailPoint = trailPoint->transformedBy (drift);
+
+    juce::Graphics g (next);
+    const auto waveform = makeWaveform(), rose = makeRose();
+
+    for (int i = 0; i < TessarelProcessor::numControlPoints; ++i)
+        drawPoint (g, i, waveform, rose);
+
+    if (pad.isMouseOver (true))
+        drawTrail (g);
+
+    if (processor.value (TessarelProcessor::engage) != 0)
+        drawEngageGlow (g);
+
+    return true;
+}
+
+bool PadVisualiser::readAudio()
+{
+    if (processor.displayQueue->getNumReady() < fewestNewValues)
+        return false;
+
+    waveWriteIndex = (waveWriteIndex + processor.displayQueue->readToArray (waveBuffer, waveWriteIndex)) % (int) waveBuffer.size();
+
+    // A wild value would make a path that takes for ever to fill.
+    for (auto& value : waveBuffer)
+        value = std::isnan (value) ? 0.0f : std::clamp (value, -4.0f, 4.0f);
+
+    level = std::clamp (1 + juce::Decibels::gainToDecibels (processor.outputNode.getOutputLevel (-1)) / levelRangeDb, 0.0f, 1.0f);
+    return true;
+}
+
+void PadVisualiser::wander()
+{
+    const auto isDownbeat = processor.sharedData->playHead.getCurrentBeat() == 1;
+    const auto jolt = ! isDownbeat ? 1.0f : random.nextInt (6) == 0 ? 8.0f : random.nextInt (4) == 0 ? 4.0f : 2.0f;
+    const auto step = [&] (float size) { return (0.5f - random.nextFloat()) * jolt * size; };
+
+    zoom = std::clamp (zoom + step (0.005f), 0.93f, 1.07f);
+    spin = std::clamp (spin + step (0.003f), -0.1f, 0.1f);
+    fade = std::clamp (fade + step (0.01f), 0.9f, 0.999f);
+    centre = { std::clamp (centre.x + step (0.01f), 0.2f, 0.8f), std::clamp (centre.y + step (0.01f), 0.2f, 0.8f) };
+    glowColour = glowColour.withRotatedHue (step (0.01f));
+
+    if (const auto mouse = pad.getMouseXYRelative().toFloat(); pad.isMouseOver())
+        centre = { 1 - mouse.x / (float) pad.getWidth(), 1 - mouse.y / (float) pad.getHeight() };
+}
+
+juce::AffineTransform PadVisualiser::feedBack (juce::Image& next, const juce::Image& previous) const
+{
+    const auto pivot = area.getRelativePoint (centre.x, centre.y);
+    const auto drift = juce::AffineTransform::rotation (spin * 0.3f * juce::MathConstants<float>::halfPi, pivot.x, pivot.y)
+                           .scaled (zoom, zoom, pivot.x, pivot.y);
+
+    next.multiplyAllAlphas (fade);
+    juce::Graphics (next).drawImageTransformed (previous, drift);
+    return drift;
+}
+
+//==============================================================================
+/** Across the picture's width, centred on the origin. */
+juce::Path PadVisualiser::makeWaveform() const
+{
+    const auto pixelsPerValue = area.getWidth() / (float) (waveBuffer.size() - 1);
+    juce::Path path;
+    path.startNewSubPath (-area.getWidth() / 2, 0);
+
+    for (size_t k = 0; k < waveBuffer.size(); ++k)
+        path.lineTo ((float) k * pixelsPerValue - area.getWidth() / 2, 20 * sampleAt (k));
+
+    return path;
+}
+
+/** Some thirteen turns around the origin, in units of the square that it is drawn into. */
+juce::Path PadVisualiser::makeRose() const
+{
+    juce::Path path;
+
+    for (size_t k = 0; k < waveBuffer.size(); ++k)
+    {
+        const auto point = Point().getPointOnCircumference ((15 * sampleAt (k) + 50) / 200, (float) k / juce::MathConstants<float>::twoPi);
+        k == 0 ? path.startNewSubPath (point) : path.lineTo (point);
+    }
+
+    return path;
+}
+
+void PadVisualiser::drawPoint (juce::Graphics& g, int pointIndex, const juce::Path& waveform, const juce::Path& rose) const
+{
+    const auto point = processor.getControlPoint (pointIndex);
+
+    if (! point.enabled)
+        return;
+
+    const auto& control = processor.getControl (pointIndex);
+    const auto* slot = processor.getEffectsHost()->getEffect (point.plugIndex);
+    const auto wet = slot != nullptr ? slot->getWetLevel() : 0.0f;
+    const auto amount = positionInCurrentRange (control) * 0.66f + level * 0.15f;
+
+    const auto colour = control.getParam()
+                            ->getColor()
+                            .withMultipliedSaturation ((level * 0.3f + amount * 0.2f + 1) * wet * 0.8f + 0.2f)
+                            .withMultipliedBrightness (level * 0.5f + amount * 0.3f + wet * 0.7f + 0.1f);
+    const auto outer = colour.withAlpha (0.0f).withRotatedHue (0.125f);
+
+    const juce::Line line (area.getRelativePoint (point.start.x, point.start.y), area.getRelativePoint (point.end.x, point.end.y));
+    const auto start = line.getStart(), reach = line.getPointAlongLineProportionally (amount);
+
+    if (start.getDistanceFrom (reach) < 1)
+        return;
+
+    if (! point.radial)
+    {
+        g.setGradientFill ({ colour, start, outer, reach, true });
+        g.strokePath (waveform, curvedStroke (1.2f), juce::AffineTransform::rotation (line.getAngle()).translated (start));
+        return;
+    }
+
+    juce::ColourGradient glow (colour.withMultipliedAlpha (0.33f).withMultipliedBrightness (0.7f), start, outer, reach, true);
+    glow.addColour (amount * 0.27 + 0.05, colour.withAlpha (0.6f));
+    glow.addColour (amount * 0.27 + 0.2, colour.withAlpha (0.4f));
+    glow.addColour (amount * 0.3 + 0.2, colour.withAlpha (0.5f));
+    glow.addColour (amount * 0.32 + 0.2, colour.withAlpha (0.2f));
+
+    const auto placement = juce::AffineTransform::scale (line.getLength() * (amount * 0.7f + 0.3f)).translated (start);
+    g.setGradientFill (glow);
+
+    if (wet > 0)
+    {
+        g.setOpacity (wet * 0.25f);
+        g.fillPath (rose, placement);
+    }
+
+    g.setOpacity (0.33f);
+    g.strokePath (rose, curvedStroke (1.1f), placement);
+}
+
+void PadVisualiser::drawTrail (juce::Graphics& g)
+{
+    constexpr auto pixelsPerDab = 6.0f;
+    const auto bounds = pad.getLocalBounds().toFloat();
+    const auto onPad = bounds.getConstrainedPoint (pad.getMouseXYRelative().toFloat());
+    const auto mouse = area.getRelativePoint (onPad.x / bounds.getWidth(), onPad.y / bounds.getHeight());
+
+    // While the pointer is away the zoom carries the trail's end off without limit.
+    const auto from = trailPoint && trailPoint->getDistanceFrom (mouse) <= 2 * area.getWidth() ? *trailPoint : mouse;
+    const juce::Line segment (from, mouse);
+    const auto before = std::exchange (lastSegment, segment);
+    const auto levelBefore = std::exchange (lastLevel, level);
+    trailPoint = mouse;
+
+    juce::Path trail;
+    trail.startNewSubPath (from);
+    trail.quadraticTo (
+        from.getPointOnCircumference ((before.getLength() + segment.getLength()) / 4, (before.getAngle() + segment.getAngle()) / 2), mouse);
+    g.strokePath (trail, { 2, juce::PathStrokeType::curved, juce::PathStrokeType::rounded });
+
+    const auto colour = pad.findColour (pad.isMouseButtonDown() ? StyleSheet::accentColourId : StyleSheet::panelColourId);
+    const auto length = trail.getLength();
+    const auto numDabs = std::max (1, (int) (length / pixelsPerDab));
+
+    for (int dab = 1; dab <= numDabs; ++dab)
+    {
+        const auto along = (float) dab / (float) numDabs;
+        const auto at = length > 0 ? trail.getPointAlongPath (along * length) : mouse;
+        const auto size = 15 + 15 * std::lerp (levelBefore, level, along);
+
+        g.setGradientFill (
+            { colour.withAlpha (0.2f), at, colour.withAlpha (0.0f).withRotatedHue (0.06f), at.translated (size / 2, size / 2), true });
+        g.fillEllipse (juce::Rectangle (size, size).withCentre (at));
+    }
+}
+
+void PadVisualiser::drawEngageGlow (juce::Graphics& g) const
+{
+    const auto dark = pad.findColour (StyleSheet::deepBackgroundColourId);
+    juce::ColourGradient vignette (dark.withAlpha (0.0f), area.getCentre(), dark.withAlpha (0.5f), area.getRelativePoint (1.0f, 2.0f / 3),
+                                   true);
+    vignette.addColour (0.5, glowColour.withAlpha (0.05f));
+    vignette.addColour (0.75, dark.withAlpha (0.1f));
+
+    g.setGradientFill (vignette);
+    g.fillAll();
+}
+} // namespace tessarel

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "product/TessarelProcessor.h"
+
+namespace tessarel
+{
+/** The picture on the pad while it is played: the signal, drawn around each control point in that point's colour, over a
+    zooming, turning, fading copy of the frames before. Message thread; it is the reader of the processor's display queue.
+*/
+class PadVisualiser
+{
+public:
+    /** `pad` supplies the size, the colours and the pointer. */
+    PadVisualiser (TessarelProcessor&, const juce::Component& pad);
+
+    /** Draws the frame that follows `previous`. Returns false, having drawn nothing, when there is too little new audio. */
+    bool drawFrame (juce::Image& next, const juce::Image& previous);
+
+private:
+    using Point = juce::Point<float>;
+
+    bool readAudio();
+    void wander();
+    juce::AffineTransform feedBack (juce::Image& next, const juce::Image& previous) const;
+
+    juce::Path makeWaveform() const;
+    juce::Path makeRose() const;
+    void drawPoint (juce::Graphics&, int pointIndex, const juce::Path& waveform, const juce::Path& rose) const;
+    void drawTrail (juce::Graphics&);
+    void drawEngageGlow (juce::Graphics&) const;
+
+    float sampleAt (size_t age) const { return waveBuffer[((size_t) waveWriteIndex + age) % waveBuffer.size()]; }
+
+    TessarelProcessor& processor;
+    const juce::Component& pad;
+    juce::Random random;
+
+    juce::Rectangle<float> area; ///< Of the picture.
+    std::array<float, 512> waveBuffer {};
+    int waveWriteIndex = 0;
+    float level = 0, lastLevel = 0; ///< 0..1 over the top 80 dB.
+
+    // The feedback, which drifts at random.
+    float zoom = 0.97f, spin = 0.01f, fade = 0.7f;
+    Point centre { 0.5f, 0.5f };
+    juce::Colour glowColour;
+
+    std::optional<Point> trailPoint;
+    juce::Line<float> lastSegment;
+};
+} // namespace tessarel
