@@ -4,6 +4,7 @@
 #include "support/TemporaryHome.h"
 #include "tools/rig/Player.h"
 #include "tools/rig/Source.h"
+#include "tools/rig/VirtualDisplay.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -152,6 +153,7 @@ int main (int argc, char** argv)
 
     const tessarel::TemporaryHome home;
     tessarel::setMachineDataFolder (juce::File ("~/machine"));
+    tessarel::tolerateMissingWindowManager();
     const juce::ScopedJuceInitialiser_GUI gui;
     benchmark::Initialize (&argc, argv);
 

@@ -1,13 +1,13 @@
 #include "tests/support/PrivateDisplay.h"
 
+#include "tools/rig/VirtualDisplay.h"
+
 #include <juce_core/juce_core.h>
 
 #include <csignal>
 #include <fcntl.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
-
-#include <X11/Xlib.h>
 
 namespace tessarel::test
 {
@@ -22,8 +22,7 @@ bool testsViews (const juce::String& sourceFile)
 
 PrivateDisplay::PrivateDisplay()
 {
-    // Without a window manager some of the atoms that JUCE sets on a window do not exist, and Xlib would exit.
-    XSetErrorHandler ([] (Display*, XErrorEvent*) { return 0; });
+    tolerateMissingWindowManager();
 }
 
 void PrivateDisplay::OnTestStart (const testing::TestInfo& test)

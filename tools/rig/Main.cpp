@@ -2,6 +2,7 @@
 #include "support/TemporaryHome.h"
 #include "tools/rig/Player.h"
 #include "tools/rig/Source.h"
+#include "tools/rig/VirtualDisplay.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <unistd.h>
@@ -257,6 +258,7 @@ try
 
     const tessarel::TemporaryHome home;
     tessarel::setMachineDataFolder (juce::File ("~/machine"));
+    tessarel::tolerateMissingWindowManager();
     const juce::ScopedJuceInitialiser_GUI gui;
 
     // The look-and-feel talks on standard output, which is for results.

@@ -1,0 +1,215 @@
+#include "host/EffectsHost.h"
+#include "host/PluginWindow.h"
+#include "product/TessarelUI.h"
+#include "shell/AP_Editor.h"
+#include "tests/support/Audio.h"
+#include "tests/support/Input.h"
+#include "tests/support/Pictures.h"
+#include "tests/support/Waiting.h"
+
+#include <gtest/gtest.h>
+
+namespace tessarel::test
+{
+namespace
+{
+using P = TessarelProcessor;
+
+constexpr INTERNAL_PLUGIN_TYPE filterType = 2, compressorType = 40;
+
+struct ProductEditor : testing::Test
+{
+    ProductEditor()
+    {
+        for (const auto type : { filterType, compressorType })
+            product.loadEffect (std::make_unique<juce::PluginDescription> (describeInternalPlugin (type)));
+
+        chain.completeRequests();
+    }
+
+    void open()
+    {
+        editor.reset (static_cast<AP_Editor*> (product.createEditor()));
+        editor->setSize (808, 600);
+        window = std::make_unique<TestWindow> (*editor);
+        pad = findChild<TessGraph> (*editor);
+    }
+
+    void click (const juce::String& name)
+    {
+        Mouse (*findChild<juce::Button> (*editor, name)).click();
+        deliverMessages();
+    }
+
+    XY_ControlPoint& pointEditor (int index) const
+    {
+        return static_cast<XY_ControlPoint&> (*findChild<XY_ControlPoint> (*editor)->getParentComponent()->getChildComponent (index));
+    }
+
+    void picture (const juce::String& name) const { savePicture (renderToImage (*editor), "product-" + name); }
+
+    TessarelProcessor product;
+    EffectsHost& chain = *product.getEffectsHost();
+    Player player { product };
+    std::unique_ptr<AP_Editor> editor;
+    std::unique_ptr<TestWindow> window;
+    TessGraph* pad = nullptr;
+};
+
+using ProductEditorThreads = ProductEditor;
+} // namespace
+
+TEST_F (ProductEditor, LaysOutItsThreeTabs)
+{
+    open();
+    EXPECT_EQ (pad->getBounds(), juce::Rectangle (4, 4, 552, 552));
+    EXPECT_EQ (findChild (*editor, "Points")->getBounds(), juce::Rectangle (560, 4, 78, 25));
+    EXPECT_TRUE (findChild<MixControls> (*editor)->isShowing());
+
+    click ("Effects");
+    auto& strip = *findChild<EffectControl> (*editor);
+    EXPECT_EQ (strip.getHeight(), 172);
+    EXPECT_EQ (findChild<FW_Slider> (strip)->getMidiParam()->getDisplayName(), "Mix");
+    picture ("effects");
+
+    Mouse (strip.removeButton).click();
+    EXPECT_TRUE (waitUntil ([&] { return strip.getHeight() == 75; }));
+
+    click ("Points");
+    EXPECT_EQ (pointEditor (4).getBounds().getVerticalRange(), juce::Range (480, 540));
+
+    Mouse (*findChild (pointEditor (0), "enable")).click();
+    deliverMessages();
+    EXPECT_EQ (pointEditor (4).getY(), 420);
+    EXPECT_FALSE (product.getControlPoint (0).enabled);
+}
+
+TEST_F (ProductEditor, APressPlaysThePadAndAudioMovesItsPicture)
+{
+    open();
+    Mouse mouse (*pad);
+    mouse.press ({ 138, 414 });
+    EXPECT_NEAR (product.value (P::padX), 25, 0.5);
+    EXPECT_NEAR (product.value (P::padY), 25, 0.5);
+    EXPECT_EQ (product.value (P::engage), 1);
+    EXPECT_NEAR (chain.getEffect (0)->param (1).getValue(), 0.5, 0.01);
+
+    juce::Image before, after;
+
+    for (int frame = 0; frame < 12; ++frame)
+    {
+        player.render (sine (220, 0.5f, 1200));
+        before = std::exchange (after, renderToImage (*pad));
+    }
+
+    const auto colour = product.getControl (1).getParam()->getColor();
+    EXPECT_GT (countDifferentPixels (before, after), 1000);
+    EXPECT_GT (countPixels (after, [&] (juce::Colour c) { return c.getSaturation() > 0.4f && hueDistance (c, colour) < 0.05f; }), 100);
+    picture ("played");
+
+    mouse.release();
+    EXPECT_EQ (product.value (P::engage), 0);
+    EXPECT_FALSE (product.getControl (1).isGesturing());
+}
+
+TEST_F (ProductEditor, InEditModeADragMovesAHandleAndStopsAtTheEdge)
+{
+    product.editControlPoint (2, [] (auto& point) { point.end = { 0.8f, 0.25f }; });
+    open();
+    click ("Points");
+    click ("edit");
+
+    Mouse (*pad).drag ({ 445, 140 }, { 700, 278 });
+    deliverMessages();
+    EXPECT_EQ (editingCPIndex, 2);
+    EXPECT_EQ (product.getControlPoint (2).end, juce::Point (1.0f, 0.5f));
+    EXPECT_EQ (product.getControlPoint (2).start, juce::Point (0.0f, 0.0f));
+    EXPECT_EQ (product.value (P::padX), 0);
+    picture ("edit");
+
+    window.reset();
+    open();
+    EXPECT_TRUE (findChild<juce::Button> (*editor, "edit")->getToggleState());
+}
+
+TEST_F (ProductEditor, APointEditorLinksNarrowsAndColoursItsControl)
+{
+    product.editControlPoint (3, [] (auto& point) { point.plugIndex = 2'000'000'000; });
+    open();
+    click ("Points");
+    EXPECT_EQ (chain.getNumSlots(), 4);
+
+    auto& control = product.getControl (1);
+    auto& params = *findChild<juce::ComboBox> (pointEditor (1), "parameter");
+    EXPECT_EQ (params.getText(), "Cutoff");
+
+    findChild<juce::ComboBox> (pointEditor (1), "plug")->setSelectedItemIndex (1, juce::sendNotificationSync);
+    params.setText ("Threshold", juce::sendNotificationSync);
+    EXPECT_EQ (control.getDisplayName(), "Threshold");
+    EXPECT_EQ (product.getControlPoint (1).paramName, "Threshold");
+
+    findChild<juce::Slider> (pointEditor (1))->setMinAndMaxValues (0.5, 0.5, juce::sendNotificationSync);
+    EXPECT_NEAR (control.convertTo0to1 (control.getCurrentRange().getEnd()), 0.51, 1e-3);
+
+    Mouse (*findChild (pointEditor (1), "color")).click();
+    deliverMessages();
+    findChild<juce::ColourSelector> (*findWindow<ColorChanger>())->setCurrentColour (juce::Colours::orange);
+    EXPECT_TRUE (waitUntil ([&] { return control.getParam()->getColor() == juce::Colours::orange; }));
+
+    EXPECT_EQ (XY_ControlPoint::describeRange ({ 200, 5000 }, "Hz"), "200  -  5.0 kHz");
+    EXPECT_EQ (XY_ControlPoint::describeRange ({ -0.4f, 0.6f }, "%"), "-0.4  -  0.6 %");
+}
+
+TEST_F (ProductEditor, TheTempoFollowsTheHostUntilTheUserSetsIt)
+{
+    player.bpm = 128.5;
+    player.render (noise (64));
+    open();
+
+    auto& panel = *findChild<MixControls> (*editor);
+    auto& bpm = *findChild<FW_Slider> (panel, "BPM")->getMidiParam();
+    player.bpm = 90.5;
+    player.render (noise (64));
+    EXPECT_TRUE (waitUntil ([&] { return bpm.getParamValue() == 90; }));
+
+    bpm.sendSynchronousChangeMessage();
+    EXPECT_TRUE (product.syncToHost);
+
+    bpm.setParamValue (100);
+    EXPECT_TRUE (waitUntil ([&] { return ! product.syncToHost && product.sharedData->playHead.getBpm() == 100; }));
+
+    for (const auto& [intervalMs, tempo] : { std::pair (500, 120), { 5000, 20 }, { 100, 300 } })
+    {
+        panel.tap (1000);
+        panel.tap (1000 + intervalMs);
+        EXPECT_EQ (product.sharedData->playHead.getBpm(), tempo);
+    }
+}
+
+TEST_F (ProductEditorThreads, SlotsComeAndGoUnderAudioAndAnOpenWindow)
+{
+    open();
+    const AudioThread audio (player);
+    chain.getPluginRef (1)->showPlugUI();
+
+    const auto press = [&] (const char* name, int times)
+    {
+        for (int i = 0; i < times; ++i)
+            findChild<juce::Button> (*editor, name)->onClick();
+
+        deliverMessages();
+    };
+
+    press ("+", 10);
+    EXPECT_EQ (chain.getNumSlots(), 12);
+
+    press ("-", 13);
+    EXPECT_EQ (findWindow<PluginWindow>(), nullptr);
+    EXPECT_EQ (findChild<EffectControl> (*editor), nullptr);
+    renderToImage (*editor);
+
+    press ("+", 1);
+    EXPECT_NE (findChild<EffectControl> (*editor), nullptr);
+    EXPECT_TRUE (audio.stayedFinite);
+}
+} // namespace tessarel::test
