@@ -8,6 +8,8 @@
 #include "effects/KurvalisAP.h"
 #include "effects/MBandCompressorProcessor.h"
 #include "effects/MultiBandEQProcessor.h"
+#include "effects/StereoizerProcessor.h"
+#include "effects/Vocoder.h"
 
 namespace tessarel
 {
@@ -28,6 +30,7 @@ std::span<const EffectType> getEffectTable()
         { 40, "Compressor", true, make<CompressorProcessor> },
         { 42, "Graphic Equalizer", true, make<GraphicEQProcessor> },
         { 6, "Evenna EQ", true, make<EvennaEQAP> },
+        { 54, "Stereoizer", true, make<StereoizerProcessor> },
         { 2, "FlowFilter", true, make<FlowFilterProcessor> },
 
         { 1, "Envelope Follower", false, make<EnvFollowerProcessor> },
@@ -35,6 +38,7 @@ std::span<const EffectType> getEffectTable()
         { 12, "FFT Processor", false, make<FFTProcessor> },
         { 19, "Kurvalis", false, make<KurvalisAP> },
         { 21, "AudioVisual", false, make<AudioVisualAP> },
+        { 31, "Vocoder", false, make<Vocoder> },
     };
     // clang-format on
 

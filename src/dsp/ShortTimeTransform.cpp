@@ -1,0 +1,86 @@
+#include "dsp/ShortTimeTransform.h"
+
+namespace tessarel
+{
+namespace
+{
+/** Drops the first `count` of the first `length` samples, and fills up with silence. */
+void shiftOut (juce::AudioBuffer<float>& buffer, int count, int length) noexcept
+{
+    for (int channel = 0; channel < buffer.getNumChannels() && count > 0; ++channel)
+    {
+        auto* samples = buffer.getWritePointer (channel);
+        std::fill_n (std::copy (samples + count, samples + length, samples), count, 0.0f);
+    }
+}
+} // namespace
+
+void ShortTimeTransform::prepare (int blockSize, int minFrameSize)
+{
+    transform.setResolution (std::max (blockSize, minFrameSize));
+    const auto frameSize = transform.getFFTSize();
+
+    spectrum.resize (size_t (frameSize));
+    outputFrame.resize (size_t (frameSize));
+    inputFrames.setSize (numChannels, frameSize);
+    overlap.setSize (numChannels, frameSize);
+    finished.setSize (numChannels, blockSize + 2 * getHopSize());
+
+    for (auto* buffer : { &inputFrames, &overlap, &finished })
+        buffer->clear();
+
+    numCollected = numFinished = 0;
+}
+
+Spectrum ShortTimeTransform::analyse (int channel) noexcept
+{
+    transform.calculateFFT (inputFrames.getReadPointer (channel), spectrum, true);
+
+    const auto nyquistBin = spectrum.size() / 2;
+    spectrum[nyquistBin] = 0;
+    return Spectrum (spectrum).first (nyquistBin);
+}
+
+void ShortTimeTransform::synthesise (int channel, float gain) noexcept
+{
+    transform.inverseFFT (outputFrame.data(), spectrum);
+    juce::FloatVectorOperations::multiply (outputFrame.data(), transform.getWindow().data(), getFrameSize());
+    overlap.addFrom (channel, 0, outputFrame.data(), getFrameSize(), gain);
+}
+
+int ShortTimeTransform::takeInput (const juce::AudioBuffer<float>& block, int start) noexcept
+{
+    const auto count = std::min (getHopSize() - numCollected, block.getNumSamples() - start);
+
+    for (int channel = 0; channel < std::min (block.getNumChannels(), numChannels); ++channel)
+        inputFrames.copyFrom (channel, getFrameSize() - getHopSize() + numCollected, block, channel, start, count);
+
+    numCollected += count;
+    return count;
+}
+
+void ShortTimeTransform::finishHop() noexcept
+{
+    for (int channel = 0; channel < numChannels; ++channel)
+        finished.copyFrom (channel, numFinished, overlap, channel, 0, getHopSize());
+
+    shiftOut (inputFrames, getHopSize(), getFrameSize());
+    shiftOut (overlap, getHopSize(), getFrameSize());
+    numFinished += getHopSize();
+    numCollected = 0;
+}
+
+void ShortTimeTransform::giveOutput (juce::AudioBuffer<float>& block) noexcept
+{
+    const auto count = std::min (numFinished, block.getNumSamples());
+
+    for (int channel = 0; channel < std::min (block.getNumChannels(), numChannels); ++channel)
+    {
+        auto* output = block.getWritePointer (channel);
+        std::fill (std::copy_n (finished.getReadPointer (channel), count, output), output + block.getNumSamples(), 0.0f);
+    }
+
+    shiftOut (finished, count, numFinished);
+    numFinished -= count;
+}
+} // namespace tessarel
