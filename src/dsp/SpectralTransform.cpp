@@ -6,7 +6,7 @@ namespace tessarel
 {
 
 SpectralTransform::SpectralTransform (int size)
-    : fft (juce::findHighestSetBit (juce::uint32 (size))), window (size_t (size)), work (size_t (size))
+    : fft (juce::findHighestSetBit (juce::uint32 (size))), window (size_t (size)), signal (size_t (size)), bins (size_t (size))
 {
     jassert (size >= 2 && juce::isPowerOfTwo (size));
 
@@ -14,30 +14,29 @@ SpectralTransform::SpectralTransform (int size)
         window[i] = float (0.5 - 0.5 * std::cos (juce::MathConstants<double>::twoPi * double (i) / size));
 }
 
+// Both directions use the complex transform: JUCE runs the real one in place, and for that FFTW allocates on every call.
 void SpectralTransform::forward (const float* samples, Spectrum result, bool applyWindow) noexcept
 {
-    jassert (result.size() >= work.size());
+    jassert (result.size() >= signal.size());
 
-    // The transform works in place, on the samples packed into the first half of the result.
-    auto* packed = reinterpret_cast<float*> (result.data());
+    for (size_t i = 0; i < signal.size(); ++i)
+        signal[i] = applyWindow ? samples[i] * window[i] : samples[i];
 
-    if (applyWindow)
-        juce::FloatVectorOperations::multiply (packed, samples, window.data(), getSize());
-    else
-        juce::FloatVectorOperations::copy (packed, samples, getSize());
-
-    fft.performRealOnlyForwardTransform (packed);
+    fft.perform (signal.data(), result.data(), false);
 }
 
 void SpectralTransform::inverse (ConstSpectrum spectrum, float* samples) noexcept
 {
-    jassert (spectrum.size() > work.size() / 2);
+    const auto nyquist = bins.size() / 2;
+    jassert (spectrum.size() > nyquist);
 
-    std::copy_n (spectrum.begin(), work.size() / 2 + 1, work.begin());
+    std::copy_n (spectrum.begin(), nyquist + 1, bins.begin());
 
-    auto* packed = reinterpret_cast<float*> (work.data());
-    fft.performRealOnlyInverseTransform (packed);
-    juce::FloatVectorOperations::copy (samples, packed, getSize());
+    for (size_t bin = 1; bin < nyquist; ++bin)
+        bins[bins.size() - bin] = std::conj (spectrum[bin]);
+
+    fft.perform (bins.data(), signal.data(), true);
+    std::ranges::transform (signal, samples, [] (auto sample) { return sample.real(); });
 }
 
 //==============================================================================

@@ -28,7 +28,7 @@ public:
 private:
     juce::dsp::FFT fft;
     std::vector<float> window;
-    std::vector<std::complex<float>> work;
+    std::vector<std::complex<float>> signal, bins;
 };
 
 /** Sums the magnitudes of a spectrum in triangular bands, equally spaced along AudioSpectrumMel from 20 Hz up.
