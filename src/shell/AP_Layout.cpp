@@ -4,6 +4,8 @@
 #include "style/StyleSheet.h"
 #include "ui/Displays.h"
 #include "ui/LevelIndicators.h"
+#include "ui/mods/ModLinkViewer.h"
+#include "ui/mods/ModRow.h"
 
 namespace tessarel
 {
@@ -28,7 +30,8 @@ juce::DrawablePath drawStar()
 } // namespace
 
 AP_Layout::AP_Layout (juce::Component* ownView, InternalPlugin& owner)
-    : processor (owner), view (ownView), designSize (std::max (300, view->getWidth()), std::max (200, view->getHeight()))
+    : processor (owner), view (ownView), designSize (std::max (300, view->getWidth()), std::max (200, view->getHeight())),
+      rack (std::make_unique<ModRow> (&owner))
 {
     setOpaque (true);
     setWantsKeyboardFocus (true);
@@ -39,6 +42,7 @@ AP_Layout::AP_Layout (juce::Component* ownView, InternalPlugin& owner)
     addSwitches();
     addChildComponent (favourites);
     addAndMakeVisible (*view);
+    addChildComponent (*rack);
     addPresetControls();
 
     menuButton.setColour (juce::TextButton::buttonOnColourId, juce::Colours::gold.withAlpha (0.0f));
@@ -159,9 +163,9 @@ void AP_Layout::setCompact (bool shouldBeCompact)
     resized();
 }
 
-std::unique_ptr<juce::Component> AP_Layout::createModLinkViewer (MidiParam&)
+std::unique_ptr<juce::Component> AP_Layout::createModLinkViewer (MidiParam& param)
 {
-    return nullptr;
+    return std::make_unique<ModLinkViewer> (&processor, &param);
 }
 
 //==============================================================================
@@ -187,20 +191,9 @@ void AP_Layout::resized()
     view->setBounds (designSize.withPosition (margin, y));
     y += designSize.getHeight() + gap;
 
-    if (rackButton.getToggleState())
-    {
-        // Most windows never show it, and its tiles are costly to build.
-        if (rack == nullptr)
-            rack = std::make_unique<juce::Component>();
-
-        addAndMakeVisible (*rack);
-        rack->setBounds (margin, y + gap, designSize.getWidth(), rackHeight);
-        y = rack->getBottom() + gap;
-    }
-    else if (rack != nullptr)
-    {
-        rack->setVisible (false);
-    }
+    rack->setVisible (rackButton.getToggleState());
+    rack->setBounds (margin, y + gap, designSize.getWidth(), rackHeight);
+    y = rack->isVisible() ? rack->getBottom() + gap : y;
 
     setSize (width, y);
     notices.setBounds (getLocalBounds());

@@ -23,6 +23,11 @@ StyleSheet::StyleSheet()
     setDefaultSansSerifTypeface (typefaces->semiBold);
 }
 
+StyleSheet::StyleSheet (WithoutIcons) : hasIcons (false)
+{
+    setDefaultSansSerifTypeface (typefaces->semiBold);
+}
+
 StyleSheet::~StyleSheet() = default;
 
 StyleSheet& StyleSheet::getDefault()
@@ -60,8 +65,10 @@ void StyleSheet::buildColors (juce::Colour seed)
     std::cout << "PALETTE BUILT\n";
 
     publishPalette();
-    buildIcons();
     refreshComponentColors();
+
+    if (hasIcons)
+        buildIcons();
 }
 
 void StyleSheet::setColours (std::initializer_list<std::pair<int, juce::Colour>> colours)

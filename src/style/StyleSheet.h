@@ -54,7 +54,12 @@ public:
         juce::Typeface::Ptr semiBold, semiBoldItalic;
     };
 
+    /** For a component's own look-and-feel, which takes its icons from the default one. Follow it with buildColors(). */
+    struct WithoutIcons
+    {};
+
     StyleSheet();
+    explicit StyleSheet (WithoutIcons);
     ~StyleSheet() override;
 
     /** The default look-and-feel. If that is not a StyleSheet, one is made and installed, to live until shutdown. */
@@ -124,6 +129,7 @@ private:
     void setColours (std::initializer_list<std::pair<int, juce::Colour>>);
 
     juce::SharedResourcePointer<Typefaces> typefaces;
+    const bool hasIcons = true;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StyleSheet)
 };

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "mods/AutoMod.h"
+#include "ui/FrameClock.h"
+
+namespace tessarel
+{
+/** An upright slider from -60 to 0 dB, drawn over a bar of a modulator's input level. Message thread. */
+class InputLevelSlider : public juce::Slider
+{
+public:
+    static constexpr float floorDb = -60.0f;
+
+    void paint (juce::Graphics&) final;
+
+protected:
+    InputLevelSlider (const AutoMod&, SliderStyle);
+
+    /** The colour is already set. */
+    virtual void paintMarks (juce::Graphics&) = 0;
+
+    /** Where a level lies: 0 at the bottom, 1 at the top. */
+    static float heightOf (float levelDb);
+
+private:
+    const AutoMod::ModState& state;
+    FrameClock clock { *this, 20.0, [this] { repaint(); } };
+};
+} // namespace tessarel

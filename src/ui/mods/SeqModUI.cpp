@@ -1,0 +1,107 @@
+#include "ui/mods/SeqModUI.h"
+
+#include "ui/GlowCurve.h"
+#include "ui/Shine.h"
+
+namespace tessarel
+{
+SeqModUI::ModGraph::ModGraph (SeqMod* sequence) : mod (*sequence)
+{
+    setEdgeFadeEnabled (true);
+}
+
+void SeqModUI::ModGraph::mouseDown (const juce::MouseEvent& event)
+{
+    mod.setGesturing (true);
+    mouseDrag (event);
+}
+
+void SeqModUI::ModGraph::mouseDrag (const juce::MouseEvent& event)
+{
+    const auto position = std::clamp (event.position.x / (float) getWidth(), 0.0f, 1.0f);
+    mod.setAutomationData (position, std::clamp (1 - 2 * event.position.y / (float) getHeight(), -1.0f, 1.0f));
+}
+
+juce::Point<float> SeqModUI::ModGraph::pointAt (float position) const
+{
+    return getLocalBounds().toFloat().reduced (4, 8).getRelativePoint (position, (1 - mod.getAutoVal (position)) / 2);
+}
+
+void SeqModUI::ModGraph::paint (juce::Graphics& g)
+{
+    refreshColors();
+
+    constexpr auto pixelsPerPoint = 2;
+    const auto curve = polyline ((getWidth() + 1) / pixelsPerPoint,
+                                 [this] (int i) { return pointAt ((float) (i * pixelsPerPoint) / (float) getWidth()); });
+    paintGlowCurve (g, *this, curve, (float) getHeight());
+
+    if (! mod.isEnabled())
+        return;
+
+    paintPlayPosition (g);
+
+    if (isMouseOver())
+        paintSteps (g);
+
+    paintShine (g, this);
+}
+
+void SeqModUI::ModGraph::paintPlayPosition (juce::Graphics& g) const
+{
+    const auto dot = juce::Rectangle (4.0f, 4.0f).withCentre (pointAt (mod.getCurrentPercentage()));
+    const auto colour = ! mod.isRecording() ? juce::Colours::orange.withAlpha (0.55f)
+                        : mod.isGesturing() ? juce::Colours::red.withAlpha (0.75f)
+                                            : juce::Colours::orangered.withAlpha (0.66f);
+
+    g.setColour (colour);
+    g.fillEllipse (dot);
+    g.setColour (colour.withAlpha (1.0f));
+    g.drawEllipse (dot, 1);
+}
+
+void SeqModUI::ModGraph::paintSteps (juce::Graphics& g) const
+{
+    const auto numSteps = (int) mod.steps.getParamValue();
+    const auto hoveredStep = getMouseXYRelative().x * numSteps / getWidth();
+    auto area = getLocalBounds().toFloat();
+
+    for (int step = 0; step < numSteps; ++step)
+    {
+        const auto level = (1 + mod.getAutoVal ((float) step / (float) numSteps)) / 2;
+
+        g.setColour (juce::Colours::white.withAlpha (step == hoveredStep ? 0.3f : 0.15f));
+        g.fillRect (area.removeFromLeft ((float) getWidth() / (float) numSteps).removeFromBottom (level * (float) getHeight()));
+    }
+}
+
+//==============================================================================
+SeqModUI::SeqModUI (SeqMod* mod) : AutoModUI (mod), graph (mod)
+{
+    length.labelStyle = slopeShape.labelStyle = slopeAnchor.labelStyle = true;
+
+    addAndMakeVisible (graph);
+    addKnob (length, mod->length, "Sequence Length: Adjust the number of bars or beats.");
+    addKnob (divisions, mod->steps, "Divisions: Adjust the number of steps per beat.");
+    addKnob (slopeShape, mod->shape, "Slope Shape: Choose the curve shape between steps.");
+    addKnob (slopeAmount, mod->amt, "Slope Amount: Adjust the intensity of the slope curves.");
+    addKnob (slopeAnchor, mod->dest, "Slope Anchor: Adjust the timing of the slope inflection point.");
+    addKnob (shapeControl, mod->skew, "Shape Control: Modulate the step sequence shape.");
+    addKnob (sync, mod->sync, "Sync: Lock the sequence to host tempo.");
+    addKnob (range, mod->range, "Range: Adjust the vertical range of the sequence.");
+}
+
+void SeqModUI::resized()
+{
+    auto row = placeGraph (graph, 4, getWidth() - 4);
+
+    if (getWidth() < 35)
+        return;
+
+    for (auto* knob : { &length, &divisions, &slopeAnchor, &slopeAmount, &slopeShape, &shapeControl })
+        place (*knob, row.removeFromLeft ((float) getWidth() / 6.5f));
+
+    place (sync, row.removeFromTop (row.getHeight() / 2));
+    place (range, row);
+}
+} // namespace tessarel

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "mods/SeqMod.h"
+#include "ui/SyncRepaintComponent.h"
+#include "ui/mods/AutoModUI.h"
+
+namespace tessarel
+{
+/** The editor of a step sequence. Message thread. */
+class SeqModUI final : public AutoModUI
+{
+public:
+    /** Shows the sequence and its play position. Drag across it to draw the steps. */
+    class ModGraph final : public SyncRepaintComponent
+    {
+    public:
+        explicit ModGraph (SeqMod*);
+        ~ModGraph() override { mod.setGesturing (false); }
+
+        void paint (juce::Graphics&) override;
+        void mouseDown (const juce::MouseEvent&) override;
+        void mouseDrag (const juce::MouseEvent&) override;
+        void mouseUp (const juce::MouseEvent&) override { mod.setGesturing (false); }
+
+    private:
+        juce::Point<float> pointAt (float position) const;
+        void paintPlayPosition (juce::Graphics&) const;
+        void paintSteps (juce::Graphics&) const;
+
+        SeqMod& mod;
+    };
+
+    explicit SeqModUI (SeqMod*);
+
+    void resized() override;
+
+private:
+    ModGraph graph;
+    FW_Slider length, divisions, slopeShape, slopeAmount, slopeAnchor, shapeControl, sync, range;
+};
+} // namespace tessarel
