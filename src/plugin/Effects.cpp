@@ -4,12 +4,17 @@
 #include "effects/EnvFollowerProcessor.h"
 #include "effects/EvennaEQAP.h"
 #include "effects/FlowFilterProcessor.h"
+#include "effects/GaterProcessor.h"
+#include "effects/GlitchProcessor.h"
 #include "effects/GraphicEQProcessor.h"
 #include "effects/KurvalisAP.h"
 #include "effects/MBandCompressorProcessor.h"
 #include "effects/MultiBandEQProcessor.h"
 #include "effects/StereoizerProcessor.h"
 #include "effects/Vocoder.h"
+#include "effects/OverdriveProcessor.h"
+#include "effects/StutterProcessor.h"
+#include "effects/ZestoraProcessor.h"
 
 namespace tessarel
 {
@@ -32,6 +37,10 @@ std::span<const EffectType> getEffectTable()
         { 6, "Evenna EQ", true, make<EvennaEQAP> },
         { 54, "Stereoizer", true, make<StereoizerProcessor> },
         { 2, "FlowFilter", true, make<FlowFilterProcessor> },
+        { 11, "Glitch Machine", true, make<GlitchProcessor> },
+        { 18, "Overdrive 5", true, make<OverdriveProcessor> },
+        { 41, "Zestora", true, make<ZestoraProcessor> },
+        { 52, "Stutter", true, make<StutterProcessor> },
 
         { 1, "Envelope Follower", false, make<EnvFollowerProcessor> },
         { 3, "Multiband Compressor", false, make<MBandCompressorProcessor> },
@@ -39,6 +48,7 @@ std::span<const EffectType> getEffectTable()
         { 19, "Kurvalis", false, make<KurvalisAP> },
         { 21, "AudioVisual", false, make<AudioVisualAP> },
         { 31, "Vocoder", false, make<Vocoder> },
+        { 32, "Chance Gate", false, make<GaterProcessor> },
     };
     // clang-format on
 

@@ -4,26 +4,22 @@ namespace tessarel
 {
 namespace
 {
-/** Calls copy (channel, ringIndex, blockIndex, length, startGain, endGain) for the stretch before the wrap and the one after. */
+/** Calls copy (channel, ringIndex, blockIndex, length, startGain, endGain) for each stretch between the wraps. */
 template <typename Copy>
 void forEachStretch (const juce::AudioBuffer<float>& ring, int index, const juce::AudioBuffer<float>& block, float startGain, float endGain,
                      Copy&& copy)
 {
-    jassert (block.getNumSamples() <= ring.getNumSamples());
-    const auto length = std::min (block.getNumSamples(), ring.getNumSamples());
+    const auto total = block.getNumSamples();
+    const auto gainAt = [=] (int sample) { return std::lerp (startGain, endGain, (float) sample / (float) total); };
 
-    if (length == 0)
-        return;
-
-    const auto first = std::min (length, ring.getNumSamples() - index);
-    const auto gainAtWrap = startGain + (endGain - startGain) * (float) first / (float) length;
-
-    for (int channel = 0; channel < std::min (ring.getNumChannels(), block.getNumChannels()); ++channel)
+    for (int done = 0; done < total; index = 0)
     {
-        copy (channel, index, 0, first, startGain, gainAtWrap);
+        const auto length = std::min (total - done, ring.getNumSamples() - index);
 
-        if (first < length)
-            copy (channel, 0, first, length - first, gainAtWrap, endGain);
+        for (int channel = 0; channel < std::min (ring.getNumChannels(), block.getNumChannels()); ++channel)
+            copy (channel, index, done, length, gainAt (done), gainAt (done + length));
+
+        done += length;
     }
 }
 } // namespace

@@ -3,7 +3,7 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 
 /*  Block copies into and out of a ring, over the channels that both have, with a linear gain ramp that ends one step
-    short of endGain. The block is no longer than the ring. Safe on the audio thread.
+    short of endGain. A long block wraps as often as it must. Safe on the audio thread.
 */
 
 namespace tessarel

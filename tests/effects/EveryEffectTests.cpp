@@ -1,3 +1,4 @@
+#include "effects/GaterProcessor.h"
 #include "support/TreeFormats.h"
 #include "tests/support/Allocations.h"
 #include "tests/support/Audio.h"
@@ -43,6 +44,10 @@ TEST_P (EveryEffect, DescribesItselfAsTheListDoes)
 
 TEST_P (EveryEffect, SoundsAndStaysFiniteAtAnyBlockLengthRateAndWidth)
 {
+    // A gate is shut until one of its steps fires.
+    if (auto* gate = dynamic_cast<GaterProcessor*> (effect.get()))
+        std::ranges::fill (gate->sequencer.probabilities, 1.0f);
+
     for (const auto& [rate, numChannels] : { std::pair (48000.0, 2), { 22050.0, 1 }, { 192000.0, 4 } })
     {
         Player player (*effect, rate);

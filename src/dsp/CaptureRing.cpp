@@ -1,0 +1,109 @@
+#include "dsp/CaptureRing.h"
+
+#include "support/CircularBuffer.h"
+
+#include <numeric>
+
+namespace tessarel
+{
+void CaptureRing::prepare (double sampleRate, int measureSamples, int numMeasures)
+{
+    longestMeasure = std::max (1, int (sampleRate * reservedMeasureSeconds));
+
+    // Zeroed by the system, so that the part which no tempo reaches takes no memory.
+    storage = {};
+    storage.setSize (numChannels, longestMeasure * numMeasures, false, true);
+
+    used = { 0, fitMeasure (measureSamples) * numMeasures };
+    clearAndResize (used.getEnd());
+}
+
+int CaptureRing::fitMeasure (int measureSamples) const noexcept
+{
+    while (measureSamples > longestMeasure)
+        measureSamples /= 2;
+
+    return measureSamples;
+}
+
+void CaptureRing::clearAndResize (int numSamples) noexcept
+{
+    storage.clear (used.getStart(), used.getLength());
+    used = {};
+    setLength (numSamples);
+}
+
+void CaptureRing::resize (int numSamples) noexcept
+{
+    storage.clear (numSamples, std::max (0, used.getEnd() - numSamples));
+    used = used.getIntersectionWith ({ 0, numSamples });
+    setLength (numSamples);
+    updateOutline (used);
+}
+
+void CaptureRing::setLength (int numSamples) noexcept
+{
+    jassert (numSamples > 0 && numSamples <= storage.getNumSamples());
+    ring.setDataToReferTo (storage.getArrayOfWritePointers(), numChannels, numSamples);
+    length = numSamples;
+
+    for (auto& columns : meanSquares)
+        for (auto& column : columns)
+            column.store (0, std::memory_order_relaxed);
+}
+
+void CaptureRing::write (int index, const juce::AudioBuffer<float>& block) noexcept
+{
+    CopyToCircularBuffer (ring, index, block);
+
+    const auto size = ring.getNumSamples();
+    const auto start = index % size, end = start + block.getNumSamples();
+
+    for (const auto stretch : { juce::Range (start, std::min (end, size)), juce::Range (0, std::clamp (end - size, 0, size)) })
+        if (! stretch.isEmpty())
+        {
+            markUsed (stretch);
+            updateOutline (stretch);
+        }
+}
+
+void CaptureRing::copyFrom (const CaptureRing& other, juce::Range<int> stretch) noexcept
+{
+    for (int channel = 0; channel < numChannels; ++channel)
+        ring.copyFrom (channel, stretch.getStart(), other.ring.getReadPointer (channel, stretch.getStart()), stretch.getLength());
+
+    markUsed (stretch);
+}
+
+void CaptureRing::updateOutline (juce::Range<int> stretch) noexcept
+{
+    const auto width = samplesPerColumn (ring.getNumSamples());
+
+    for (int channel = 0; channel < numChannels; ++channel)
+        for (auto column = stretch.getStart() / width; column * width < stretch.getEnd(); ++column)
+        {
+            const auto* samples = ring.getReadPointer (channel, column * width);
+            const auto count = std::min (width, ring.getNumSamples() - column * width);
+            const auto sum = std::transform_reduce (samples, samples + count, samples, 0.0f);
+            meanSquares[size_t (channel)][size_t (column)].store (sum / float (count), std::memory_order_relaxed);
+        }
+}
+
+float CaptureRing::getRMSLevel (int channel, int startSample, int numSamples) const noexcept
+{
+    const auto ringLength = getNumSamples();
+    const auto stretch =
+        juce::Range<int>::withStartAndLength (startSample, std::max (0, numSamples)).getIntersectionWith ({ 0, ringLength });
+
+    if (stretch.isEmpty() || ! juce::isPositiveAndBelow (channel, numChannels))
+        return 0;
+
+    const auto first = stretch.getStart() / samplesPerColumn (ringLength), last = (stretch.getEnd() - 1) / samplesPerColumn (ringLength);
+    auto sum = 0.0f;
+
+    for (auto column = first; column <= last; ++column)
+        sum += meanSquares[size_t (channel)][size_t (column)].load (std::memory_order_relaxed);
+
+    return std::isfinite (sum) ? std::sqrt (sum / float (last - first + 1)) : 0.0f;
+}
+} // namespace tessarel

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+namespace tessarel
+{
+/** A stereo recording of one or more measures, whose length follows the tempo without allocating.
+
+    The samples belong to the audio thread. For displays it keeps an outline of their levels, which any thread may read at any time.
+*/
+class CaptureRing
+{
+public:
+    /** Four beats at 20 a minute. */
+    static constexpr double reservedMeasureSeconds = 12;
+
+    /** Leaves a silent ring of that many measures. Not while processing. */
+    void prepare (double sampleRate, int measureSamples, int numMeasures = 1);
+
+    /** A measure's length, halved until the ring has room for it, so that it still lies on the beat. */
+    int fitMeasure (int measureSamples) const noexcept;
+    int getLongestMeasure() const noexcept { return longestMeasure; }
+
+    /** Within what was reserved. The first silences the ring, and the second keeps what fits. */
+    void clearAndResize (int numSamples) noexcept;
+    void resize (int numSamples) noexcept;
+
+    /** The first two channels, wrapping as often as they must. */
+    void write (int index, const juce::AudioBuffer<float>& block) noexcept;
+
+    /** Copies a stretch from a ring of the same length. The outline does not follow. */
+    void copyFrom (const CaptureRing&, juce::Range<int>) noexcept;
+
+    const juce::AudioBuffer<float>& getSamples() const noexcept { return ring; }
+
+    //==============================================================================
+    /** Any thread. 0 until prepared. */
+    int getNumSamples() const noexcept { return length; }
+
+    /** Any thread. From the outline, so the stretch is widened to whole columns of it. Outside the ring it is 0. */
+    float getRMSLevel (int channel, int startSample, int numSamples) const noexcept;
+
+private:
+    static constexpr int numChannels = 2, numColumns = 4096;
+
+    static int samplesPerColumn (int ringLength) noexcept { return ringLength / numColumns + 1; }
+
+    void setLength (int numSamples) noexcept;
+    void markUsed (juce::Range<int> stretch) noexcept { used = used.isEmpty() ? stretch : used.getUnionWith (stretch); }
+    void updateOutline (juce::Range<int>) noexcept;
+
+    juce::AudioBuffer<float> storage, ring;
+    int longestMeasure = 1;
+
+    /** All else is silent. During a tempo ramp the ring is cleared in every block, and this keeps that cheap. */
+    juce::Range<int> used;
+
+    std::atomic<int> length { 0 };
+    std::array<std::array<std::atomic<float>, numColumns>, numChannels> meanSquares {};
+};
+} // namespace tessarel

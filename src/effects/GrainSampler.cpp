@@ -1,0 +1,223 @@
+#include "effects/GrainSampler.h"
+
+#include "support/CircularBuffer.h"
+
+namespace tessarel
+{
+namespace
+{
+constexpr int shortestDivision = 256;
+constexpr float longestGrainMeasures = 0.5f;
+
+/** Puts a sixteenth note at mid-travel. */
+constexpr float divisionSkew = 0.3244863f;
+
+/** A position further into a cell of the grid than this counts as early for the next. */
+constexpr float snapForwardBeyond = 0.8f;
+
+constexpr double skipFadeSeconds = 0.05, shortestEdgeSeconds = 0.001;
+
+ParamSpec lengthSpec (const juce::String& name, const juce::String& displayName, BeatQuantizations::Beat beat)
+{
+    return { .name = name,
+             .displayName = displayName,
+             .range = { 0.01f, 500 },
+             .units = "ms",
+             .midPoint = 50,
+             .beatRange = { { 1.0f / shortestDivision, longestGrainMeasures, 0, divisionSkew } },
+             .beat = beat,
+             .initial = 0.125,
+             .reset = 0.125 };
+}
+} // namespace
+
+GrainSampler::GrainSampler (INTERNAL_PLUGIN_TYPE effectType) : InternalPlugin (effectType)
+{
+    addLink (enabledParam);
+    addLink (mixParam);
+    addParam (lengthSpec ("Grain Length", "Size", BeatQuantizations::common));
+    addParam (lengthSpec ("Grain Window", "Window", BeatQuantizations::straight));
+}
+
+void GrainSampler::addPitchParam (const juce::String& name, const juce::String& displayName, MusicalScales::Scale scale)
+{
+    addParam ({ .name = name,
+                .displayName = displayName,
+                .range = { 50, 200 },
+                .units = "%",
+                .pitchRange = { { -24, 24 } },
+                .pitch = scale,
+                .initial = 0,
+                .reset = 0 });
+}
+
+void GrainSampler::addPositionAndFade()
+{
+    addParam ({ .name = "Grain Position", .displayName = "Position", .range = { 0, 100 }, .units = "%" });
+    addParam ({ .name = "Fade Length", .displayName = "Fade", .range = { 0, 100 }, .units = "%" });
+}
+
+void GrainSampler::prepareToPlay_internal (double sampleRate, int)
+{
+    for (auto* ring : { &captureBuffer, &snapshotBuffer })
+        ring->prepare (sampleRate, sharedData->getMeasureLengthSamples());
+
+    maxGrainSamples = int (longestGrainMeasures * maxPitchRatio) * captureBuffer.getLongestMeasure() + 1;
+    grainBuffer.setNotClear();
+    grainBuffer.setSize (2, maxGrainSamples);
+    grainBuffer.setSize (2, 1, false, true, true);
+
+    skipFader.setFadeLength (int (sampleRate * skipFadeSeconds));
+    isPlacementPending = true;
+}
+
+//==============================================================================
+float GrainSampler::toSamples (const MidiParam& length) const noexcept
+{
+    const auto samplesPerUnit = length.hasUnits ("meas") ? captureBuffer.getNumSamples()
+                                : length.hasUnits ("ms") ? getProcessingRate() / 1000
+                                                         : 1;
+
+    // A stored scene can bring any range with it, and the result must fit an int at any pitch.
+    return float (std::clamp (length.getParamValue() * samplesPerUnit, 0.0, 1e8));
+}
+
+float GrainSampler::getPitchRatio() const noexcept
+{
+    const auto isInSemitones = param (grainPitch).getQuantizeType() == QuantizeType::pitch;
+    return std::clamp (isInSemitones ? std::exp2 (value (grainPitch) / 12) : value (grainPitch) / 100, 1 / maxPitchRatio, maxPitchRatio);
+}
+
+int GrainSampler::getWantedGrainSamples() const noexcept
+{
+    // The extra sample makes a repeating grain drift against the beat. It is part of the sound.
+    return std::min (int (std::ceil (getAbsGrainLength())) + 1, maxGrainSamples);
+}
+
+void GrainSampler::setGateEnabled (bool shouldGate) noexcept
+{
+    gateEnabled = shouldGate;
+
+    if (! shouldGate)
+        isGateOpen = true;
+}
+
+void GrainSampler::parameterValueChanged (int index, float)
+{
+    if (index == enabled && liveParam.getParamValue() != 0)
+    {
+        if (isTriggered())
+            startGrain (atWritePosition);
+        else
+            isGateOpen = true;
+
+        restartPending = true;
+    }
+    else if (index == grainPosition)
+    {
+        startGrainAtPositionParam();
+    }
+    else if (index == fadeLength)
+    {
+        rebuildPending = true;
+    }
+}
+
+void GrainSampler::startGrainAtPositionParam() noexcept
+{
+    if (const auto measure = captureBuffer.getNumSamples(); measure > 0)
+        startGrain (int (float (measure) * param (grainPosition).getParamValueProp()) % measure);
+}
+
+void GrainSampler::startGrain (int position) noexcept
+{
+    const auto measure = captureBuffer.getNumSamples();
+
+    if (measure == 0 || getRelGrainLength() <= float (measure / shortestDivision))
+        return;
+
+    if (position == atWritePosition)
+        position = writePosition;
+
+    if (const int start = grainStart; start <= position && position <= start + int (getAbsGrainLength()))
+        return;
+
+    if (const auto window = getWinLength(); window >= 1)
+    {
+        const auto intoCell = position % int (window);
+        position -= intoCell;
+
+        if (float (intoCell) / window > snapForwardBeyond)
+            position = int (float (position) + window) % measure;
+    }
+
+    grainStart = position;
+    rebuildPending = true;
+
+    if (gateEnabled)
+        isGateOpen = false;
+
+    // The knob follows, unless a modulator is at work: that would add its offset to the setting again and again.
+    if (auto& knob = param (grainPosition); juce::exactlyEqual (knob.getParamValue(), knob.getUnmodulatedValue()))
+        knob.updateValue (knob.isInverted() ? 1 - float (position) / float (measure) : float (position) / float (measure), false);
+}
+
+//==============================================================================
+bool GrainSampler::takeRequests() noexcept
+{
+    // A stored position means nothing until the length of the measure is known.
+    if (captureBuffer.getNumSamples() == getMeasureSamples() && isPlacementPending.exchange (false))
+        startGrainAtPositionParam();
+
+    if (restartPending.exchange (false))
+        readPosition = 0;
+
+    return rebuildPending.exchange (false);
+}
+
+double GrainSampler::getMeasurePhase() const noexcept
+{
+    const auto position = sharedData->playHead.getPositionInfo();
+    const auto signature = position.getTimeSignature();
+    const double beats = signature ? std::clamp (signature->numerator, 2, 20) : 2;
+
+    return std::max (0.0, std::fmod (position.getPpqPosition().orFallback (0.0), beats) / beats);
+}
+
+void GrainSampler::recInput (const juce::AudioBuffer<float>& input) noexcept
+{
+    const auto measure = captureBuffer.getNumSamples(), half = measure / 2, numSamples = input.getNumSamples();
+
+    // Rounded, so that successive blocks meet. The measure in full, should the capture hold only a part of it.
+    const auto index = juce::roundToInt (getMeasurePhase() * sharedData->getMeasureLengthSamples()) % measure;
+    const auto end = (index + numSamples) % measure;
+
+    captureBuffer.write (index, input);
+    writePosition = end;
+
+    if (half > 0 && end % half < numSamples)
+        snapshotBuffer.copyFrom (captureBuffer, juce::Range<int>::withStartAndLength (end < numSamples ? half : 0, half));
+}
+
+void GrainSampler::cutGrain (const CaptureRing& source, float fadeSpeed) noexcept
+{
+    if (const auto abandonedAt = readPosition.exchange (0); abandonedAt != 0)
+        skipFader.addFade (abandonedAt, grainBuffer, 1, fadeSpeed);
+
+    const auto length = getWantedGrainSamples();
+    const int start = grainStart;
+
+    // The measure may have shrunk since the grain was placed.
+    grainBuffer.setSize (2, length, false, false, true);
+
+    if (start >= source.getNumSamples())
+        return grainBuffer.clear();
+
+    CopyFromCircularBuffer (grainBuffer, source.getSamples(), start);
+
+    const auto wantedEdge = int (param (fadeLength).getParamValueProp() * float (length) / 2);
+    const auto edge = std::min (length, std::max (wantedEdge, int (getProcessingRate() * shortestEdgeSeconds)));
+    grainBuffer.applyGainRamp (0, edge, 0, 1);
+    grainBuffer.applyGainRamp (length - edge, edge, 1, 0);
+}
+} // namespace tessarel

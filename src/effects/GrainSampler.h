@@ -1,0 +1,108 @@
+#pragma once
+
+#include "core/InternalPlugin.h"
+#include "dsp/CaptureRing.h"
+#include "dsp/SkipFader.h"
+
+namespace tessarel
+{
+/** What the stutter and the grain effect share: a recording of the last measure, aligned to the host's bar lines, and a grain that is
+    placed on a grid and cut out of it.
+
+    A grain may be placed on any thread, and is cut on the audio thread. The public members are for any thread; positions and lengths
+    are in samples of the capture.
+*/
+class GrainSampler : public InternalPlugin
+{
+public:
+    enum Param
+    {
+        enabled,
+        mix,
+        grainLength,
+        grainWindow,
+        grainPitch,
+        grainMove,
+        grainPosition,
+        fadeLength
+    };
+
+    static constexpr int atWritePosition = -1;
+
+    ~GrainSampler() override { retireParams(); }
+
+    /** How long one repetition lasts, and how much of the capture it takes in at its pitch. */
+    float getRelGrainLength() const noexcept { return toSamples (param (grainLength)); }
+    float getAbsGrainLength() const noexcept { return getRelGrainLength() * getPitchRatio(); }
+
+    /** The spacing of the grid. */
+    float getWinLength() const noexcept { return toSamples (param (grainWindow)); }
+
+    bool isTriggered() const noexcept { return isOn (enabled); }
+
+    /** Moves the grain to the grid line of a position, unless that lies inside the present grain or the grain is very short. */
+    void startGrain (int position) noexcept;
+
+    /** While it is on, starting a grain closes the gate. */
+    void setGateEnabled (bool) noexcept;
+    bool isGateEnabled() const noexcept { return gateEnabled; }
+
+    void loadScene (juce::ValueTree) override { isPlacementPending = true; }
+    void parameterValueChanged (int index, float normalised) override;
+
+    CaptureRing captureBuffer;
+    std::atomic<int> writePosition { 0 }, grainStart { 0 };
+
+    /** Within the grain. */
+    std::atomic<float> readPosition { 0 };
+
+    /** The grains follow the level of the input. Like the gate, it is not saved. */
+    std::atomic<bool> dynamicsEnabled { false };
+
+    static constexpr bool showGrid = true;
+
+protected:
+    static constexpr float maxPitchRatio = 4;
+
+    /** Adds the parameters up to "Grain Window". */
+    explicit GrainSampler (INTERNAL_PLUGIN_TYPE);
+
+    void addPitchParam (const juce::String& name, const juce::String& displayName, MusicalScales::Scale);
+    void addPositionAndFade();
+
+    void prepareToPlay_internal (double sampleRate, int blockSize) override;
+
+    float getPitchRatio() const noexcept;
+
+    // The rest is for the audio thread.
+
+    /** The length that the capture should have now. */
+    int getMeasureSamples() const noexcept { return captureBuffer.fitMeasure (sharedData->getMeasureLengthSamples()); }
+    int getWantedGrainSamples() const noexcept;
+
+    /** Acts on what the parameters have asked for since the last block. Returns whether the grain must be cut again. */
+    bool takeRequests() noexcept;
+
+    /** Writes the block at the host's place in the measure, and copies each half that this completes into the snapshot. */
+    void recInput (const juce::AudioBuffer<float>&) noexcept;
+
+    /** Cuts the grain afresh. What was left of the old one fades out at `fadeSpeed`. */
+    void cutGrain (const CaptureRing& source, float fadeSpeed) noexcept;
+
+    /** The measure before, for a grain that the write position is passing through. */
+    CaptureRing snapshotBuffer;
+    juce::AudioBuffer<float> grainBuffer;
+    SkipFader skipFader;
+
+    std::atomic<bool> isGateOpen { true };
+
+private:
+    float toSamples (const MidiParam&) const noexcept;
+    double getMeasurePhase() const noexcept;
+    void startGrainAtPositionParam() noexcept;
+
+    int maxGrainSamples = 1;
+    std::atomic<bool> gateEnabled { false };
+    std::atomic<bool> rebuildPending { false }, restartPending { false }, isPlacementPending { false };
+};
+} // namespace tessarel

@@ -1,0 +1,135 @@
+#include "effects/OverdriveProcessor.h"
+#include "effects/ZestoraProcessor.h"
+#include "tests/support/Audio.h"
+#include "tests/support/Scenes.h"
+
+#include <gtest/gtest.h>
+
+namespace tessarel::test
+{
+namespace
+{
+using Settings = std::initializer_list<std::pair<int, float>>;
+
+/** Through a new effect, switched on. */
+template <typename Effect>
+Audio renderWith (Settings settings, const Audio& input)
+{
+    Effect effect;
+    effect.enabledParam.setParamValue (1);
+
+    for (const auto& [index, value] : settings)
+        effect.param (index).setParamValue (value);
+
+    return Player (effect).render (input);
+}
+
+Audio shaped (int order, Audio audio)
+{
+    ChebyshevWaveShaper shaper;
+    shaper.prepareToPlay (100);
+    shaper.setOrder (order);
+    shaper.processBlock (audio);
+    return audio;
+}
+} // namespace
+
+TEST (ChebyshevShaper, GivesTheHarmonicOfItsOrderAndNothingForSilence)
+{
+    for (const auto& [order, atOne] : { std::pair (2, 2), { 3, 1 }, { 4, 0 }, { 5, 1 } })
+    {
+        const auto output = tail (shaped (order, sine (500, 1, 9600)), 4800);
+
+        EXPECT_NEAR (levelAt (output, 500 * order, 1), 1, 0.01) << order;
+        EXPECT_LT (levelAt (output, 500), 0.01) << order;
+        EXPECT_NEAR (lastSample (shaped (order, constant (1, 2000))), atOne, 1e-3) << order;
+        EXPECT_EQ (peakOf (shaped (order, constant (0, 200))), 0) << order;
+    }
+
+    for (const auto order : { 0, 6 })
+        EXPECT_EQ (largestDifference (shaped (order, noise (300)), noise (300)), 0) << order;
+}
+
+TEST (Overdrive, StartsSwitchedOffWithSixteenDecibelsOfDrive)
+{
+    OverdriveProcessor overdrive;
+
+    EXPECT_EQ (largestDifference (Player (overdrive).render (noise (2000)), noise (2000)), 0);
+    EXPECT_NEAR (overdrive.value (OverdriveProcessor::preGain), 16, 0.05);
+    EXPECT_NEAR (overdrive.param (OverdriveProcessor::preGain).getUnskewedValue(), 0, 1e-3);
+}
+
+TEST (Overdrive, AddsHarmonicsWithoutDC)
+{
+    using enum OverdriveProcessor::Param;
+
+    // The EQ is not flat, so each level is compared with that of a clean tone at the same frequency.
+    const auto render = [] (Settings settings, const Audio& input)
+    { return tail (renderWith<OverdriveProcessor> (settings, input), 9600); };
+    const auto clean = render ({ { preGain, 0 }, { threshold, 0 } }, sine (1000, 0.01f, 48000));
+    const auto output = render ({ { preGain, 0 }, { threshold, 0 }, { distB, 100 } }, sine (500, 0.1f, 48000));
+
+    EXPECT_NEAR (levelAt (output, 1000) / levelAt (clean, 1000), 1, 0.02);
+    EXPECT_NEAR (std::reduce (output.getReadPointer (0), output.getReadPointer (0) + 9600) / 9600, 0, 1e-4);
+    EXPECT_EQ (peakOf (render ({ { preGain, -100 }, { distB, 100 } }, noise (9600))), 0);
+}
+
+TEST (Overdrive, FattensByItsCurve)
+{
+    using enum OverdriveProcessor::Param;
+
+    const auto square = [] (double level) { return generate (48000, [=] (int i) { return i % 48 < 24 ? level : -level; }); };
+
+    for (const auto& [amount, expected] : { std::pair (100.0f, 13 * 0.5 / 7), { 25.0f, 0.875 } })
+    {
+        const auto fattened = renderWith<OverdriveProcessor> ({ { preGain, 0 }, { ratio, 1 }, { fatten, amount } }, square (0.5));
+        const auto louder = renderWith<OverdriveProcessor> ({ { preGain, 0 }, { ratio, 1 } }, square (expected));
+        EXPECT_LT (largestDifference (tail (fattened, 480), tail (louder, 480)), 1e-3) << amount;
+    }
+}
+
+TEST (Overdrive, KeepsItsInnerStagesAndItsDriveButNotAnOldScale)
+{
+    OverdriveProcessor saved, restored;
+    saved.innerEQ.param (MultiBandEQProcessor::freqLo).setParamValue (300);
+    saved.innerCompressor.setMode (CompressorMode::ExpandDown);
+
+    auto& drive = saved.param (OverdriveProcessor::preGain);
+    drive.setMaxRange (-60, 0);
+    drive.setSkewFactor (1);
+    drive.setParamValue (-6);
+    copyState (saved, restored);
+
+    EXPECT_NEAR (restored.innerEQ.value (MultiBandEQProcessor::freqLo), 300, 0.1);
+    EXPECT_EQ (restored.innerCompressor.compressorMode, CompressorMode::ExpandDown);
+    EXPECT_NEAR (restored.value (OverdriveProcessor::preGain), -6, 1e-3);
+    EXPECT_NEAR (restored.param (OverdriveProcessor::preGain).convertFrom0to1 (0.5f), 0, 1e-3);
+    EXPECT_EQ (restored.param (OverdriveProcessor::preGain).getMaxRange(), juce::Range (-100.0f, 24.0f));
+}
+
+TEST (Zestora, ItsLimiterFoldsBackAboveFullScale)
+{
+    using enum ZestoraProcessor::Param;
+
+    // The EQ's lowest band passes DC.
+    const auto settled = [] (float limiter, float level) {
+        return lastSample (renderWith<ZestoraProcessor> ({ { useFilter, 0 }, { useLimiter, limiter } }, constant (level, 9600)));
+    };
+
+    const auto eqGain = settled (0, 1);
+
+    for (const auto& [input, output] : { std::pair (0.5f, 0.7985), { 1.0f, 1.0 }, { 1.5f, 0.9434 }, { -2.0f, -0.8846 } })
+        EXPECT_NEAR (settled (1, input / eqGain), output, 1e-3) << input;
+}
+
+TEST (Zestora, ItsFilterIsThreeDecibelsDownAtEightKilohertz)
+{
+    const auto level = [] (float filter)
+    {
+        return levelAt (tail (renderWith<ZestoraProcessor> ({ { ZestoraProcessor::useFilter, filter } }, sine (8000, 0.1f, 9600)), 4800),
+                        8000);
+    };
+
+    EXPECT_NEAR (decibels (level (1) / level (0)), -3.01, 0.02);
+}
+} // namespace tessarel::test
