@@ -41,13 +41,21 @@ float Q_Functions::nearestDivision (float measures, BeatQuantizations::Beat beat
     using namespace BeatQuantizations;
     constexpr std::pair<Beat, float> families[] { { straight, 1.0f }, { dotted, 3.0f / 2 }, { triplets, 2.0f / 3 } };
 
-    const auto wanted = std::max (measures, 1.0e-6f);
+    // The finest divisions are only for a range that asks for them by where it starts.
+    const auto shortest = range.getStart() > 0 ? 1.0f / 256 : 1.0f / 64;
+
+    // A range that runs both ways has the same divisions backwards, and a standstill between.
+    if (range.getStart() < 0 && range.getEnd() >= 0 && std::abs (measures) < shortest / 2)
+        return 0;
+
+    const auto sign = measures < 0 && range.getStart() < 0 ? -1.0f : 1.0f;
+    const auto wanted = std::max (sign * measures, 1.0e-6f);
     Nearest nearest { range, measures };
 
     for (const auto& [family, factor] : families)
         if (beat == family || beat == common)
-            for (auto length = factor / 64; length <= factor * 4; length *= 2)
-                nearest.consider (length, std::max (length / wanted, wanted / length));
+            for (auto length = factor * shortest; length <= factor * 4; length *= 2)
+                nearest.consider (sign * length, std::max (length / wanted, wanted / length));
 
     return nearest.value;
 }
