@@ -14,6 +14,18 @@ inline juce::AudioBuffer<float> mainChannels (juce::AudioBuffer<float>& block)
     return { block.getArrayOfWritePointers(), std::min (block.getNumChannels(), 2), block.getNumSamples() };
 }
 
+/** As much of a reserved buffer as the block has channels and samples. */
+inline juce::AudioBuffer<float> shapedLike (const juce::AudioBuffer<float>& block, juce::AudioBuffer<float>& storage) noexcept
+{
+    jassert (block.getNumSamples() <= storage.getNumSamples());
+    return { storage.getArrayOfWritePointers(), std::min (block.getNumChannels(), storage.getNumChannels()), block.getNumSamples() };
+}
+
+inline std::span<float> samplesOf (juce::AudioBuffer<float>& block, int channel) noexcept
+{
+    return { block.getWritePointer (channel), size_t (block.getNumSamples()) };
+}
+
 /** block = block * dryGain + wet * wetGain, over the channels that both have. */
 inline void mixInto (juce::AudioBuffer<float>& block, float dryGain, const juce::AudioBuffer<float>& wet, float wetGain)
 {

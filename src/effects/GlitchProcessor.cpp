@@ -1,6 +1,6 @@
 #include "effects/GlitchProcessor.h"
 
-#include "dsp/BufferViews.h"
+#include "dsp/StereoBlocks.h"
 #include "effects/EmbeddedFilter.h"
 
 namespace tessarel
@@ -137,7 +137,7 @@ void GlitchProcessor::processBlock_internal (juce::AudioBuffer<float>& buffer, j
     glitchNode.processAudio (glitches);
 
     thruNode.processAudio (buffer);
-    addInto (buffer, glitches);
+    mixInto (buffer, 1, glitches, 1);
 }
 
 void GlitchProcessor::record (const juce::AudioBuffer<float>& input) noexcept

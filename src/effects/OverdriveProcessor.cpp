@@ -1,6 +1,6 @@
 #include "effects/OverdriveProcessor.h"
 
-#include "dsp/BufferViews.h"
+#include "dsp/StereoBlocks.h"
 
 namespace tessarel
 {
@@ -94,7 +94,7 @@ void OverdriveProcessor::processBlock_internal (juce::AudioBuffer<float>& buffer
     if (! isOn (enabled))
         return;
 
-    auto block = mainChannelsOf (buffer);
+    auto block = mainChannels (buffer);
     block.applyGain (juce::Decibels::decibelsToGain (value (preGain), minPreGainDb));
     saturate (block);
     addHarmonics (block);
@@ -134,7 +134,7 @@ void OverdriveProcessor::addHarmonics (juce::AudioBuffer<float>& block) noexcept
             auto& shaped = shaperOutput.copyFrom (input);
             shaper.processBlock (shaped);
             gain.applyGain (shaped, shaped.getNumSamples());
-            addInto (block, shaped);
+            mixInto (block, 1, shaped, 1);
         }
 }
 

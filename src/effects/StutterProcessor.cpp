@@ -1,6 +1,6 @@
 #include "effects/StutterProcessor.h"
 
-#include "dsp/BufferViews.h"
+#include "dsp/StereoBlocks.h"
 
 namespace tessarel
 {
@@ -86,7 +86,7 @@ void StutterProcessor::processBlock_internal (juce::AudioBuffer<float>& buffer, 
         matchLevel (grains, *inputLevel);
 
     stutterNode.processAudio (grains);
-    addInto (buffer, grains);
+    mixInto (buffer, 1, grains, 1);
 }
 
 void StutterProcessor::followMeasureLength() noexcept

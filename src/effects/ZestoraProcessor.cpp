@@ -1,6 +1,6 @@
 #include "effects/ZestoraProcessor.h"
 
-#include "dsp/BufferViews.h"
+#include "dsp/StereoBlocks.h"
 
 namespace tessarel
 {
@@ -64,7 +64,7 @@ void ZestoraProcessor::prepareToPlay_internal (double sampleRate, int blockSize)
 
 void ZestoraProcessor::processBlock_internal (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
-    auto block = mainChannelsOf (buffer);
+    auto block = mainChannels (buffer);
     innerGraphicEQ.processBlock (block, midi);
 
     const auto isLimited = isOn (useLimiter), isFiltered = isOn (useFilter);

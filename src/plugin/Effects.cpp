@@ -1,5 +1,6 @@
 #include "core/EffectTable.h"
 #include "effects/AudioVisualAP.h"
+#include "effects/BitCrusherProcessor.h"
 #include "effects/CompressorProcessor.h"
 #include "effects/EnvFollowerProcessor.h"
 #include "effects/EvennaEQAP.h"
@@ -10,10 +11,10 @@
 #include "effects/KurvalisAP.h"
 #include "effects/MBandCompressorProcessor.h"
 #include "effects/MultiBandEQProcessor.h"
-#include "effects/StereoizerProcessor.h"
-#include "effects/Vocoder.h"
 #include "effects/OverdriveProcessor.h"
+#include "effects/StereoizerProcessor.h"
 #include "effects/StutterProcessor.h"
+#include "effects/Vocoder.h"
 #include "effects/ZestoraProcessor.h"
 
 namespace tessarel
@@ -38,6 +39,7 @@ std::span<const EffectType> getEffectTable()
         { 54, "Stereoizer", true, make<StereoizerProcessor> },
         { 2, "FlowFilter", true, make<FlowFilterProcessor> },
         { 11, "Glitch Machine", true, make<GlitchProcessor> },
+        { 17, "BitCrusher", true, make<BitCrusherProcessor> },
         { 18, "Overdrive 5", true, make<OverdriveProcessor> },
         { 41, "Zestora", true, make<ZestoraProcessor> },
         { 52, "Stutter", true, make<StutterProcessor> },

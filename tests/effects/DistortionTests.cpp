@@ -1,5 +1,7 @@
+#include "effects/BitCrusherProcessor.h"
 #include "effects/OverdriveProcessor.h"
 #include "effects/ZestoraProcessor.h"
+#include "mods/WaveGenMod.h"
 #include "tests/support/Audio.h"
 #include "tests/support/Scenes.h"
 
@@ -33,6 +35,64 @@ Audio shaped (int order, Audio audio)
     return audio;
 }
 } // namespace
+
+TEST (BitCrusher, TruncatesHoldsAndNarrows)
+{
+    using enum BitCrusherProcessor::Param;
+    const auto silentNoise = std::pair (int (BitCrusherProcessor::noise), -100.0f);
+
+    for (const auto sign : { 1.0f, -1.0f })
+        EXPECT_EQ (lastSample (renderWith<BitCrusherProcessor> ({ silentNoise, { spread, 100 }, { bits, 2 } }, constant (sign * 0.3f, 10))),
+                   sign * 0.25f);
+
+    const auto held = renderWith<BitCrusherProcessor> ({ silentNoise, { spread, 100 }, { rateReduction, 4 } },
+                                                       generate (10, [] (int i) { return i / 16.0; }));
+    EXPECT_EQ (largestDifference (held, generate (10, [] (int i) { return (i - i % 4) / 16.0; })), 0);
+
+    const auto input = test::noise (100);
+    const auto mono = renderWith<BitCrusherProcessor> ({ silentNoise, { spread, 0 } }, input);
+    EXPECT_EQ (lastSample (mono, 0), lastSample (mono, 1));
+    EXPECT_NEAR (lastSample (mono), (lastSample (input, 0) + lastSample (input, 1)) / 2, 1e-4);
+}
+
+TEST (BitCrusher, WidensAMonoSignalAsItIsMade)
+{
+    auto output = tail (renderWith<BitCrusherProcessor> ({}, sine (1000, 0.25f, 9600)), 4800);
+    output.addFrom (0, 0, output, 1, 0, 4800, -1);
+
+    EXPECT_GT (rmsOf (output, 1), 0.01);
+    EXPECT_GT (rmsOf (output, 0), 0.001) << "left minus right";
+}
+
+TEST (BitCrusher, ItsNoiseCanFollowTheSignal)
+{
+    using enum BitCrusherProcessor::Param;
+
+    const auto noiseLevel = [] (float mode, float throughFilter)
+    {
+        return rmsOf (renderWith<BitCrusherProcessor> (
+            { { BitCrusherProcessor::noise, -20 }, { spread, 100 }, { noiseMode, mode }, { filterMix, throughFilter } },
+            constant (0, 48000)));
+    };
+
+    EXPECT_EQ (noiseLevel (1, 100), 0);
+    EXPECT_NEAR (noiseLevel (0, 0), 0.1, 0.005);
+    EXPECT_LT (noiseLevel (0, 100), 0.08);
+}
+
+TEST (BitCrusher, ALoadNarrowsTheBitsAndAddsNoLinks)
+{
+    BitCrusherProcessor crusher;
+    crusher.param (BitCrusherProcessor::bits).setParamValue (30);
+
+    for (int round = 0; round < 3; ++round)
+        copyState (crusher, crusher);
+
+    const auto links = crusher.getLFO().getLinks();
+    ASSERT_EQ (links.size(), 2u);
+    EXPECT_EQ (links[0]->getAmount() + links[1]->getAmount(), 1.5f);
+    EXPECT_EQ (crusher.value (BitCrusherProcessor::bits), 24);
+}
 
 TEST (ChebyshevShaper, GivesTheHarmonicOfItsOrderAndNothingForSilence)
 {
