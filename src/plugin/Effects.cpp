@@ -1,9 +1,12 @@
 #include "core/EffectTable.h"
 #include "effects/AudioVisualAP.h"
 #include "effects/BitCrusherProcessor.h"
+#include "effects/ChorusProcessor.h"
 #include "effects/CompressorProcessor.h"
+#include "effects/DelayProcessor.h"
 #include "effects/EnvFollowerProcessor.h"
 #include "effects/EvennaEQAP.h"
+#include "effects/FlangerProcessor.h"
 #include "effects/FlowFilterProcessor.h"
 #include "effects/GaterProcessor.h"
 #include "effects/GlitchProcessor.h"
@@ -12,8 +15,13 @@
 #include "effects/MBandCompressorProcessor.h"
 #include "effects/MultiBandEQProcessor.h"
 #include "effects/OverdriveProcessor.h"
+#include "effects/ReverbProcessor.h"
+#include "effects/RingModProcessor.h"
+#include "effects/SpelunkaProcessor.h"
 #include "effects/StereoizerProcessor.h"
 #include "effects/StutterProcessor.h"
+#include "effects/TremoloProcessor.h"
+#include "effects/VibratoProcessor.h"
 #include "effects/Vocoder.h"
 #include "effects/ZestoraProcessor.h"
 
@@ -34,6 +42,14 @@ std::span<const EffectType> getEffectTable()
     static const std::vector<EffectType> table {
         { 5, "Multi Band EQ", true, make<MultiBandEQProcessor> },
         { 40, "Compressor", true, make<CompressorProcessor> },
+        { 10, "Reverb", true, make<ReverbProcessor> },
+        { 8, "Flanger", true, make<FlangerProcessor> },
+        { 37, "Tremolo", true, make<TremoloProcessor> },
+        { 38, "Vibrato", true, make<VibratoProcessor> },
+        { 39, "Spelunka", true, make<SpelunkaProcessor> },
+        { 15, "Chorus", true, make<ChorusProcessor> },
+        { 4, "Delay", true, make<DelayProcessor> },
+        { 35, "RingMod", true, make<RingModProcessor> },
         { 42, "Graphic Equalizer", true, make<GraphicEQProcessor> },
         { 6, "Evenna EQ", true, make<EvennaEQAP> },
         { 54, "Stereoizer", true, make<StereoizerProcessor> },

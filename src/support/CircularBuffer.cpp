@@ -45,4 +45,26 @@ void CopyFromCircularBuffer (juce::AudioBuffer<float>& block, const juce::AudioB
                     [&] (int channel, int ringIndex, int blockIndex, int length, float from, float to)
                     { block.copyFromWithRamp (channel, blockIndex, ring.getReadPointer (channel, ringIndex), length, from, to); });
 }
+
+void AddToCircularBuffer (juce::AudioBuffer<float>& ring, int writeIndex, const juce::AudioBuffer<float>& block, float startGain,
+                          float endGain)
+{
+    if (writeIndex < 0 || ring.getNumSamples() == 0)
+        return;
+
+    forEachStretch (ring, writeIndex % ring.getNumSamples(), block, startGain, endGain,
+                    [&] (int channel, int ringIndex, int blockIndex, int length, float from, float to)
+                    { ring.addFromWithRamp (channel, ringIndex, block.getReadPointer (channel, blockIndex), length, from, to); });
+}
+
+void AddFromCircularBuffer (juce::AudioBuffer<float>& block, const juce::AudioBuffer<float>& ring, int readIndex, float startGain,
+                            float endGain)
+{
+    if (readIndex < 0 || readIndex >= ring.getNumSamples())
+        return;
+
+    forEachStretch (ring, readIndex, block, startGain, endGain,
+                    [&] (int channel, int ringIndex, int blockIndex, int length, float from, float to)
+                    { block.addFromWithRamp (channel, blockIndex, ring.getReadPointer (channel, ringIndex), length, from, to); });
+}
 } // namespace tessarel

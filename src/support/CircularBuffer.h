@@ -15,4 +15,10 @@ void CopyToCircularBuffer (juce::AudioBuffer<float>& ring, int writeIndex, const
 /** Does nothing for an index outside the ring. */
 void CopyFromCircularBuffer (juce::AudioBuffer<float>& block, const juce::AudioBuffer<float>& ring, int readIndex, float startGain = 1,
                              float endGain = 1);
+
+/** The same two, adding to what is there. */
+void AddToCircularBuffer (juce::AudioBuffer<float>& ring, int writeIndex, const juce::AudioBuffer<float>& block, float startGain = 1,
+                          float endGain = 1);
+void AddFromCircularBuffer (juce::AudioBuffer<float>& block, const juce::AudioBuffer<float>& ring, int readIndex, float startGain = 1,
+                            float endGain = 1);
 } // namespace tessarel

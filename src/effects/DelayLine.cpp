@@ -1,0 +1,67 @@
+#include "effects/DelayLine.h"
+
+#include "support/CircularBuffer.h"
+
+namespace tessarel
+{
+void DelayLine::prepare (double sampleRate, int blockSize)
+{
+    if (const auto length = std::max (int (lengthSeconds * sampleRate), 2 * blockSize); length != lineBuffer.getNumSamples())
+    {
+        lineBuffer.setSize (2, length);
+        lineBuffer.clear();
+        writePosition %= length;
+    }
+
+    blockBuffer.setSize (2, blockSize);
+    filter.prepareToPlay (sampleRate, blockSize);
+}
+
+void DelayLine::write (const juce::AudioBuffer<float>& input) noexcept
+{
+    CopyToCircularBuffer (lineBuffer, writePosition, input);
+}
+
+void DelayLine::addEchoesTo (juce::AudioBuffer<float>& output, juce::MidiBuffer& midi, const Settings& settings) noexcept
+{
+    const auto numSamples = output.getNumSamples();
+    const double farthest = lineBuffer.getNumSamples() - numSamples;
+    const auto delaySamples = std::clamp (settings.delaySamples, double (numSamples), farthest);
+    const auto offsetSamples = std::clamp (settings.offsetSamples, 0.0, farthest - delaySamples);
+
+    blockBuffer.setSize (2, numSamples, false, false, true);
+    read (delaySamples, offsetSamples);
+
+    // Feeding back behind the offset keeps it out of the repeats.
+    AddToCircularBuffer (lineBuffer, getPositionBehind (offsetSamples), blockBuffer, previousFeedback, settings.feedback);
+    previousFeedback = settings.feedback;
+    writePosition = (writePosition + numSamples) % lineBuffer.getNumSamples();
+
+    filter.processBlock (blockBuffer, midi);
+
+    const std::array gains { settings.leftGain, settings.rightGain };
+
+    for (int channel = 0; channel < std::min (output.getNumChannels(), 2); ++channel)
+        output.addFromWithRamp (channel, 0, blockBuffer.getReadPointer (channel), numSamples, previousGains[size_t (channel)],
+                                gains[size_t (channel)]);
+
+    previousGains = gains;
+}
+
+int DelayLine::getPositionBehind (double distance) const noexcept
+{
+    return juce::negativeAwareModulo (int (std::floor (writePosition - distance)), lineBuffer.getNumSamples());
+}
+
+// A new delay time is crossfaded to over the block.
+void DelayLine::read (double delaySamples, double offsetSamples) noexcept
+{
+    const auto hasMoved = ! juce::exactlyEqual (delaySamples, previousDelaySamples);
+    CopyFromCircularBuffer (blockBuffer, lineBuffer, getPositionBehind (delaySamples + offsetSamples), hasMoved ? 0 : 1, 1);
+
+    if (hasMoved)
+        AddFromCircularBuffer (blockBuffer, lineBuffer, getPositionBehind (previousDelaySamples + offsetSamples), 1, 0);
+
+    previousDelaySamples = delaySamples;
+}
+} // namespace tessarel

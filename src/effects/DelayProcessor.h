@@ -1,0 +1,73 @@
+#pragma once
+
+#include "effects/DelayLine.h"
+
+namespace tessarel
+{
+/** "Delay": two tempo-synced echo lines, each with its own level, pan and filter, and an LFO on that filter.
+
+    It passes on its filters' change messages.
+*/
+class DelayProcessor final : public InternalPlugin
+{
+public:
+    static constexpr INTERNAL_PLUGIN_TYPE type = 4;
+    static constexpr int numLines = 2;
+
+    enum Param
+    {
+        enabled,
+        wet,
+        dry
+    };
+
+    enum class LineParam
+    {
+        level,
+        feedback,
+        time,
+        offset,
+        pan,
+        freq,
+        res,
+        filterGain,
+        shape
+    };
+
+    static constexpr int paramsPerLine = int (LineParam::shape) + 1;
+    static constexpr int paramIndex (int line, LineParam which) { return dry + 1 + paramsPerLine * line + int (which); }
+
+    DelayProcessor();
+
+    const juce::String getName() const override { return "Delay"; }
+    double getTailLengthSeconds() const override { return DelayLine::lengthSeconds; }
+    void setPlayHead (juce::AudioPlayHead*) override;
+
+    void saveScene (juce::ValueTree) override;
+    void loadScene (juce::ValueTree) override;
+    void changeListenerCallback (juce::ChangeBroadcaster*) override;
+
+    FlowFilterProcessor& getFilter (int line) noexcept { return lines[size_t (line)].filter; }
+
+    /** Milliseconds. After a pause of half a second between blocks the old echoes are dropped, unless the host renders offline. */
+    std::function<juce::uint32()> clock = juce::Time::getMillisecondCounter;
+
+private:
+    void prepareToPlay_internal (double sampleRate, int blockSize) override;
+    void processBlock_internal (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+
+    MidiParam& lineParam (int line, LineParam which) const noexcept { return param (paramIndex (line, which)); }
+
+    void addLine (int line);
+    void migrateLevels (const juce::ValueTree&);
+    void loadLine (int line, const juce::ValueTree&);
+
+    bool hasHostPaused() noexcept;
+    double toSamples (const MidiParam& duration) const noexcept;
+    void processLine (int line, juce::AudioBuffer<float>&, juce::MidiBuffer&) noexcept;
+
+    std::array<DelayLine, numLines> lines;
+    std::optional<juce::uint32> lastBlockTime;
+    float previousDryGain = 0;
+};
+} // namespace tessarel
