@@ -1,0 +1,32 @@
+#pragma once
+
+#include "ui/SyncRepaintComponent.h"
+
+namespace tessarel
+{
+class InternalPlugin;
+
+/** The last 1000 samples of a processor's left output, positive downwards, over the fading traces of earlier frames.
+
+    It is the only reader of that display queue. Message thread.
+*/
+class OscScope final : public SyncRepaintComponent
+{
+public:
+    /** Without a processor it shows only its background. */
+    explicit OscScope (InternalPlugin*);
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+
+private:
+    juce::Path traceRing (juce::Range<float> levels) const;
+    juce::ColourGradient glowFor (float peak) const;
+
+    InternalPlugin* const processor;
+    juce::Image trail { juce::Image::ARGB, 500, 100, true };
+
+    std::array<float, 1000> ring {};
+    size_t writePos = 0; // Also where the oldest sample is.
+};
+} // namespace tessarel
