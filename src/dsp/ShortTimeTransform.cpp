@@ -72,13 +72,14 @@ void ShortTimeTransform::finishHop() noexcept
 
 void ShortTimeTransform::giveOutput (juce::AudioBuffer<float>& block) noexcept
 {
-    const auto count = std::min (numFinished, block.getNumSamples());
+    const auto count = block.getNumSamples();
+
+    // The most that any block can be short of, all at once, so that there is never a second gap.
+    if (numFinished < count)
+        numFinished += getHopSize() - 1;
 
     for (int channel = 0; channel < std::min (block.getNumChannels(), numChannels); ++channel)
-    {
-        auto* output = block.getWritePointer (channel);
-        std::fill (std::copy_n (finished.getReadPointer (channel), count, output), output + block.getNumSamples(), 0.0f);
-    }
+        block.copyFrom (channel, 0, finished, channel, 0, count);
 
     shiftOut (finished, count, numFinished);
     numFinished -= count;

@@ -6,8 +6,8 @@ namespace tessarel
 {
 /** Cuts up to two channels into Hann-windowed frames a quarter of a frame apart, and overlaps the frames that an effect makes of them.
 
-    The output lags by three quarters of a frame, and is 1.5 times as loud. Blocks that do not end on a hop add to the lag, less than a
-    hop in all, as silence near the start. Audio thread, apart from prepare().
+    The output lags by three quarters of a frame, and is 1.5 times as loud. The first block that does not end on a hop leaves one
+    gap, just short of a hop, which adds to the lag. Audio thread, apart from prepare().
 */
 class ShortTimeTransform
 {
@@ -53,7 +53,8 @@ private:
     std::vector<std::complex<float>> spectrum;
     std::vector<float> outputFrame;
 
-    juce::AudioBuffer<float> inputFrames, overlap, finished;
+    juce::AudioBuffer<float> inputFrames, overlap;
+    juce::AudioBuffer<float> finished; // Silent from numFinished on.
     int numCollected = 0, numFinished = 0;
 };
 } // namespace tessarel

@@ -1,6 +1,7 @@
 #include "effects/ReverbProcessor.h"
 
 #include "dsp/StereoBlocks.h"
+#include "effects/EmbeddedFilter.h"
 
 namespace tessarel
 {
@@ -13,8 +14,7 @@ constexpr float tailGain = 0.5f;
 
 ReverbProcessor::ReverbProcessor() : InternalPlugin (type)
 {
-    appliesOwnMix = filter.appliesOwnMix = true;
-    filter.loadDefaultPreset = false;
+    appliesOwnMix = true;
 
     addLink (mixParam).setSkewFactorFromMidPoint (20);
     mixParam.setDefaultValue (0.5f, true);
@@ -28,35 +28,19 @@ ReverbProcessor::ReverbProcessor() : InternalPlugin (type)
     initParams();
 }
 
-// Each is named after the filter's parameter in its place, even the four that are the LFO's: the names are keys in stored scenes.
 void ReverbProcessor::addFilterParams()
 {
-    const auto addNext = [this] (MidiParam& target, const juce::String& displayName = {}) -> MidiParam&
-    {
-        const auto name = "Filter " + filter.param (getNumParams() - filterEnabled).getName();
-        return addLink (target, name, displayName.isEmpty() ? name : displayName);
-    };
-
-    addNext (filter.param (FlowFilterProcessor::enabled));
-    addNext (filter.param (FlowFilterProcessor::mix));
-    addNext (filter.param (FlowFilterProcessor::freq), "Freq");
-    addNext (filter.param (FlowFilterProcessor::res), "Q");
-    addNext (filter.param (FlowFilterProcessor::drive));
+    embedFilter (*this, filter);
+    addParamGroup (filterMix, lfoPhase, "Filter");
 
     // Stored sounds rely on the depth that the second link adds.
-    lfo = dynamic_cast<WaveGenMod*> (getOrCreateModFor (AutoMod::lfoMod, param (filterFreq)).get());
-    lfo->builtIn = true;
+    lfo = &addBuiltInLFO (*this, filterFreq, lfoFreq);
     lfo->addModLink (param (filterFreq), 0.5f);
-
-    addNext (lfo->freq, "LFO F").updateValue (0);
+    lfo->freq.updateValue (0);
     lfo->freq.setDefaultValue (0, true);
-    addNext (lfo->amp, "LFO %");
-    addNext (lfo->skew);
-    addNext (lfo->phase);
 
-    addNext (filter.param (FlowFilterProcessor::lfoWarp));
-    addNext (filter.param (FlowFilterProcessor::lfoPhase));
-    addParamGroup (filterMix, lfoPhase, "Filter");
+    for (const auto& [index, name] : { std::pair (filterFreq, "Freq"), { filterRes, "Q" }, { lfoFreq, "LFO F" }, { lfoAmp, "LFO %" } })
+        param (index).setName (name);
 }
 
 void ReverbProcessor::setPlayHead (juce::AudioPlayHead* newPlayHead)

@@ -26,7 +26,7 @@ public:
         filterFreq,
         filterRes,
         filterDrive,
-        lfoFreq,
+        lfoFreq, // Hosts know these four as "Filter Slope", "Filter Mode", "Filter LFO Freq" and "Filter LFO Amp".
         lfoAmp,
         lfoSkew,
         lfoPhase,

@@ -56,6 +56,7 @@ TEST_F (Delay, EchoesStartAfterTimeAndOffsetAndRepeatAfterTime)
 
 TEST_F (Delay, WetActsTwiceAndPanCostsThreeDecibelsAtTheCentre)
 {
+    second (Line::feedback).setParamValue (0);
     const auto centreDb = echoDb (respond (50'000), 49500);
 
     first (Line::pan).setParamValue (100);

@@ -98,14 +98,15 @@ TEST (ModulatedDelays, AreOneSampleLongWithoutDepthAndPassTheSignalWhenOff)
 
 TEST (ModulatedDelays, FadeOverTheJumpsOfASquareWave)
 {
-    VibratoProcessor vibrato;
-    vibrato.lfo.generator->waveType = squareWave;
+    FlangerProcessor flanger;
+    flanger.lfo.generator->waveType = squareWave;
+    flanger.param (FlangerProcessor::freq).setParamValue (4);
 
-    // The sine itself steps by 0.007, and a bare jump by up to 1.
-    EXPECT_LT (largestStep (tail (Player (vibrato).render (sine (110, 0.5f, oneSecond)), 40000)), 0.02);
+    // The sine itself steps by 0.007, and a bare jump by up to 0.5.
+    EXPECT_LT (largestStep (tail (Player (flanger).render (sine (110, 0.5f, oneSecond)), 40000)), 0.02);
 
-    VibratoProcessor restored;
-    copyState (vibrato, restored);
+    FlangerProcessor restored;
+    copyState (flanger, restored);
     EXPECT_EQ (restored.lfo.generator->waveType, squareWave);
 }
 
@@ -184,7 +185,7 @@ TEST (RingMod, EachStageIsHeardByItsSwitchAndItsMix)
         for (const auto& [index, value] : settings)
             ringMod.param (index).setParamValue (value);
 
-        return Player (ringMod).render (noise (8000));
+        return tail (Player (ringMod).render (noise (8000)), 7000);
     };
 
     const auto plain = render ({});

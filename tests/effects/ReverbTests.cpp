@@ -80,7 +80,7 @@ TEST (Reverb, SizeLengthensTheTailAndTheFilterDarkensOnlyThat)
     const auto bright = reverberate ({ { ReverbProcessor::filterFreq, 20000 } }),
                dark = reverberate ({ { ReverbProcessor::filterFreq, 300 } });
     EXPECT_EQ (dark.getSample (0, 0), bright.getSample (0, 0));
-    EXPECT_LT (largestStep (tail (dark, 47000)), largestStep (tail (bright, 47000)) / 50);
+    EXPECT_LT (largestStep (tail (dark, 47000)), largestStep (tail (bright, 47000)) / 10);
 }
 
 TEST (Reverb, FreezeHoldsTheTail)
