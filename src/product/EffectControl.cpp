@@ -1,5 +1,6 @@
 #include "product/EffectControl.h"
 
+#include "browser/PresetBrowserLayout.h"
 #include "shell/AP_Layout.h"
 #include "style/StyleSheet.h"
 

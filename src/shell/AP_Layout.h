@@ -115,6 +115,5 @@ private:
 };
 
 /** These open a processor's panels, which go when it does. */
-void showPresetBrowser (InternalPlugin&);
 void showPresetSavePanel (InternalPlugin&);
 } // namespace tessarel

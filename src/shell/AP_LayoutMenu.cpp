@@ -48,8 +48,6 @@ void flip (std::atomic<bool>& flag)
 }
 } // namespace
 
-void showPresetBrowser (InternalPlugin&) {}
-
 void showPresetSavePanel (InternalPlugin&) {}
 
 void AP_Layout::launchAccountUI() {}

@@ -2,6 +2,7 @@
 
 #include "core/Panels.h"
 #include "style/StyleSheet.h"
+#include "ui/Bevel.h"
 #include "ui/Displays.h"
 #include "ui/Screen.h"
 
@@ -169,19 +170,7 @@ void SettingsWindow::paint (juce::Graphics& g)
     if (isOpaque())
         g.fillAll (background);
 
-    g.setColour (background);
-    g.fillRoundedRectangle (area.reduced (1.0f), cornerSize);
-
-    const auto strokeBevel = [&] (juce::Colour near, juce::Colour far, float inset)
-    {
-        g.setGradientFill ({ near, area.getRelativePoint (0.2f, 0.2f), far, area.getRelativePoint (0.9f, 0.9f), true });
-        g.drawRoundedRectangle (area.reduced (inset), cornerSize, 1.5f);
-    };
-
-    const auto lit = background.withMultipliedBrightness (1.35f);
-    const auto shaded = hueByPosition (background.withMultipliedBrightness (0.75f), area.getWidth());
-    strokeBevel (lit, shaded, 1.5f);
-    strokeBevel (shaded, lit, 0.75f);
+    paintBevelledPanel (g, area, background);
 
     const auto titleBar = area.withHeight (titleBarHeight);
     g.setGradientFill (juce::ColourGradient::vertical (outline.withAlpha (0.6f), outline.withAlpha (0.33f), titleBar));
