@@ -1,6 +1,7 @@
 #include "browser/SearchBox.h"
 
 #include "style/StyleSheet.h"
+#include "ui/Bevel.h"
 
 namespace tessarel
 {
@@ -91,19 +92,7 @@ void SearchBox::paintHint (juce::Graphics& g)
 
 void SearchBox::paintOutline (juce::Graphics& g)
 {
-    auto top = findColour (StyleSheet::outlineColourId).withMultipliedBrightness (0.5f);
-    auto bottom = hueByPosition (findColour (StyleSheet::panelColourId), (float) getWidth());
-
-    const auto brightenIf = [&] (bool condition, float topFactor, float bottomFactor)
-    {
-        top = top.withMultipliedBrightness (condition ? topFactor : 1.0f);
-        bottom = bottom.withMultipliedBrightness (condition ? bottomFactor : 1.0f);
-    };
-
-    brightenIf (isMouseOverOrDragging(), 1.2f, 1.25f);
-    brightenIf (hasKeyboardFocus (true), 1.4f, 1.5f);
-
-    g.setGradientFill (juce::ColourGradient::vertical (top, bottom, getLocalBounds()));
+    g.setGradientFill (getFrameGradient (*this));
     g.drawRoundedRectangle (getLocalBounds().toFloat().reduced (0.5f), 0.5f * (float) getHeight(), 1.0f);
 }
 } // namespace tessarel

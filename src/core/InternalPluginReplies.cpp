@@ -58,7 +58,10 @@ void InternalPlugin::handleReply (const API_Adaptor::Response& reply)
 
     if (reply.isFrom (endpoint::getUserInfo))
     {
-        if (tree.hasProperty ("email"))
+        // The user who was asked about may have signed out since.
+        const auto askedId = parameterOf (reply.url, "user_id");
+
+        if (tree.hasProperty ("email") && (askedId.isEmpty() || askedId.getIntValue() == sharedData->getUserId()))
             sharedData->update_FW_UserData (tree);
     }
     else if (reply.isFrom (endpoint::updatePreset) || reply.isFrom (endpoint::uploadPreset))

@@ -1,5 +1,6 @@
 #include "shell/AP_Layout.h"
 
+#include "account/PresetSavePanel.h"
 #include "browser/PresetBrowserLayout.h"
 #include "host/EffectsHost.h"
 #include "style/StyleSheet.h"

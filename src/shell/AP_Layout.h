@@ -113,7 +113,4 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AP_Layout)
 };
-
-/** These open a processor's panels, which go when it does. */
-void showPresetSavePanel (InternalPlugin&);
 } // namespace tessarel

@@ -1,3 +1,4 @@
+#include "account/AccountUI.h"
 #include "shell/AP_Layout.h"
 #include "shell/AudioSettingsLayout.h"
 #include "shell/ColorShifter.h"
@@ -48,9 +49,10 @@ void flip (std::atomic<bool>& flag)
 }
 } // namespace
 
-void showPresetSavePanel (InternalPlugin&) {}
-
-void AP_Layout::launchAccountUI() {}
+void AP_Layout::launchAccountUI()
+{
+    showPanelFor (processor, "My Account", std::make_unique<AccountUI>());
+}
 
 bool AP_Layout::offersAudioSettings() const
 {

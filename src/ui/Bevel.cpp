@@ -1,6 +1,6 @@
 #include "ui/Bevel.h"
 
-#include "style/Drawing.h"
+#include "style/StyleSheet.h"
 
 namespace tessarel
 {
@@ -21,5 +21,17 @@ void paintBevelledPanel (juce::Graphics& g, juce::Rectangle<float> area, juce::C
     const auto shaded = hueByPosition (colour.withMultipliedBrightness (0.75f), area.getWidth());
     strokeBevel (lit, shaded, 1.5f);
     strokeBevel (shaded, lit, 0.75f);
+}
+
+juce::ColourGradient getFrameGradient (const juce::Component& framed)
+{
+    const auto isHovered = framed.isMouseOverOrDragging (true), isFocused = framed.hasKeyboardFocus (true);
+
+    const auto top = framed.findColour (StyleSheet::outlineColourId)
+                         .withMultipliedBrightness (0.5f * (isHovered ? 1.2f : 1.0f) * (isFocused ? 1.4f : 1.0f));
+    const auto bottom = hueByPosition (framed.findColour (StyleSheet::panelColourId), (float) framed.getWidth())
+                            .withMultipliedBrightness ((isHovered ? 1.25f : 1.0f) * (isFocused ? 1.5f : 1.0f));
+
+    return juce::ColourGradient::vertical (top, bottom, framed.getLocalBounds());
 }
 } // namespace tessarel

@@ -1,6 +1,7 @@
 #include "ui/ImageBox.h"
 
 #include "style/StyleSheet.h"
+#include "ui/Bevel.h"
 #include "ui/Shine.h"
 #include "web/API_Adaptor.h"
 #include "web/LocalFiles.h"
@@ -137,14 +138,7 @@ void ImageBox::paintLoadingDots (juce::Graphics& g)
 
 void ImageBox::paintFrame (juce::Graphics& g)
 {
-    const auto isHovered = isMouseOverOrDragging(), isFocused = hasKeyboardFocus (false);
-
-    const auto top =
-        findColour (StyleSheet::outlineColourId).withMultipliedBrightness (0.5f * (isHovered ? 1.2f : 1.0f) * (isFocused ? 1.4f : 1.0f));
-    const auto bottom = hueByPosition (findColour (StyleSheet::panelColourId), (float) getWidth())
-                            .withMultipliedBrightness ((isHovered ? 1.25f : 1.0f) * (isFocused ? 1.5f : 1.0f));
-
-    g.setGradientFill (juce::ColourGradient::vertical (top, bottom, getLocalBounds()));
+    g.setGradientFill (getFrameGradient (*this));
     g.drawRect (getLocalBounds(), 2);
 }
 

@@ -15,11 +15,13 @@ constexpr size_t maxRequestBytes = 4095;
 constexpr juce::uint32 requestTimeoutMs = 2000;
 constexpr int pollMs = 50;
 
-constexpr std::string_view confirmationPage =
-    "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n\r\n"
-    "<style> body {background-color: #223; color:#ccb; font-family:Inter;} </style><html><body><center><br/><br/>"
-    "<h1 style='color:#ff9;'>Login Successful!</h1><p>You can close this window and return to the application.</p>"
-    "</center></body></html>";
+std::string makePage (const std::string& outcome)
+{
+    return "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n\r\n"
+           "<style> body {background-color: #223; color:#ccb; font-family:Inter;} </style><html><body><center><br/><br/>"
+           "<h1 style='color:#ff9;'>"
+           + outcome + "</h1><p>You can close this window and return to the application.</p></center></body></html>";
+}
 
 /** 128 bits that nobody can guess; empty if the system has none to give. */
 juce::String makeState()
@@ -103,17 +105,18 @@ void PartnerLoginManager::run()
             continue;
 
         const std::unique_ptr<juce::StreamingSocket> connection (listener->waitForNextConnection());
-        const auto received = connection != nullptr ? findCode (readRequestLine (*connection)) : juce::String();
+        const auto received = connection != nullptr ? findCode (readRequestLine (*connection)) : std::nullopt;
 
-        if (received.isEmpty())
+        if (! received)
             continue;
 
         {
             const juce::ScopedLock lock (codeLock);
-            code = received;
+            code = *received;
         }
 
-        connection->write (confirmationPage.data(), (int) confirmationPage.size());
+        const auto page = makePage (received->isEmpty() ? "Login Failed" : "Login Successful!");
+        connection->write (page.data(), (int) page.size());
         discardRestOfRequest (*connection);
         sendChangeMessage();
         return;
@@ -145,9 +148,12 @@ juce::String PartnerLoginManager::readRequestLine (juce::StreamingSocket& connec
     return {};
 }
 
-juce::String PartnerLoginManager::findCode (const juce::String& requestLine) const
+std::optional<juce::String> PartnerLoginManager::findCode (const juce::String& requestLine) const
 {
     const juce::URL target (juce::StringArray::fromTokens (requestLine, " ", {})[1]);
-    return parameterOf (target, "state") == state ? parameterOf (target, "code") : juce::String();
+    const auto received = parameterOf (target, "code");
+    const auto isAnswer = parameterOf (target, "state") == state && (received.isNotEmpty() || parameterOf (target, "error").isNotEmpty());
+
+    return isAnswer ? std::optional (received) : std::nullopt;
 }
 } // namespace tessarel

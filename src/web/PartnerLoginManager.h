@@ -11,8 +11,7 @@ namespace tessarel
     API_Adaptor::loginWithGoogle(). Call it on the message thread.
 */
 class PartnerLoginManager final : public juce::Thread,
-                                  public juce::ChangeBroadcaster,
-                                  private juce::DeletedAtShutdown
+                                  public juce::ChangeBroadcaster
 {
 public:
     PartnerLoginManager();
@@ -24,6 +23,7 @@ public:
     /** Listens on the first free port of six, and returns it; 0 when all are taken. */
     int startListener (int firstPort);
 
+    /** Empty when the user has refused. */
     juce::String getCode() const;
     int getPort() const { return port; }
     juce::String getRedirectUri() const;
@@ -34,7 +34,7 @@ private:
     void run() override;
     void stopListener();
     juce::String readRequestLine (juce::StreamingSocket&) const;
-    juce::String findCode (const juce::String& requestLine) const;
+    std::optional<juce::String> findCode (const juce::String& requestLine) const;
 
     int port = defaultPort;
     juce::String state; // Proves that a redirect answers our own request. Changed only while the thread is stopped.

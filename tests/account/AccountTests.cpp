@@ -1,0 +1,394 @@
+#include "account/AccountUI.h"
+#include "account/PresetSavePanel.h"
+#include "library/LibraryManager.h"
+#include "style/Drawing.h"
+#include "support/Folders.h"
+#include "support/Links.h"
+#include "support/TreeFormats.h"
+#include "tests/support/Files.h"
+#include "tests/support/Input.h"
+#include "tests/support/MessageLog.h"
+#include "tests/support/Pictures.h"
+#include "tests/support/StandInService.h"
+#include "tests/support/TestProcessor.h"
+#include "ui/SettingsWindow.h"
+#include "web/CurrentUser.h"
+#include "web/JsonToJuce.h"
+#include "web/LocalFiles.h"
+
+#include <gtest/gtest.h>
+
+namespace tessarel::test
+{
+namespace
+{
+using Messages = std::vector<std::string>;
+
+void press (juce::Component& parent, const juce::String& name)
+{
+    auto* button = findChild<juce::Button> (parent, name);
+    ASSERT_NE (button, nullptr) << name;
+    button->triggerClick();
+    deliverMessages();
+}
+
+struct Account : testing::Test
+{
+    Account()
+    {
+        auto settings = getServiceSettings();
+        settings.makerSite = "https://maker.example";
+        settings.googleClientId = "client";
+        setServiceSettings (settings);
+
+        setLinkOpener (
+            [this] (const juce::String& address)
+            {
+                opened.add (address);
+                return true;
+            });
+    }
+
+    ~Account() override { setLinkOpener (nullptr); }
+
+    void signIn()
+    {
+        shared->update_FW_UserData (treeFromJson (juce::JSON::toString (ada), "user").setProperty ("userId", ada["id"], nullptr));
+    }
+
+    void open (int section = 0)
+    {
+        window.emplace (ui.emplace());
+        Mouse (*findChild<AccountUI::SectionSelector> (*ui)).click ({ 50, 50 + 117 * section });
+    }
+
+    CredentialField& field (const juce::String& name) { return *findChild<CredentialField> (*ui, name); }
+
+    void enter (const juce::String& name, const juce::String& text)
+    {
+        field (name).showEditor();
+        field (name).getCurrentTextEditor()->setText (text, false);
+        field (name).hideEditor (false);
+    }
+
+    void submit (const juce::String& userName, const juce::String& password)
+    {
+        enter ("username", userName);
+        enter ("password", password);
+        press (*ui, "submit");
+    }
+
+    void takePicture (const juce::String& name)
+    {
+        ASSERT_TRUE (waitUntil ([] { return ! juce::Desktop::getInstance().getAnimator().isAnimating(); }));
+        savePicture (renderToImage (*ui, 1.25f), name);
+    }
+
+    StandInService service;
+    juce::var ada = service.addAccount ("ada@example.com", "mypassword1");
+    juce::SharedResourcePointer<MySharedData> shared;
+    MessageLog messages;
+    juce::StringArray opened;
+    std::optional<AccountUI> ui;
+    std::optional<TestWindow> window;
+};
+
+TEST_F (Account, SignsInAndKeepsTheUserButNotThePassword)
+{
+    open();
+    takePicture ("account-tiles");
+    press (*ui, "Ferrowind");
+
+    enter ("password", "mypassword1");
+    EXPECT_EQ (getVisibleText (field ("password")), "***********");
+    EXPECT_EQ (field ("password").createAccessibilityHandler()->getTitle(), "***********");
+    takePicture ("account-sign-in");
+
+    submit ("ada", "mypassword1");
+    const auto request = service.getRequestsTo (endpoint::login).at (0);
+    EXPECT_EQ (request.describeFields(), "email=ada&password=mypassword1");
+    EXPECT_FALSE (request.target.contains ("password"));
+
+    ASSERT_TRUE (waitUntil ([this] { return findChild (*ui, "Logout")->isVisible(); }));
+    EXPECT_FALSE (findChild<LoginLayout> (*ui)->isVisible());
+    EXPECT_EQ (getVisibleText (field ("password")), "password");
+    takePicture ("account-profile");
+
+    const auto stored = readTreeFile (settingsDir().getChildFile ("user"));
+    EXPECT_EQ (stored["id"], ada["id"]);
+    EXPECT_FALSE (stored.toXmlString().contains ("mypassword1"));
+}
+
+TEST_F (Account, OnlyAReplyWithARealIdSignsIn)
+{
+    open();
+    press (*ui, "Ferrowind");
+
+    for (const auto* reply : { "", R"({"id":null,"email":"a"})", R"({"id":0})", R"({"id":7,"error_message":"No"})" })
+    {
+        service.answerWith (endpoint::login, reply);
+        submit ("ada", "password");
+        EXPECT_EQ (messages.take(), Messages { "Login Failed" }) << reply;
+        EXPECT_EQ (shared->getUserData().getNumProperties(), 0) << reply;
+    }
+
+    EXPECT_EQ (service.countRequestsTo (endpoint::login), 4) << "A typed text counts even when it reads like the placeholder";
+}
+
+TEST_F (Account, SignsUpOnlyWithEveryFieldFilledAndConfirmed)
+{
+    open();
+    press (*ui, "Ferrowind");
+    press (*ui, "Sign Up");
+    takePicture ("account-sign-up");
+
+    enter ("email", "bo@example.com");
+    submit ("bo", "");
+    EXPECT_EQ (messages.take(), Messages { "Login Failed" });
+
+    enter ("password confirm", "secrte");
+    submit ("bo", "secret");
+    EXPECT_EQ (messages.take(), Messages { "Passwords Do Not Match" });
+    EXPECT_EQ (service.countRequestsTo (endpoint::registerCustomer), 0);
+
+    enter ("password confirm", "secret");
+    press (*ui, "submit");
+    EXPECT_EQ (service.getRequestsTo (endpoint::registerCustomer).at (0).describeFields(),
+               "email=bo@example.com&password=secret&user_name=bo");
+    EXPECT_TRUE (shared->is_Logged_In());
+}
+
+TEST_F (Account, ComesBackFromGoogleWhetherRefusedOrSignedIn)
+{
+    auto& panel = showPanel ("My Account", std::make_unique<AccountUI>());
+    const auto sent = [this] (const char* name) { return parameterOf (juce::URL (opened.strings.getLast()), name); };
+
+    const auto redirect = [&] (const juce::String& query)
+    {
+        const auto request = "GET /?" + query + " HTTP/1.1\r\n\r\n";
+        juce::StreamingSocket browser;
+        ASSERT_TRUE (browser.connect ("127.0.0.1", juce::URL (sent ("redirect_uri")).getPort(), 30'000));
+        browser.write (request.toRawUTF8(), request.length());
+        browser.waitUntilReady (true, 30'000);
+    };
+
+    press (panel, "Google");
+    EXPECT_FALSE (panel.isVisible());
+    redirect ("error=access_denied&state=" + sent ("state"));
+    ASSERT_TRUE (messages.waitFor ("Login Failed"));
+    EXPECT_TRUE (panel.isVisible());
+
+    press (panel, "Google");
+    redirect ("code=forged&state=wrong");
+    redirect ("code=good&state=" + sent ("state"));
+    ASSERT_TRUE (waitUntil ([this] { return shared->is_Logged_In(); }));
+    EXPECT_TRUE (panel.isVisible());
+
+    const auto requests = service.getRequestsTo (endpoint::googleLogin);
+    ASSERT_EQ (requests.size(), 1u);
+    EXPECT_EQ (requests[0].describeFields(), "code=good&redirect_uri=" + sent ("redirect_uri"));
+    SettingsWindow::closeAllSettingsWindows();
+}
+
+TEST_F (Account, SendsAChangedNameAndKeepsShowingIt)
+{
+    ada.getDynamicObject()->setProperty ("name", "Ada");
+    signIn();
+    service.stall (endpoint::getUserInfo);
+    open();
+
+    auto& name = *findChild<ProfileField> (*ui, "userName");
+    name.onFocusLost();
+    name.setText ("Ada L");
+    name.onFocusLost();
+    deliverMessages();
+
+    const auto requests = service.getRequestsTo (endpoint::setUserInfo);
+    ASSERT_EQ (requests.size(), 1u);
+    EXPECT_EQ (requests[0].describeFields(), "user_email=ada@example.com&name=Ada L");
+    EXPECT_EQ (name.getText(), "Ada L");
+    service.behaveNormally (endpoint::getUserInfo);
+}
+
+TEST_F (Account, ALateReplyDoesNotUndoALogout)
+{
+    signIn();
+    service.stall (endpoint::getUserInfo);
+    writeFile (UserImageBox::getProfileImageFile(), "picture");
+
+    TestProcessor processor (TestProcessor::master);
+    open();
+    ASSERT_TRUE (waitUntil ([this] { return service.countRequestsTo (endpoint::getUserInfo) == 3; }));
+
+    press (*ui, "Logout");
+    service.behaveNormally (endpoint::getUserInfo);
+
+    // The page has a client of its own, whose reply is given a further round trip to arrive.
+    ASSERT_TRUE (waitUntil ([&] { return ! processor.apiAdaptor->isBusy(); }));
+    API_Adaptor().getUserInfo ((int) ada["id"], true);
+    deliverMessages();
+
+    EXPECT_EQ (shared->getUserData().getNumProperties(), 0);
+    EXPECT_FALSE (UserImageBox::getProfileImageFile().exists());
+    EXPECT_TRUE (findChild<LoginLayout> (*ui)->isVisible());
+}
+
+TEST_F (Account, UploadsTheMiddleOfAPictureAndShowsItAgainFromTheService)
+{
+    signIn();
+    UserImageBox box;
+    box.setImage (writeFile (appDir().getChildFile ("broken.png"), "not a picture"));
+    EXPECT_FALSE (UserImageBox::getProfileImageFile().exists());
+
+    juce::Image image (juce::Image::RGB, 300, 200, true);
+    image.clear ({ 50, 0, 200, 200 }, juce::Colours::white);
+    const auto file = appDir().getChildFile ("me.png");
+    juce::PNGImageFormat().writeImageToStream (image, *file.createOutputStream());
+    box.setImage (file);
+
+    ASSERT_EQ (service.countRequestsTo (endpoint::uploadProfileImage), 1);
+    EXPECT_EQ (service.getRequestsTo (endpoint::uploadProfileImage)[0].files.at ("profile_image").fileName, "Profile Image.jpeg");
+
+    UserImageBox other;
+    other.setUserToDisplay (ada["id"]);
+    ASSERT_TRUE (waitUntil ([&] { return other.getImage().isValid(); }));
+    EXPECT_EQ (countPixels (other.getImage(), [] (juce::Colour c) { return c.getBrightness() > 0.8f; }), 80 * 80);
+}
+
+TEST_F (Account, NewsActionsGoToTheLibraryTheBrowserOrNowhere)
+{
+    const juce::String archive ("https://127.0.0.1:1/pack.zip");
+
+    for (const auto& address : juce::StringArray { "/bin/true", "https://maker.example/offer", archive })
+    {
+        auto entry = service.addNews ("New presets", "Forty new sounds for keys and drums, made by people who play them every day.");
+        entry.getDynamicObject()->setProperty ("action", "Open");
+        entry.getDynamicObject()->setProperty ("action_url", address);
+    }
+
+    open (1);
+    auto& list = *findChild<NewsList> (*ui);
+    ASSERT_TRUE (waitUntil ([&] { return list.getNumChildComponents() == 3; }));
+    EXPECT_EQ (list.getHeight(), 460);
+    takePicture ("account-news");
+
+    // The library clears the way for an archive that it is about to fetch.
+    const auto stale = writeFile (getLocalFileForDownload (juce::URL (archive)), "old");
+
+    for (int y = 2; auto* card : list.getChildren())
+    {
+        EXPECT_EQ (card->getBounds(), juce::Rectangle (2, std::exchange (y, y + 152), 366, 150));
+        press (*card, {});
+    }
+
+    EXPECT_EQ (opened, juce::StringArray ("https://maker.example/offer"));
+    EXPECT_FALSE (stale.exists());
+}
+
+TEST_F (Account, ListsUpdatesAndOnlyOpensTheProductPage)
+{
+    shared->update_FW_UserData (treeFromJson (R"({"Same":{"version":1.5},"OldOne":{"version":1.5}})", "user"));
+    const auto needless = writeFile (updateDir().getChildFile ("Same.pkg"), "x");
+    const auto waiting = writeFile (updateDir().getChildFile ("Here.pkg"), "x");
+
+    service.addVersion ("Same", "1.50", "https://maker.example/files/Same.pkg");
+    service.addVersion ("Old One", "1.60");
+    service.addVersion ("Here", "2", "https://maker.example/files/Here.pkg");
+
+    for (int i = 0; i < 20; ++i)
+        service.addVersion ("Other " + juce::String (i), "1");
+
+    open (2);
+    auto& panel = *findChild<UpdatePanel> (*ui);
+    ASSERT_TRUE (waitUntil ([&] { return panel.getHeight() == 585; }));
+    takePicture ("account-updates");
+
+    const auto buttonOf = [&] (const char* product) { return findChild<juce::TextButton> (*findChild (panel, product)); };
+
+    for (const auto& [product, text] :
+         { std::pair ("Same", "Up To Date"), { "Old One", "Get Update" }, { "Here", "Install" }, { "Other 0", "Download" } })
+        EXPECT_EQ (buttonOf (product)->getButtonText(), text);
+
+    EXPECT_FALSE (needless.exists());
+    EXPECT_TRUE (waiting.exists());
+
+    Mouse (*buttonOf ("Old One")).click();
+    EXPECT_EQ (opened, juce::StringArray ("https://maker.example/products/OldOne"));
+}
+
+TEST (UpdateFiles, NothingOutsideTheUpdatesFolderIsNamedOrDeleted)
+{
+    writeFile (updateDir().getChildFile ("folder/old.exe"), "x");
+    const auto outside = writeFile (appDir().getChildFile ("Elsewhere/mine.pkg"), "x");
+    outside.getParentDirectory().createSymbolicLink (updateDir().getChildFile ("link"), false);
+
+    for (const juce::String path : { "", "/..", "/%2E%2E", "/~", "/%5Cetc%5Cpasswd", "/../../x.png", "/folder" })
+        EXPECT_EQ (UpdatePanel::getUpdateFileForURL (juce::URL ("https://maker.example" + path)), juce::File()) << path;
+
+    UpdatePanel::deleteInstallersOlderThan (juce::Time::getCurrentTime() + juce::RelativeTime::hours (1));
+    EXPECT_FALSE (updateDir().getChildFile ("folder/old.exe").exists());
+    EXPECT_TRUE (outside.exists());
+}
+
+//==============================================================================
+struct SavePanel : Account
+{
+    void save (const juce::String& title)
+    {
+        findChild<juce::TextEditor> (*panel, "name")->setText (title);
+        press (*panel, "save");
+    }
+
+    TestProcessor processor;
+    std::optional<PresetSavePanel> panel;
+};
+
+TEST_F (SavePanel, WritesThePresetAndUploadsItForASignedInUser)
+{
+    EXPECT_FALSE (findChild (panel.emplace (&processor), "save")->isEnabled());
+
+    signIn();
+    processor.setMetadata ({ "Preset", { { "name", "Old" }, { "id", 99 }, { "pack", "Pads" } } });
+    const TestWindow host (panel.emplace (&processor));
+    savePicture (renderToImage (*panel->getParentComponent(), 1.25f), "save-panel");
+
+    findChild<juce::TextEditor> (*panel, "tags")->setText (" a, bb ,c,dd, x y ");
+    save ("my_cool preset");
+    EXPECT_FALSE (panel->isVisible());
+
+    const auto preset = readPresetFile (presetDir().getChildFile ("Test Processor/User/My Cool Preset.fx"));
+    EXPECT_EQ (preset["tags"].toString(), "bb,dd,x y");
+    EXPECT_EQ (preset["product_version"].toString(), "9.33");
+    EXPECT_FALSE (preset.hasProperty ("id"));
+    EXPECT_TRUE (processor.getPresetsList().contains ("My Cool Preset"));
+
+    ASSERT_TRUE (messages.waitFor ("Preset Saved"));
+    EXPECT_TRUE (service.getRequestsTo (endpoint::uploadPreset).at (0).files.contains ("preset_file"));
+}
+
+TEST_F (SavePanel, WithoutAServiceItSavesButRefusesWhatCannotBeAFile)
+{
+    setServiceSettings ({});
+    writeFile (getPresetLocation ("Test Processor", "Pads", "Warm"), "<Preset name='Warm'/>");
+    const auto blocker = writeFile (presetDir().getChildFile ("Test Processor/User"), "in the way");
+    const auto before = listFiles (presetDir());
+    panel.emplace (&processor);
+
+    for (const auto* title : { "name", "", " _ ", "../x", "*", "a?", "~x", "..", "Unwritable" })
+    {
+        save (title);
+        EXPECT_EQ (messages.take().size(), 1u) << title;
+        EXPECT_TRUE (panel->isVisible()) << title;
+        EXPECT_EQ (processor.getCurrentPresetName(), "") << title;
+    }
+
+    EXPECT_EQ (listFiles (presetDir()), before);
+
+    blocker.deleteFile();
+    save ("Mine");
+    EXPECT_TRUE (getPresetLocation ("Test Processor", "User", "Mine").existsAsFile());
+    EXPECT_FALSE (processor.apiAdaptor->isBusy());
+    EXPECT_EQ (messages.take(), Messages {});
+}
+} // namespace
+} // namespace tessarel::test
