@@ -18,7 +18,7 @@ define check
 	xvfb-run -a -s '-screen 0 1920x1200x24 -noreset' ctest --preset $1 -j $(JOBS) $(if $(ONLY),-R '$(ONLY)')
 endef
 
-.PHONY: bench all setup run service test asan tsan install format
+.PHONY: soak fuzz bench all setup run service test asan tsan install format
 .NOTPARALLEL:
 
 all: setup
@@ -28,7 +28,13 @@ setup:
 	@scripts/setup
 
 run: all
+ifdef DISPLAY
 	build/bin/Tessarel
+else
+	@echo 'There is no display, so here is a drum loop through filter, delay and reverb instead: build/demo.wav'
+	build/bin/tessarel-rig loop build/loop.wav
+	build/bin/tessarel-rig render --chain 2,4,10 --set 1:Mix=40 --set 2:Mix=30 build/loop.wav build/demo.wav
+endif
 
 service: setup
 	$(call build,release,tessarel-service)
@@ -39,6 +45,20 @@ test: setup
 
 asan tsan: setup
 	$(call check,$@)
+
+# The short soak of `make test`, for MINUTES on end. PRESET may be asan or tsan.
+MINUTES ?= 10
+PRESET ?= release
+
+soak: export TESSAREL_SOAK_SECONDS = $(shell echo $$(( $(MINUTES) * 60 )))
+soak: setup
+	$(call build,$(PRESET),tessarel-tests)
+	LSAN_OPTIONS=suppressions=tests/leaks.supp TSAN_OPTIONS=suppressions=tests/races.supp:detect_deadlocks=0 \
+		xvfb-run -a $(call folder,$(PRESET))/bin/tessarel-tests --gtest_filter='SoakThreads.*'
+
+fuzz: setup
+	$(call build,fuzz,tessarel-fuzz)
+	scripts/fuzz build/fuzz $(MINUTES) $(JOBS)
 
 bench: setup
 	$(call build,release,tessarel-bench)

@@ -19,6 +19,9 @@ void addTimedRow (const juce::String& name, double budgetMs, std::function<void 
 /** The same, but counting the time of every thread. */
 void addBackgroundRow (const juce::String& name, double budgetMs, std::function<void (benchmark::State&)> run);
 
+/** A figure that is not a time: `measure` runs once. */
+void addMeasuredRow (const juce::String& name, double budget, const juce::String& unit, std::function<double()> measure);
+
 /** A static one of these adds its file's rows once JUCE is running. */
 struct Rows
 {

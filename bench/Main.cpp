@@ -20,6 +20,8 @@ struct Budget
 {
     double limit = 0;
     bool isAudio = false;
+    juce::String unit = "ms";
+    std::optional<double> measured; ///< In place of the time taken.
 };
 
 std::map<std::string, Budget> budgets;
@@ -93,7 +95,7 @@ private:
     void addRun (const std::string& name, double seconds)
     {
         const auto budget = budgets[name];
-        const auto nsPerFrame = 1e9 * seconds / blockLength, ms = 1e3 * seconds;
+        const auto nsPerFrame = 1e9 * seconds / blockLength, figure = budget.measured.value_or (1e3 * seconds);
 
         if (name == unitRow)
             unitNs = nsPerFrame;
@@ -102,7 +104,8 @@ private:
             addLine ({ name, juce::String (nsPerFrame, 1), juce::String (nsPerFrame / unitNs, 2), juce::String (budget.limit) },
                      nsPerFrame / unitNs > budget.limit);
         else
-            addLine ({ name, juce::String (ms, 2) + " ms", "-", juce::String (budget.limit) + " ms" }, ms > budget.limit);
+            addLine ({ name, juce::String (figure, 2) + " " + budget.unit, "-", juce::String (budget.limit) + " " + budget.unit },
+                     figure > budget.limit);
     }
 
     void addLine (const juce::StringArray& cells, bool isOverBudget)
@@ -143,6 +146,17 @@ void addTimedRow (const juce::String& name, double budgetMs, std::function<void 
 void addBackgroundRow (const juce::String& name, double budgetMs, std::function<void (benchmark::State&)> run)
 {
     addRow (name, { budgetMs, false }, std::move (run))->MeasureProcessCPUTime();
+}
+
+void addMeasuredRow (const juce::String& name, double budget, const juce::String& unit, std::function<double()> measure)
+{
+    const auto run = [=] (benchmark::State& state)
+    {
+        for (auto _ : state)
+            budgets[name.toStdString()].measured = measure();
+    };
+
+    addRow (name, { budget, false, unit }, run)->Iterations (1);
 }
 } // namespace tessarel::bench
 

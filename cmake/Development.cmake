@@ -47,3 +47,14 @@ add_executable(tessarel-service EXCLUDE_FROM_ALL tests/programs/Service.cpp test
 tessarel_own_code(tessarel-service)
 target_include_directories(tessarel-service PRIVATE "${PROJECT_SOURCE_DIR}")
 target_link_libraries(tessarel-service PRIVATE Tessarel PkgConfig::HTTPLIB)
+
+option(TESSAREL_FUZZ "Instrument our code for libFuzzer, and offer the target tessarel-fuzz" OFF)
+
+if(TESSAREL_FUZZ)
+    target_compile_options(TessarelCode PRIVATE -fsanitize=fuzzer-no-link)
+
+    add_executable(tessarel-fuzz EXCLUDE_FROM_ALL tests/programs/Fuzz.cpp)
+    tessarel_own_code(tessarel-fuzz)
+    target_link_libraries(tessarel-fuzz PRIVATE TessarelRig)
+    target_link_options(tessarel-fuzz PRIVATE -fsanitize=fuzzer)
+endif()

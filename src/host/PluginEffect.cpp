@@ -159,6 +159,10 @@ HostedProcessor::Ptr PluginEffect::swapHosted (HostedProcessor::Ptr next)
 {
     const juce::ScopedLock lock (slotLock);
     const std::scoped_lock pointer (pointerLock);
+
+    if (hosted != nullptr)
+        declicker.expectJump();
+
     loaded = next != nullptr;
     return std::exchange (hosted, std::move (next));
 }
@@ -287,17 +291,23 @@ void PluginEffect::setPlayHead (juce::AudioPlayHead* playHead)
 
 void PluginEffect::processBlock (juce::AudioBuffer<float>& block, const juce::MidiBuffer& midi)
 {
-    if (! loaded)
+    if ((! loaded && declicker.isIdle()) || block.getNumSamples() == 0)
         return;
 
+    const juce::ScopedLock lock (slotLock);
+    declicker.noteInput (block);
+
+    if (hosted != nullptr)
+        blendInHosted (block, midi);
+
+    declicker.smoothOutput (block);
+}
+
+void PluginEffect::blendInHosted (juce::AudioBuffer<float>& block, const juce::MidiBuffer& midi)
+{
     mixParam.processMidi (midi);
     enabledParam.processMidi (midi);
     processLearntMidi (midi);
-
-    const juce::ScopedLock lock (slotLock);
-
-    if (hosted == nullptr)
-        return;
 
     hosted->pushParams();
     auto& output = hosted->process (block, midi);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "host/Declicker.h"
 #include "host/HostedProcessor.h"
 
 namespace tessarel
@@ -96,6 +97,7 @@ private:
     void loadSlotParams (const juce::ValueTree& node);
     void applyLiveMode();
     void refreshProxies();
+    void blendInHosted (juce::AudioBuffer<float>&, const juce::MidiBuffer&);
 
     const juce::SharedResourcePointer<MySharedData> sharedData;
 
@@ -107,6 +109,7 @@ private:
     std::atomic<int> fadeSamples { 1000 };
     std::atomic<float> wetLevel { 0 };
     WetRamp wetRamp { 0 };
+    Declicker declicker;
 
     juce::ScopedMessageBox errorBox;
 

@@ -210,7 +210,22 @@ void PadVisualiser::drawTrail (juce::Graphics& g)
     }
 }
 
-void PadVisualiser::drawEngageGlow (juce::Graphics& g) const
+void PadVisualiser::drawEngageGlow (juce::Graphics& g)
+{
+    // A gradient over the whole pad is costly, and this one's colour drifts too slowly to need it every frame.
+    constexpr auto framesPerGlow = 10;
+
+    if (--framesUntilNewGlow <= 0 || engageGlow.getBounds().toFloat() != area)
+    {
+        engageGlow = renderEngageGlow();
+        framesUntilNewGlow = framesPerGlow;
+    }
+
+    g.setColour (juce::Colours::black);
+    g.drawImageAt (engageGlow, 0, 0);
+}
+
+juce::Image PadVisualiser::renderEngageGlow() const
 {
     const auto dark = pad.findColour (StyleSheet::deepBackgroundColourId);
     juce::ColourGradient vignette (dark.withAlpha (0.0f), area.getCentre(), dark.withAlpha (0.5f), area.getRelativePoint (1.0f, 2.0f / 3),
@@ -218,7 +233,10 @@ void PadVisualiser::drawEngageGlow (juce::Graphics& g) const
     vignette.addColour (0.5, glowColour.withAlpha (0.05f));
     vignette.addColour (0.75, dark.withAlpha (0.1f));
 
+    juce::Image image (juce::Image::ARGB, (int) area.getWidth(), (int) area.getHeight(), true);
+    juce::Graphics g (image);
     g.setGradientFill (vignette);
     g.fillAll();
+    return image;
 }
 } // namespace tessarel

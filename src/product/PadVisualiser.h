@@ -27,7 +27,8 @@ private:
     juce::Path makeRose() const;
     void drawPoint (juce::Graphics&, int pointIndex, const juce::Path& waveform, const juce::Path& rose) const;
     void drawTrail (juce::Graphics&);
-    void drawEngageGlow (juce::Graphics&) const;
+    void drawEngageGlow (juce::Graphics&);
+    juce::Image renderEngageGlow() const;
 
     float sampleAt (size_t age) const { return waveBuffer[((size_t) waveWriteIndex + age) % waveBuffer.size()]; }
 
@@ -44,6 +45,8 @@ private:
     float zoom = 0.97f, spin = 0.01f, fade = 0.7f;
     Point centre { 0.5f, 0.5f };
     juce::Colour glowColour;
+    juce::Image engageGlow;
+    int framesUntilNewGlow = 0;
 
     std::optional<Point> trailPoint;
     juce::Line<float> lastSegment;

@@ -314,19 +314,19 @@ void AP_Layout::paintModeMark (juce::Graphics& g)
 
 void AP_Layout::paintLighting (juce::Graphics& g)
 {
-    const auto background = findColour (StyleSheet::backgroundColourId);
+    // Kept at the screen's own resolution, since resampling it would cost a fifth of every frame.
+    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const auto look = std::pair (findColour (StyleSheet::backgroundColourId), scale);
 
-    if (! lighting.isValid() || std::exchange (litBackground, background) != background)
-        lighting = renderLighting();
+    if (std::exchange (litLook, look) != look || ! lighting.isValid())
+        lighting = renderLighting (scale);
 
-    // It is too soft to need smoothing, which would cost every frame.
     g.setOpacity (1);
-    g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
-    g.drawImageAt (lighting, 0, 0);
+    g.drawImageTransformed (lighting, juce::AffineTransform::scale (1 / scale));
 }
 
 /** A vignette that leans towards the middle of the monitor. Narrow windows get none. */
-juce::Image AP_Layout::renderLighting() const
+juce::Image AP_Layout::renderLighting (float scale) const
 {
     const auto centre = getLocalBounds().getCentre().toFloat();
     const auto light = centre + (getMonitorArea (*this).getCentre() - getScreenBounds().getCentre()).toFloat() / 2;
@@ -339,8 +339,10 @@ juce::Image AP_Layout::renderLighting() const
     gradient.addColour (0.5, background.withAlpha (0.025f));
     gradient.addColour (0.8, background.withAlpha (0.66f * strength).withRotatedHue (0.05f));
 
-    juce::Image image (juce::Image::ARGB, std::max (1, getWidth()), std::max (1, getHeight()), true);
+    const auto pixels = (getLocalBounds().toFloat() * scale).getSmallestIntegerContainer();
+    juce::Image image (juce::Image::ARGB, std::max (1, pixels.getWidth()), std::max (1, pixels.getHeight()), true);
     juce::Graphics g (image);
+    g.addTransform (juce::AffineTransform::scale (scale));
     g.setGradientFill (gradient);
     g.fillAll();
     return image;

@@ -74,7 +74,7 @@ private:
     void followState();
     void paintModeMark (juce::Graphics&);
     void paintLighting (juce::Graphics&);
-    juce::Image renderLighting() const;
+    juce::Image renderLighting (float scale) const;
 
     bool offerKeyToParams (const juce::KeyPress&, bool isDown);
 
@@ -106,8 +106,8 @@ private:
     bool isCompact = false, isShownOn = true;
     Mode shownMode = Mode::normal;
 
-    juce::Image lighting; ///< Invalid when it has to be drawn again.
-    juce::Colour litBackground;
+    juce::Image lighting;                   ///< Invalid when it has to be drawn again.
+    std::pair<juce::Colour, float> litLook; ///< The background and the pixel scale that it was drawn for.
     juce::Point<int> litPosition;
     FrameClock clock { *this, 10.0, [this] { followState(); } };
 

@@ -86,6 +86,7 @@ TEST_F (ProductEditor, LaysOutItsThreeTabs)
 
 TEST_F (ProductEditor, APressPlaysThePadAndAudioMovesItsPicture)
 {
+    product.editControlPoint (0, [] (auto& point) { point = { .start = { 0.4f, 0.6f }, .end = { 1, 0 } }; });
     open();
     Mouse mouse (*pad);
     mouse.press ({ 138, 414 });
@@ -102,7 +103,7 @@ TEST_F (ProductEditor, APressPlaysThePadAndAudioMovesItsPicture)
         before = std::exchange (after, renderToImage (*pad));
     }
 
-    const auto colour = product.getControl (1).getParam()->getColor();
+    const auto colour = product.getControl (0).getParam()->getColor();
     EXPECT_GT (countDifferentPixels (before, after), 1000);
     EXPECT_GT (countPixels (after, [&] (juce::Colour c) { return c.getSaturation() > 0.4f && hueDistance (c, colour) < 0.05f; }), 100);
     picture ("played");

@@ -16,7 +16,7 @@ namespace
 bool testsViews (const juce::String& sourceFile)
 {
     const auto layer = sourceFile.fromLastOccurrenceOf ("tests/", false, false).upToFirstOccurrenceOf ("/", false, false);
-    return juce::StringArray { "style", "ui", "browser", "account", "shell", "editors", "product" }.contains (layer);
+    return juce::StringArray { "style", "ui", "browser", "account", "shell", "editors", "product", "plugin" }.contains (layer);
 }
 } // namespace
 
