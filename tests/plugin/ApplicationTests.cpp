@@ -38,22 +38,25 @@ class RunningApplication
 public:
     RunningApplication()
     {
-        EXPECT_TRUE (process.start (juce::StringArray (builtFile ("Tessarel").getFullPathName()), 0));
-        EXPECT_TRUE (waitUntil ([&] { return (window = runCommand ("xdotool search --onlyvisible --name ^Tessarel$")).isNotEmpty(); }));
+        EXPECT_TRUE (process.start (juce::StringArray (builtFile ("Tessarel").getFullPathName()), juce::ChildProcess::wantStdErr));
+        EXPECT_TRUE (waitUntil ([] { return runCommand (findWindow).isNotEmpty(); }));
     }
 
     ~RunningApplication() { process.kill(); }
 
     void send (int x, int y, const juce::String& action) const
     {
-        runCommand ("xdotool mousemove --window " + window + " " + juce::String (x) + " " + juce::String (y) + " " + action);
+        runCommand (findWindow + " mousemove --window %1 " + juce::String (x) + " " + juce::String (y));
+        runCommand ("xdotool " + action);
     }
 
     /** Closes the window, and returns the state that the application has left for its next start. */
     juce::ValueTree quit()
     {
         EXPECT_TRUE (
-            repeatUntil ([&] { return ! process.isRunning(); }, [&] { runCommand ("xdotool windowactivate " + window + " key alt+F4"); }));
+            repeatUntil ([&] { return ! process.isRunning(); }, [&] { runCommand ("xdotool key alt+F4"); }));
+        EXPECT_EQ (process.getExitCode(), 0u) << process.readAllProcessOutput();
+        EXPECT_EQ (crashLogFile().loadFileAsString(), "");
 
         const auto settings = readTreeFile (settingsDir().getChildFile ("Tessarel.settings"));
         const auto* session = settings["lastSession"].getBinaryData();
@@ -61,8 +64,9 @@ public:
     }
 
 private:
+    static inline const juce::String findWindow = "xdotool search --onlyvisible --name ^Tessarel$";
+
     juce::ChildProcess process;
-    juce::String window;
 };
 } // namespace
 
@@ -94,6 +98,7 @@ TEST (Application, ANewUserLoadsAnEffectPlaysThePadAndFindsBothAgain)
 
     const auto effectIn = [] (const juce::ValueTree& state)
     { return state.getChildWithName ("effectsChain").getChild (0)["pluginName"].toString(); };
+    ASSERT_TRUE (left.isValid());
     EXPECT_TRUE (effectIn (left).startsWith ("custom-")) << effectIn (left);
     EXPECT_NEAR ((double) left.getChildWithName ("X")["value"], 75, 2);
     EXPECT_NEAR ((double) left.getChildWithName ("Y")["value"], 75, 2);
