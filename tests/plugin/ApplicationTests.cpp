@@ -38,7 +38,7 @@ class RunningApplication
 public:
     RunningApplication()
     {
-        EXPECT_TRUE (process.start (juce::StringArray (builtFile ("Tessarel").getFullPathName()), juce::ChildProcess::wantStdErr));
+        EXPECT_TRUE (process.start (juce::StringArray (builtFile ("Tessarel").getFullPathName()), 0));
         EXPECT_TRUE (waitUntil ([] { return runCommand (findWindow).isNotEmpty(); }));
     }
 
@@ -53,9 +53,8 @@ public:
     /** Closes the window, and returns the state that the application has left for its next start. */
     juce::ValueTree quit()
     {
-        EXPECT_TRUE (
-            repeatUntil ([&] { return ! process.isRunning(); }, [&] { runCommand ("xdotool key alt+F4"); }));
-        EXPECT_EQ (process.getExitCode(), 0u) << process.readAllProcessOutput();
+        EXPECT_TRUE (repeatUntil ([&] { return ! process.isRunning(); }, [&] { runCommand ("xdotool key alt+F4"); }));
+        EXPECT_EQ (process.getExitCode(), 0u);
         EXPECT_EQ (crashLogFile().loadFileAsString(), "");
 
         const auto settings = readTreeFile (settingsDir().getChildFile ("Tessarel.settings"));
@@ -75,7 +74,9 @@ TEST (Application, ANewUserLoadsAnEffectPlaysThePadAndFindsBothAgain)
     juce::ChildProcess windowManager;
     ASSERT_TRUE (windowManager.start ("openbox", 0));
     const juce::ScopeGuard stopWindowManager { [&] { windowManager.kill(); } };
-    ASSERT_TRUE (waitUntil ([] { return runCommand ("xdotool get_num_desktops").isNotEmpty(); }));
+
+    // An application that starts before it finds no way to be asked to close, and is killed instead.
+    ASSERT_TRUE (waitUntil ([] { return runCommand ("xdotool get_num_desktops").getIntValue() > 0; }));
 
     juce::ValueTree left;
 
