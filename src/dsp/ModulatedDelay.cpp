@@ -17,7 +17,7 @@ juce::AudioBuffer<float>& ModulatedDelay::process (const juce::AudioBuffer<float
                                                    double baseSamples) noexcept
 {
     const auto numSamples = block.getNumSamples(), length = delayBuffer.getNumSamples();
-    const auto startPosition = getReadPosition();
+    const auto startPosition = wrap (writePosition - 1 - lastDelaySamples);
 
     CopyToCircularBuffer (delayBuffer, writePosition, block);
     writePosition = (writePosition + numSamples) % length;
@@ -28,8 +28,7 @@ juce::AudioBuffer<float>& ModulatedDelay::process (const juce::AudioBuffer<float
     resampler.resampleFromCircularBuffer (delayBuffer, wetBuffer, readSteps.data(), startPosition, numSamples);
     fadeOverJumps (startPosition);
 
-    writeShare = float (writePosition) / float (length);
-    readShare = float (getReadPosition() / length);
+    delayShare = float (lastDelaySamples / length);
     return wetBuffer;
 }
 

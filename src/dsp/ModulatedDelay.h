@@ -8,7 +8,7 @@ namespace tessarel
 /** The moving stereo delay of the vibrato, the chorus and the flanger.
 
     Where a wave with steps makes the read position jump, the old position fades out under the new one. The output fades in over its first
-    1000 samples. Audio thread, apart from prepare() and getHeads().
+    1000 samples. Audio thread, apart from prepare() and getDelayShare().
 */
 class ModulatedDelay
 {
@@ -21,18 +21,11 @@ public:
     juce::AudioBuffer<float>& process (const juce::AudioBuffer<float>& block, std::span<const float> wave, double sweepSamples,
                                        double baseSamples = 0) noexcept;
 
-    /** Where the ring is written and read, as shares of its length. */
-    struct Heads
-    {
-        float write, read;
-    };
-
-    /** Any thread. */
-    Heads getHeads() const noexcept { return { writeShare, readShare }; }
+    /** Any thread. The delay at the end of the last block, as a share of the ring. */
+    float getDelayShare() const noexcept { return delayShare; }
 
 private:
     double wrap (double position) const noexcept;
-    double getReadPosition() const noexcept { return wrap (writePosition - 1 - lastDelaySamples); }
 
     void planSteps (std::span<const float> wave, double sweepSamples, double baseSamples) noexcept;
     void fadeOverJumps (double startPosition) noexcept;
@@ -44,6 +37,6 @@ private:
 
     int writePosition = 0;
     double lastSweepSamples = 0, lastDelaySamples = 0;
-    std::atomic<float> writeShare { 0.0f }, readShare { 0.0f };
+    std::atomic<float> delayShare { 0.0f };
 };
 } // namespace tessarel

@@ -14,6 +14,7 @@ public:
     AudioVisualAP();
 
     const juce::String getName() const override { return "AudioVisual"; }
+    juce::Component* createNativeUI() override;
     void setPlayHead (juce::AudioPlayHead*) override;
     void loadScene (juce::ValueTree) override { sendChangeMessage(); }
 

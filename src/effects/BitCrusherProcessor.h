@@ -39,6 +39,8 @@ public:
     BitCrusherProcessor();
 
     const juce::String getName() const override { return "BitCrusher"; }
+    juce::Component* createNativeUI() override;
+    juce::AudioProcessorEditor* createEditor() override;
     void setPlayHead (juce::AudioPlayHead*) override;
 
     void saveScene (juce::ValueTree) override;

@@ -24,10 +24,13 @@ public:
     ~ChorusProcessor() override { retireParams(); }
 
     const juce::String getName() const override { return "Chorus"; }
+    juce::Component* createNativeUI() override;
+    juce::AudioProcessorEditor* createEditor() override;
     void loadScene (juce::ValueTree) override;
     void parameterValueChanged (int index, float normalised) override;
 
-    ModulatedDelay::Heads getHeads() const noexcept { return line.getHeads(); }
+    /** Any thread. The present delay, as a share of the one second that the chorus remembers. */
+    float getDelayShare() const noexcept { return line.getDelayShare(); }
 
 private:
     void prepareToPlay_internal (double sampleRate, int blockSize) override;

@@ -40,6 +40,8 @@ public:
     DelayProcessor();
 
     const juce::String getName() const override { return "Delay"; }
+    juce::Component* createNativeUI() override;
+    juce::AudioProcessorEditor* createEditor() override;
     double getTailLengthSeconds() const override { return DelayLine::lengthSeconds; }
     void setPlayHead (juce::AudioPlayHead*) override;
 

@@ -30,6 +30,8 @@ public:
     FlangerProcessor();
 
     const juce::String getName() const override { return "Flanger"; }
+    juce::Component* createNativeUI() override;
+    juce::AudioProcessorEditor* createEditor() override;
     void loadScene (juce::ValueTree) override;
 
 private:

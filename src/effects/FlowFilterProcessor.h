@@ -6,6 +6,8 @@
 
 namespace tessarel
 {
+class FilterGraph;
+
 /** "FlowFilter": the filter effect. The delay, the reverb and others embed it, and link to its parameters by index.
 
     It has an LFO of its own, which moves nothing until it is linked to a parameter. The model and the type are set, and the
@@ -34,6 +36,8 @@ public:
     FlowFilterProcessor();
 
     const juce::String getName() const override { return "FlowFilter"; }
+    juce::Component* createNativeUI() override;
+    juce::AudioProcessorEditor* createEditor() override;
     void reset() override { creativeFilter.reset(); }
     void setPlayHead (juce::AudioPlayHead*) override;
 
@@ -51,6 +55,9 @@ public:
         ATTENUATION in dB, and at most 24.
     */
     void refreshResponseCurve (int numPoints);
+
+    /** For the view of an effect that embeds this filter. */
+    std::unique_ptr<FilterGraph> createFilterGraph();
 
     CreativeFilter creativeFilter;
 

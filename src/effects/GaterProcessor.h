@@ -24,6 +24,7 @@ public:
     GaterProcessor();
 
     const juce::String getName() const override { return "Chance Gate"; }
+    juce::Component* createNativeUI() override;
 
     void saveScene (juce::ValueTree node) override { sequencer.saveScene (node); }
     void loadScene (juce::ValueTree node) override { sequencer.loadScene (node); }

@@ -52,6 +52,8 @@ public:
     GlitchProcessor();
 
     const juce::String getName() const override { return "Glitch Machine"; }
+    juce::Component* createNativeUI() override;
+    juce::AudioProcessorEditor* createEditor() override;
     double getTailLengthSeconds() const override;
     void setPlayHead (juce::AudioPlayHead*) override;
 
@@ -60,6 +62,7 @@ public:
 
     /** Any thread. Where the slice is being read within its measure, 0..1. */
     float getPlayPosPercent() const noexcept;
+    int getMeasureSamples() const noexcept { return captureBuffer.getNumSamples() / numMeasures; }
 
     /** The one that moves the filter's cutoff. */
     WaveGenMod& getLFO() const noexcept { return *lfo; }
@@ -85,7 +88,6 @@ private:
     void prepareToPlay_internal (double sampleRate, int blockSize) override;
     void processBlock_internal (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
 
-    int getMeasureSamples() const noexcept { return captureBuffer.getNumSamples() / numMeasures; }
     int getSliceSamples() const noexcept;
     int getSliceEndAt (float atSpeed) const noexcept;
     void dropSlice() noexcept;

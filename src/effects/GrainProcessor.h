@@ -17,6 +17,7 @@ public:
     GrainProcessor();
 
     const juce::String getName() const override { return "Grain"; }
+    juce::Component* createNativeUI() override;
 
     /** Audio thread. Moves the grain on by "Grain Tempo", taken as a number of measures, and cuts it again. */
     void triggerGrainMove() noexcept;

@@ -37,6 +37,7 @@ public:
     ReverbProcessor();
 
     const juce::String getName() const override { return "Reverb"; }
+    juce::Component* createNativeUI() override;
     void setPlayHead (juce::AudioPlayHead*) override;
 
     void saveScene (juce::ValueTree node) override { filter.saveToTree (node); }

@@ -42,6 +42,8 @@ public:
     RingModProcessor();
 
     const juce::String getName() const override { return "RingMod"; }
+    juce::Component* createNativeUI() override;
+    juce::AudioProcessorEditor* createEditor() override;
     void setPlayHead (juce::AudioPlayHead*) override;
     bool isLoading() const override;
 

@@ -28,6 +28,7 @@ public:
     ~StereoizerProcessor() override { retireParams(); }
 
     const juce::String getName() const override { return "Stereoizer"; }
+    juce::Component* createNativeUI() override;
 
     /** Either edge of the band pushes the other ahead of itself. */
     void parameterValueChanged (int index, float normalised) override;

@@ -25,6 +25,8 @@ public:
     StutterProcessor();
 
     const juce::String getName() const override { return "Stutter"; }
+    juce::Component* createNativeUI() override;
+    juce::AudioProcessorEditor* createEditor() override;
     void loadScene (juce::ValueTree) override;
 
     AudioNode thruNode { "thru" }, stutterNode { "stutter" };

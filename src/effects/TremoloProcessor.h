@@ -21,6 +21,8 @@ public:
     TremoloProcessor();
 
     const juce::String getName() const override { return "Tremolo"; }
+    juce::Component* createNativeUI() override;
+    juce::AudioProcessorEditor* createEditor() override;
 
 private:
     void prepareToPlay_internal (double sampleRate, int blockSize) override;

@@ -23,6 +23,8 @@ public:
     VibratoProcessor();
 
     const juce::String getName() const override { return "Vibrato"; }
+    juce::Component* createNativeUI() override;
+    juce::AudioProcessorEditor* createEditor() override;
 
 private:
     void prepareToPlay_internal (double sampleRate, int blockSize) override;

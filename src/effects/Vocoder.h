@@ -21,6 +21,8 @@ public:
     ~Vocoder() override { retireParams(); }
 
     const juce::String getName() const override { return "Vocoder"; }
+    juce::Component* createNativeUI() override;
+    juce::AudioProcessorEditor* createEditor() override;
     void parameterValueChanged (int, float) override { announceChange(); }
 
 private:

@@ -219,7 +219,7 @@ void XY_Graph::paint_XY_Indicators (juce::Graphics& g)
     }
 }
 
-void XY_Graph::drawFrequencyGrid (juce::Graphics& g)
+void XY_Graph::drawFrequencyGrid (juce::Graphics& g, int highestDb)
 {
     const auto text = findColour (StyleSheet::textColourId);
     const auto width = (float) getWidth(), height = (float) getHeight();
@@ -238,7 +238,7 @@ void XY_Graph::drawFrequencyGrid (juce::Graphics& g)
             drawMark ({ std::trunc (x), 0, 1, height }, hz < 1000 ? juce::String (hz) : juce::String (hz / 1000) + "k",
                       { x + 2, height - 14, 40, 12 }, juce::Justification::left);
 
-    for (int db = -24; db <= 24; db += 6)
+    for (int db = -24; db <= highestDb; db += 6)
         if (const auto y = getYforGain ((float) db); y > 0.0f && y < height)
             drawMark ({ 0, std::trunc (y), width, 1 }, juce::String (db), { 0, y - 14, 18, 12 }, juce::Justification::right);
 }

@@ -39,7 +39,7 @@ public:
     void paint_XY_Indicators (juce::Graphics&);
 
     /** A labelled grid, placed by getXforF() and getYforGain(). */
-    void drawFrequencyGrid (juce::Graphics&);
+    void drawFrequencyGrid (juce::Graphics&, int highestDb = 24);
 
     void mouseDown (const juce::MouseEvent&) override;
     void mouseDrag (const juce::MouseEvent&) override;
