@@ -107,6 +107,9 @@ void CircleScope::paint (juce::Graphics& g)
     drift();
     std::swap (images[0], images[1]);
     drawFrame (images[0], images[1]);
+
+    // The feedback has made the picture soft enough.
+    g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
     g.drawImage (images[0], area);
 
     const auto middle = area.getCentreY();

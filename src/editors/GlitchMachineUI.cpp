@@ -76,19 +76,23 @@ void GlitchMachineUI::resized()
     glitchMeter.setBounds (thruMeter.getBounds().withRightX (getWidth()));
 
     const auto left = meterWidth + gap, right = getWidth() - left;
-    layOutCentre (left, (right - left) * 2 / 3);
+    layOutCentre (left, float (right - left) * 2 / 3);
     layOutSide (sequenceView.getRight() + gap, right - sequenceView.getRight() - gap);
 }
 
-void GlitchMachineUI::layOutCentre (int left, int width)
+void GlitchMachineUI::layOutCentre (int left, float width)
 {
-    inputView.setBounds (left, 0, width, 2 * getHeight() / 9 - gap);
-    sequenceView.setBounds (left, inputView.getBottom() + gap, width, getHeight() / 2);
+    inputView.setBounds (left, 0, int (width), 2 * getHeight() / 9 - gap);
+    sequenceView.setBounds (left, inputView.getBottom() + gap, int (width), getHeight() / 2);
 
     const auto top = sequenceView.getBottom() + 20;
-    const juce::Rectangle knob (left, top, (width - gap) / 8, getHeight() - top);
-    placeInRow ({ length, repeats, decay, pan }, knob);
-    placeInRow ({ pitchChance, pitchShift, pitchRamp, reverseChance }, knob.withX (slider (pan).getRight() + gap));
+    const auto knobWidth = (width - gap) / 8;
+
+    for (auto x = float (left); const auto knob : { length, repeats, decay, pan, pitchChance, pitchShift, pitchRamp, reverseChance })
+    {
+        slider (knob).setBounds (int (x), top, int (knobWidth), getHeight() - top);
+        x += knobWidth + (knob == pan ? gap : 0);
+    }
 }
 
 void GlitchMachineUI::layOutSide (int left, int width)

@@ -23,7 +23,7 @@ public:
 
 private:
     void addMeter (AudioLevelIndicator&, MidiParam& volume, const juce::String& caption);
-    void layOutCentre (int left, int width);
+    void layOutCentre (int left, float width);
     void layOutSide (int left, int width);
     void paintHeader (juce::Graphics&, const juce::String& text, int firstKnob, int lastKnob) const;
 

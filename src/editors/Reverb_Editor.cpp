@@ -23,6 +23,7 @@ Reverb_Editor::Reverb_Editor (ReverbProcessor* reverb)
         setCaption (knob, reverb->param (knob).getName());
 
     lfoGraph.linkXY (&reverb->param (lfoFreq), &reverb->param (lfoAmp));
+    reverb->filter.enabledParam.getParam()->setIconPath (StyleSheet::getDefault().powerIcon.getPath());
     filterButton.onClick = [this] { refreshUI(); };
 
     addAndMakeVisible (lfoGraph);

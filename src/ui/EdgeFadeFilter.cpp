@@ -64,6 +64,8 @@ void EdgeFadeFilter::applyEffect (juce::Image& source, juce::Graphics& destinati
                     reinterpret_cast<juce::PixelARGB*> (pixels.getPixelPointer (x, y))->multiplyAlpha (level);
     }
 
+    // The source is already at the display's resolution, so smoothing would only blur it, and slowly.
+    destination.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
     destination.setOpacity (1.0f);
     destination.drawImageAt (faded, 0, 0);
 }

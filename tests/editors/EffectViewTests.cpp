@@ -46,9 +46,13 @@ struct Shown
     TestWindow window;
 };
 
+/** Without the meta knobs, of which a rack makes two that move nothing. */
 juce::String stateAsText (InternalPlugin& effect)
 {
-    return effect.SaveStateNode (true).toXmlString();
+    const auto state = effect.SaveStateNode (true);
+    auto modulators = state.getChildWithName ("modulators");
+    modulators.removeChild (modulators.getChildWithName ("metaMods"), nullptr);
+    return state.toXmlString();
 }
 
 void clickAt (juce::Component& component, float x, float y)
@@ -224,7 +228,7 @@ TEST (FilterView, HasItsLayoutAndASyncSwitchThatStartsFromTheFlag)
     Mouse (view.syncButton).click();
     EXPECT_FALSE (filter.syncToHost);
 
-    view.setSize (699, 400);
+    editor->setSize (500, 400);
     EXPECT_EQ (graph.getBounds(), view.getLocalBounds());
     EXPECT_FALSE (view.slider (FlowFilterProcessor::freq).isVisible());
 }
@@ -301,7 +305,7 @@ TEST (GlitchView, HasItsLayout)
     EXPECT_EQ (shown.find<ChanceSequenceUI>().getBounds(), Area (44, 84, 541, 190));
     EXPECT_EQ (shown.find<FilterGraph>().getBounds(), Area (606, 84, 252, 175));
     EXPECT_EQ (shown.find<ADSR_ControlUI>().getBounds(), Area (591, 278, 267, 102));
-    EXPECT_EQ (shown.view->slider (GlitchProcessor::reverseChance).getBounds(), Area (517, 294, 67, 86));
+    EXPECT_EQ (shown.view->slider (GlitchProcessor::reverseChance).getBounds(), Area (518, 294, 67, 86));
 }
 
 TEST (StutterView, APressPlaysTheEffectAndOnlyLiveModeLetsGo)
