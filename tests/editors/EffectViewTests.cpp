@@ -78,6 +78,7 @@ TEST_P (EffectViewThreads, OpensAtItsSizeAndChangesNothingWhileAudioRuns)
 {
     const auto effect = makeEffect (GetParam().type);
     Player player (*effect);
+    player.render (noise (512));
     const auto before = stateAsText (*effect);
 
     {
@@ -329,6 +330,17 @@ TEST (StutterView, APressPlaysTheEffectAndOnlyLiveModeLetsGo)
         EXPECT_EQ (stutter.isTriggered(), ! isLive);
         EXPECT_FALSE (stutter.param (StutterProcessor::grainPosition).isGesturing());
     }
+}
+
+TEST (StutterView, ItsMeterShowsTheInput)
+{
+    StutterProcessor stutter;
+    const Shown shown (stutter);
+    Player (stutter).render (noise (9600));
+
+    const auto picture = renderToImage (shown.find<AudioLevelIndicator> ("Thru"));
+    savePicture (picture, "stutter meter");
+    EXPECT_GT (countPixels (picture, [] (juce::Colour colour) { return colour.getSaturation() > 0.8f && colour.getAlpha() > 128; }), 500);
 }
 
 TEST (StutterView, ItsSwitchesStartFromTheEffects)
