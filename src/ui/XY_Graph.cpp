@@ -17,6 +17,19 @@ float limitToUnit (float value)
     return juce::jlimit (0.0f, 1.0f, value);
 }
 
+/** Windows open a hair below their design size, where smoothing costs a third of a frame and gains nothing. */
+void drawUnblurred (juce::Graphics& g, const juce::Image& image, juce::Rectangle<float> area)
+{
+    const juce::Graphics::ScopedSaveState state (g);
+    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor() * area.getWidth() / (float) image.getWidth();
+
+    if (std::abs (scale - 1.0f) < 0.025f)
+        g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
+
+    g.setOpacity (1.0f);
+    g.drawImage (image, area);
+}
+
 void drawDot (juce::Graphics& g, juce::Point<float> centre, juce::Colour colour)
 {
     const auto dot = juce::Rectangle (dotDiameter, dotDiameter).withCentre (centre);
@@ -187,8 +200,7 @@ void XY_Graph::paintPicture (juce::Graphics& g)
     if (! isLive && ! std::exchange (isGrey, true))
         getFrontImage().desaturate();
 
-    g.setOpacity (1.0f);
-    g.drawImage (getFrontImage(), getLocalBounds().toFloat());
+    drawUnblurred (g, getFrontImage(), getLocalBounds().toFloat());
 
     if (isLive && showIndicators)
         paint_XY_Indicators (g);
