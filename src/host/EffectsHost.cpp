@@ -39,13 +39,13 @@ EffectsHost* InternalPlugin::getEffectsHost() const noexcept
 
 //==============================================================================
 EffectsHost::EffectsHost (InternalPlugin& master)
-    : owner (master), mixParam (ParamSpec { .name = "FX Mix",
-                                            .displayName = "Master FX Mix",
-                                            .range = { 0, 100 },
-                                            .units = "%",
-                                            .whole = true,
-                                            .initial = 100,
-                                            .resetPosition = 1 }),
+    : ObjectWithParamArray (Growth::onDemand), owner (master), mixParam (ParamSpec { .name = "FX Mix",
+                                                                                     .displayName = "Master FX Mix",
+                                                                                     .range = { 0, 100 },
+                                                                                     .units = "%",
+                                                                                     .whole = true,
+                                                                                     .initial = 100,
+                                                                                     .resetPosition = 1 }),
       enableParam (ParamSpec { .name = "FX Enable", .initial = 1, .resetPosition = 1, .button = ButtonMode::toggle }),
       name ("Effect Host " + juce::String (++effectsHostCount))
 {

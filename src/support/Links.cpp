@@ -19,9 +19,14 @@ bool openInBrowser (const juce::String& address)
 }
 } // namespace
 
+bool isWebAddress (const juce::String& text)
+{
+    return text.startsWithIgnoreCase ("http://") || text.startsWithIgnoreCase ("https://");
+}
+
 bool openLink (const juce::String& address)
 {
-    if (! address.startsWithIgnoreCase ("http://") && ! address.startsWithIgnoreCase ("https://"))
+    if (! isWebAddress (address))
         return false;
 
     return replacementOpener ? replacementOpener (address) : openInBrowser (address);

@@ -4,6 +4,9 @@
 
 namespace tessarel
 {
+/** Whether it is an http or https address. */
+bool isWebAddress (const juce::String& text);
+
 /** Opens an http or https address in the user's browser. Returns false for any other address, or on failure. */
 bool openLink (const juce::String& address);
 
