@@ -28,6 +28,7 @@ TessGraph::TessGraph (TessarelProcessor& shown) : XY_Graph (&shown, TessarelProc
 {
     triggerParam = &product.param (TessarelProcessor::engage);
     setOpaque (true);
+    canvas.setEdgeFadeEnabled (false);
     canvas.setVisible (! editMode);
     cpChange->addChangeListener (this);
 }
@@ -62,6 +63,27 @@ void TessGraph::refreshGraph()
 {
     if (visualiser.drawFrame (getBackImage(), getFrontImage()))
         flipImages();
+}
+
+/** Fades the picture's edges into the plain background. The canvas's own fade would resample the whole pad a second time. */
+void TessGraph::paintInfo (juce::Graphics& g)
+{
+    const auto background = findColour (StyleSheet::deepBackgroundColourId);
+    const auto bounds = getLocalBounds().toFloat();
+    const auto inner = bounds.reduced (0.03f * bounds.getWidth());
+    const auto clear = background.withAlpha (0.0f);
+
+    for (const auto& [rim, inside] : { std::pair (bounds.getX(), inner.getX()), { bounds.getRight(), inner.getRight() } })
+    {
+        g.setGradientFill (juce::ColourGradient::horizontal (background, rim, clear, inside));
+        g.fillRect (bounds.withLeft (std::min (rim, inside)).withRight (std::max (rim, inside)));
+    }
+
+    for (const auto& [rim, inside] : { std::pair (bounds.getY(), inner.getY()), { bounds.getBottom(), inner.getBottom() } })
+    {
+        g.setGradientFill (juce::ColourGradient::vertical (background, rim, clear, inside));
+        g.fillRect (bounds.withTop (std::min (rim, inside)).withBottom (std::max (rim, inside)));
+    }
 }
 
 //==============================================================================

@@ -20,6 +20,7 @@ public:
     bool isNearControl (juce::Point<float> pixel, int pointIndex) const;
 
     void refreshGraph() override;
+    void paintInfo (juce::Graphics&) override;
 
     void paint (juce::Graphics&) override;
     void resized() override;
