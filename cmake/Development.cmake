@@ -51,7 +51,8 @@ target_link_libraries(tessarel-service PRIVATE Tessarel PkgConfig::HTTPLIB)
 option(TESSAREL_FUZZ "Instrument our code for libFuzzer, and offer the target tessarel-fuzz" OFF)
 
 if(TESSAREL_FUZZ)
-    target_compile_options(TessarelCode PRIVATE -fsanitize=fuzzer-no-link)
+    # What -fsanitize=fuzzer-no-link stands for. That flag itself would rule out the precompiled header.
+    target_compile_options(TessarelCode PRIVATE -fsanitize-coverage=inline-8bit-counters,pc-table,trace-cmp)
 
     add_executable(tessarel-fuzz EXCLUDE_FROM_ALL tests/programs/Fuzz.cpp)
     tessarel_own_code(tessarel-fuzz)

@@ -35,7 +35,7 @@ PluginEffect::PluginEffect (EffectsHost& owner)
     for (int i = 0; i < numInitialProxies; ++i)
         addParam ({ .name = "plugEffectParam" + juce::String (i) }).setName ({});
 
-    linkSlotParams();
+    linkParameters();
     enabledParam.addChangeListener (this);
     liveParam.addChangeListener (this);
 }
@@ -107,7 +107,7 @@ void PluginEffect::install (std::unique_ptr<juce::AudioPluginInstance> instance,
     {
         const juce::ScopedLock lock (slotLock);
         previous = swapHosted (next);
-        linkSlotParams();
+        linkParameters();
         loadSlotParams (stored);
 
         // The host may have prepared the chain while this was being built.
@@ -167,7 +167,7 @@ HostedProcessor::Ptr PluginEffect::swapHosted (HostedProcessor::Ptr next)
     return std::exchange (hosted, std::move (next));
 }
 
-void PluginEffect::linkSlotParams()
+void PluginEffect::linkParameters()
 {
     if (auto* native = getNativeEffect())
     {

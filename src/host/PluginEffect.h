@@ -93,7 +93,7 @@ private:
     void install (std::unique_ptr<juce::AudioPluginInstance>, const juce::String& identifier, const juce::ValueTree& stored);
     void disconnectHosted();
     HostedProcessor::Ptr swapHosted (HostedProcessor::Ptr);
-    void linkSlotParams();
+    void linkParameters();
     void loadSlotParams (const juce::ValueTree& node);
     void applyLiveMode();
     void refreshProxies();
