@@ -149,7 +149,7 @@ void ValueTreeTable::setColumnNames (const juce::StringArray& names)
         header.setColumnWidth (id++, width);
 
     header.setStretchToFitActive (true);
-    header.resizeAllColumnsToFit (getWidth());
+    header.resizeAllColumnsToFit (table.getVisibleContentWidth());
     refreshUI();
 }
 
