@@ -122,7 +122,6 @@ TEST_F (BuiltPlugin, TakesEveryRateAndBlockLengthWithoutARelease)
                                              { 176400.0, 1000 },
                                              { 192000.0, 4096 } })
     {
-        plugin->releaseResources(); // JUCE's host side needs this to pass the new format on. The product does nothing in it.
         Player player (*plugin, rate, blockLength);
         EXPECT_TRUE (isClean (player.render (noise (std::min (8192, 100 * blockLength))))) << rate;
         EXPECT_TRUE (isClean (player.render (constant (1e-41f, std::min (8192, 100 * blockLength))))) << rate;

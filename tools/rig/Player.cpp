@@ -23,7 +23,6 @@ Player::Player (juce::AudioProcessor& toPlay, double sampleRate, int preparedBlo
 
     sharedData->playHead.updateFromDAW (*getPosition());
     processor.setPlayHead (this);
-    processor.setRateAndBufferSizeDetails (rate, preparedLength);
     processor.prepareToPlay (rate, preparedLength);
 }
 
