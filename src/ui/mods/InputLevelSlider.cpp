@@ -8,7 +8,9 @@ namespace tessarel
 InputLevelSlider::InputLevelSlider (const AutoMod& mod, SliderStyle style) : Slider (style, NoTextBox), state (mod.getState())
 {
     setRange (floorDb, 0);
-    setValue (floorDb, juce::dontSendNotification);
+
+    if (! isTwoValue())
+        setValue (floorDb, juce::dontSendNotification);
 }
 
 float InputLevelSlider::heightOf (float levelDb)
