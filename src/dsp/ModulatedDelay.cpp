@@ -60,7 +60,9 @@ void ModulatedDelay::fadeOverJumps (double position) noexcept
     for (const auto jumpPosition : resampler.jumpPositions)
     {
         const auto jump = size_t (jumpPosition);
-        skipFader.processFades (wet.getSubBlock (done, jump - done));
+
+        if (jump > done)
+            skipFader.processFades (wet.getSubBlock (done, jump - done));
 
         for (; done < jump; ++done)
             position += readSteps[done];
