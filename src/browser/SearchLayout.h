@@ -26,10 +26,12 @@ public:
     void refreshSearch();
 
     void setSearchMode (SearchType);
+    bool isPackMode() const { return searchKind == SearchType::audioPacks || searchKind == SearchType::presetPacks; }
+    void showLocalLibrary (bool on) { localButton.setToggleState (on, juce::dontSendNotification); }
     SearchParameters getSearchParams() const { return client.getSearchParameters(); }
 
     /** True until all that has been asked for is on show. */
-    bool isSearching() const { return isTimerRunning(); }
+    bool isSearching() const { return isTimerRunning() || client.isBusy(); }
     const Search& getSearch() const noexcept { return *search; }
 
     /** What the "Load" button does. */

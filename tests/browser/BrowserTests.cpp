@@ -37,6 +37,13 @@ std::string pngBytes()
     return { static_cast<const char*> (bytes.getData()), bytes.getDataSize() };
 }
 
+struct OpeningProcessor final : TestProcessor
+{
+    void openAssetFile (const juce::String& path) override { openedPath = path; }
+
+    juce::String openedPath;
+};
+
 struct Browser : testing::Test
 {
     void addFile (const juce::String& pack, const juce::String& name, int level = 1)
@@ -123,7 +130,7 @@ struct Browser : testing::Test
     std::optional<StandInService> service;
     juce::SharedResourcePointer<MySharedData> shared;
     LibraryManager& library = *shared->getLibrary();
-    std::unique_ptr<TestProcessor> processor = std::make_unique<TestProcessor>();
+    std::unique_ptr<OpeningProcessor> processor = std::make_unique<OpeningProcessor>();
     std::optional<PresetBrowserLayout> browser;
     std::optional<TestWindow> window;
 };
@@ -341,6 +348,26 @@ TEST_F (StoreBrowser, SearchesBuysDownloadsAndLoads)
 
     Mouse (row ("Warm")).doubleClick();
     EXPECT_TRUE (playsAtLevel (4));
+}
+
+TEST_F (StoreBrowser, AClipIsFetchedByOneDoubleClickAndOpenedByTheNext)
+{
+    const auto clip = service->addClip ("Drums", "Kick.wav", "sound");
+    clip.getDynamicObject()->setProperty ("preview_link", clip["download_link"].toString());
+    const auto file = getLocalFileForDownload (juce::URL (clip["download_link"].toString()));
+
+    open();
+    panel().setSearchMode (SearchType::clipsAndAudioPacks);
+    settle();
+    EXPECT_EQ (namesIn ("Drums"), Names { "Kick" });
+
+    Mouse (row ("Kick")).doubleClick();
+    ASSERT_TRUE (waitUntil ([&] { return file.existsAsFile(); }));
+    EXPECT_TRUE (browser->isVisible());
+
+    Mouse (row ("Kick")).doubleClick();
+    EXPECT_EQ (processor->openedPath, file.getFullPathName());
+    EXPECT_FALSE (browser->isVisible());
 }
 
 TEST_F (StoreBrowser, FetchesBrokenArtOnceMore)

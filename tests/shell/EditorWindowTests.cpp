@@ -7,6 +7,7 @@
 #include "tests/support/Input.h"
 #include "tests/support/TestProcessor.h"
 #include "tests/support/Waiting.h"
+#include "ui/Screen.h"
 #include "ui/SettingsWindow.h"
 
 #include <gtest/gtest.h>
@@ -52,6 +53,28 @@ struct EditorWindow : testing::Test
     std::unique_ptr<TestWindow> window;
 };
 } // namespace
+
+TEST_F (EditorWindow, TheBarOpensThePresetAndAccountPanels)
+{
+    const auto closePanel = []
+    {
+        auto* screen = findWindow<Screen>();
+        const auto title = screen != nullptr ? screen->getContent()->getTitle() : juce::String();
+
+        SettingsWindow::closeAllSettingsWindows();
+        deliverMessages();
+        return title;
+    };
+
+    auto& bar = open (master).layout;
+
+    click ("browse presets");
+    EXPECT_EQ (closePanel(), "Test Processor Presets");
+    click ("save program");
+    EXPECT_EQ (closePanel(), "Save Preset");
+    bar.launchAccountUI();
+    EXPECT_EQ (closePanel(), "My Account");
+}
 
 TEST_F (EditorWindow, TheBarGrowsAroundTheViewAndItsRows)
 {
