@@ -1,5 +1,7 @@
 #include "support/TreeFormats.h"
 
+#include "support/ForeignText.h"
+
 namespace tessarel
 {
 namespace
@@ -50,7 +52,7 @@ private:
 
     bool skipText (int numBytes)
     {
-        const auto isText = juce::CharPointer_UTF8::isValidString (position(), numBytes);
+        const auto isText = isUtf8 ({ position(), (size_t) numBytes });
         stream.skipNextBytes (numBytes);
         return isText;
     }
@@ -164,6 +166,10 @@ size_t copyTag (std::string_view text, std::string& out)
                 return 0;
 
             length = close + 1 - i;
+        }
+        else if (c == '-' || c == '.')
+        {
+            return 0; // No name starts like this.
         }
         else if (isNameCharacter (c))
         {

@@ -1,5 +1,6 @@
 #include "web/HttpTransport.h"
 
+#include "support/ForeignText.h"
 #include "web/ServiceSettings.h"
 
 namespace tessarel::http
@@ -106,7 +107,8 @@ juce::String post (const juce::URL& url, int timeoutMs)
     Transfer transfer (url, true, timeoutMs);
     juce::MemoryOutputStream reply;
 
-    return transfer.connect() && transfer.copyBodyTo (reply, maxReplyBytes) ? reply.toString() : juce::String();
+    return transfer.connect() && transfer.copyBodyTo (reply, maxReplyBytes) ? textFromBytes (reply.getData(), reply.getDataSize())
+                                                                            : juce::String();
 }
 
 bool mayDownload (const juce::URL& url, const juce::File& target)

@@ -1,5 +1,6 @@
 #include "web/PartnerLoginManager.h"
 
+#include "support/ForeignText.h"
 #include "support/Links.h"
 #include "web/ServiceSettings.h"
 
@@ -142,7 +143,7 @@ juce::String PartnerLoginManager::readRequestLine (juce::StreamingSocket& connec
         size += numRead;
 
         if (const auto end = std::string_view (request.data(), (size_t) size).find ('\n'); end != std::string_view::npos)
-            return juce::String::createStringFromData (request.data(), (int) end);
+            return textFromBytes (request.data(), end);
     }
 
     return {};

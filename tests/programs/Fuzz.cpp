@@ -1,5 +1,6 @@
 #include "library/LibraryManager.h"
 #include "support/Folders.h"
+#include "support/ForeignText.h"
 #include "support/TemporaryHome.h"
 #include "support/TreeFormats.h"
 #include "tools/rig/Player.h"
@@ -83,7 +84,7 @@ void tryReply (const Bytes& input)
 {
     const std::string text (static_cast<const char*> (input.getData()), input.getSize());
 
-    if (text.empty() || ! juce::CharPointer_UTF8::isValidString (text.c_str() + 1, (int) text.size()))
+    if (text.empty())
         return;
 
     const auto product = makeProduct();
@@ -91,7 +92,7 @@ void tryReply (const Bytes& input)
 
     for (auto* client : { product->apiAdaptor.get(), product->sharedData->getLibrary()->api.get() })
     {
-        client->saveResponse (url, juce::String::fromUTF8 (text.c_str() + 1));
+        client->saveResponse (url, textFromBytes (text.data() + 1, text.size() - 1));
         client->sendSynchronousChangeMessage();
     }
 }
