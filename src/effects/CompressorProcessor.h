@@ -61,6 +61,9 @@ public:
     void parameterValueChanged (int, float) override { announceChange(); }
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
 
+    /** A view of the static curve and the live levels, which sets the threshold and the ratio. Message thread. */
+    std::unique_ptr<juce::Component> createGraph();
+
     void setMode (CompressorMode mode) noexcept { compressorMode = mode; }
 
     /** Any thread. The change in dB that a steady linear level would get; positive attenuates. */

@@ -28,6 +28,7 @@ public:
     EnvFollowerProcessor();
 
     const juce::String getName() const override { return "Envelope Follower"; }
+    juce::Component* createNativeUI() override;
     void parameterValueChanged (int, float) override { announceChange(); }
 
     const juce::ReferenceCountedObjectPtr<ADSRMod> adsr { new ADSRMod() };

@@ -24,6 +24,7 @@ public:
     explicit GraphicEQProcessor (int numBands = 31);
 
     const juce::String getName() const override { return "Graphic Equalizer"; }
+    juce::Component* createNativeUI() override;
     void setPlayHead (juce::AudioPlayHead*) override;
 
     void setGain (int band, float gainDb) { param (firstGain + band).setParamValue (gainDb); }

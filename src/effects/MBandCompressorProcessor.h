@@ -39,6 +39,7 @@ public:
     MBandCompressorProcessor();
 
     const juce::String getName() const override { return "Multiband Compressor"; }
+    juce::Component* createNativeUI() override;
     void setPlayHead (juce::AudioPlayHead*) override;
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
 

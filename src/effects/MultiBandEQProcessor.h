@@ -29,6 +29,7 @@ public:
     MultiBandEQProcessor();
 
     const juce::String getName() const override { return "MultiBand EQ"; }
+    juce::Component* createNativeUI() override;
     void setPlayHead (juce::AudioPlayHead*) override;
 
     /** Sees the output. */

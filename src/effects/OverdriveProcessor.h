@@ -37,6 +37,8 @@ public:
     OverdriveProcessor();
 
     const juce::String getName() const override { return "Overdrive 5"; }
+    juce::Component* createNativeUI() override;
+    juce::AudioProcessorEditor* createEditor() override;
     void setPlayHead (juce::AudioPlayHead*) override;
 
     void saveScene (juce::ValueTree) override;

@@ -25,6 +25,8 @@ public:
     ZestoraProcessor();
 
     const juce::String getName() const override { return "Zestora"; }
+    juce::Component* createNativeUI() override;
+    juce::AudioProcessorEditor* createEditor() override;
     void setPlayHead (juce::AudioPlayHead*) override;
 
     void saveScene (juce::ValueTree) override;

@@ -47,12 +47,12 @@ struct Shown
 };
 
 /** Without the meta knobs, of which a rack makes two that move nothing. */
-juce::String stateAsText (InternalPlugin& effect)
+juce::ValueTree stateOf (InternalPlugin& effect)
 {
     const auto state = effect.SaveStateNode (true);
     auto modulators = state.getChildWithName ("modulators");
     modulators.removeChild (modulators.getChildWithName ("metaMods"), nullptr);
-    return state.toXmlString();
+    return state.createCopy();
 }
 
 void clickAt (juce::Component& component, float x, float y)
@@ -67,9 +67,10 @@ struct Design
     int numWithoutSlider = 0;
 };
 
-const Design designs[] { { 2, 720, 400 },  { 21, 600, 300 }, { 17, 620, 300 }, { 4, 880, 400 },  { 10, 400, 200, 1 },
-                         { 32, 450, 200 }, { 11, 900, 380 }, { 52, 700, 250 }, { 35, 620, 420 }, { 8, 600, 300 },
-                         { 37, 600, 300 }, { 38, 600, 300 }, { 15, 450, 200 }, { 54, 400, 300 }, { 31, 600, 250 } };
+const Design designs[] { { 2, 720, 400 },  { 21, 600, 300 }, { 17, 620, 300 }, { 4, 880, 400 }, { 10, 400, 200, 1 },  { 32, 450, 200 },
+                         { 11, 900, 380 }, { 52, 700, 250 }, { 35, 620, 420 }, { 8, 600, 300 }, { 37, 600, 300 },     { 38, 600, 300 },
+                         { 15, 450, 200 }, { 54, 400, 300 }, { 31, 600, 250 }, { 5, 450, 250 }, { 42, 450, 200, 33 }, { 41, 670, 280, 31 },
+                         { 18, 700, 220 }, { 3, 400, 200 },  { 1, 640, 240 } };
 
 using EffectViewThreads = testing::TestWithParam<Design>;
 } // namespace
@@ -79,7 +80,7 @@ TEST_P (EffectViewThreads, OpensAtItsSizeAndChangesNothingWhileAudioRuns)
     const auto effect = makeEffect (GetParam().type);
     Player player (*effect);
     player.render (noise (512));
-    const auto before = stateAsText (*effect);
+    const auto before = stateOf (*effect);
 
     {
         const AudioThread audio (player);
@@ -104,7 +105,7 @@ TEST_P (EffectViewThreads, OpensAtItsSizeAndChangesNothingWhileAudioRuns)
     }
 
     deliverMessages();
-    EXPECT_EQ (stateAsText (*effect), before);
+    EXPECT_TRUE (stateOf (*effect).isEquivalentTo (before));
 }
 
 INSTANTIATE_TEST_SUITE_P (, EffectViewThreads, testing::ValuesIn (designs),

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "ui/ParamGesture.h"
+#include "ui/SyncRepaintComponent.h"
+
+namespace tessarel
+{
+class CompressorProcessor;
+
+/** A compressor's static curve, input across and output up, under a fading trail of the live levels.
+
+    It is also a pad: across for the ratio, up for the threshold. It is the only reader of the compressor's level queues, and the
+    compressor outlives it. Message thread.
+*/
+class TransferCurve final : public SyncRepaintComponent
+{
+public:
+    explicit TransferCurve (CompressorProcessor*);
+
+    /** Both axes give more room to loud levels: 0 is 0 dB and 1 is -60 dB. */
+    static float get_prop_for_db (float levelDb);
+    static float get_dB_for_prop (float proportion);
+
+    float get_X_for_db (float levelDb) const { return float (getWidth()) * (1 - get_prop_for_db (levelDb)); }
+    float get_Y_for_db (float levelDb) const { return float (getHeight()) * get_prop_for_db (levelDb); }
+    float get_dB_for_X (float x) const { return get_dB_for_prop (1 - x / float (getWidth())); }
+    float get_dB_for_Y (float y) const { return get_dB_for_prop (y / float (getHeight())); }
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+    void mouseDown (const juce::MouseEvent&) override;
+    void mouseDrag (const juce::MouseEvent&) override;
+    void mouseUp (const juce::MouseEvent&) override;
+
+private:
+    /** How recently the level has been in each bin, from the quietest up. */
+    struct Histogram
+    {
+        void add (float levelDb);
+        void paint (juce::Graphics&, juce::Rectangle<float> strip, juce::Colour) const;
+
+        std::array<float, 60> bins {};
+    };
+
+    struct LevelPair
+    {
+        float inDb, outDb;
+    };
+
+    void refreshCurve();
+    float getThresholdY() const;
+    void paintGround (juce::Graphics&) const;
+    void composeTrail (juce::Image& previous, juce::Image& next);
+    void paintNewLevels (juce::Graphics&);
+    void paintMarker (juce::Graphics&, LevelPair) const;
+
+    CompressorProcessor& processor;
+    juce::Path curvePath;
+
+    std::array<juce::Image, 2> trailImages;
+    bool trailFlip = false;
+    Histogram inHistogram, outHistogram;
+    std::optional<LevelPair> latest;
+
+    std::optional<ParamGesture> thresholdGesture, ratioGesture;
+};
+} // namespace tessarel
