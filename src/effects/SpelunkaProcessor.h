@@ -36,6 +36,9 @@ public:
     const juce::String getName() const override { return "Spelunka"; }
     void setPlayHead (juce::AudioPlayHead*) override;
 
+    juce::Component* createNativeUI() override;
+    juce::AudioProcessorEditor* createEditor() override;
+
     void saveScene (juce::ValueTree) override;
     void loadScene (juce::ValueTree) override;
 

@@ -89,8 +89,10 @@ EnvFollModUI::EnvFollModUI (EnvFollMod* mod) : AutoModUI (mod), graph (mod), win
     addAndMakeVisible (graph);
     addKnob (attack, mod->attack, "Attack Time\nHow quickly the envelope follower responds to increasing volume");
     addKnob (release, mod->release, "Release Time\nHow quickly the envelope follower responds to decreasing volume");
-    addKnob (attackSlope, mod->attackSlope);
-    addKnob (releaseSlope, mod->releaseSlope);
+    attackSlope.hideLabels(); // A caption would cover knobs this small.
+    releaseSlope.hideLabels();
+    addKnob (attackSlope, mod->attackSlope, "Attack Slope");
+    addKnob (releaseSlope, mod->releaseSlope, "Release Slope");
     addKnob (hold, mod->hold, "Smooth\nAdditional smoothing for the envelope follower output");
     addAndMakeVisible (window);
 }

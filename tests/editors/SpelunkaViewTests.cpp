@@ -1,0 +1,88 @@
+#include "editors/SpelunkaUI.h"
+#include "effects/SpelunkaProcessor.h"
+#include "support/Folders.h"
+#include "tests/support/Audio.h"
+#include "tests/support/Files.h"
+#include "tests/support/Input.h"
+#include "tests/support/Pictures.h"
+#include "tests/support/Waiting.h"
+
+#include <gtest/gtest.h>
+
+namespace tessarel::test
+{
+namespace
+{
+struct SpelunkaView : testing::Test
+{
+    static juce::File writeImpulse (const juce::File& file)
+    {
+        file.create();
+        const std::unique_ptr<juce::AudioFormatWriter> writer (
+            juce::WavAudioFormat().createWriterFor (file.createOutputStream().release(), 48000, 1, 16, {}, 0));
+        writer->writeFromAudioSampleBuffer (noise (512), 0, 512);
+        return file;
+    }
+
+    static void writePicture (const juce::File& file)
+    {
+        file.create();
+        juce::FileOutputStream stream (file);
+        juce::PNGImageFormat().writeImageToStream ({ juce::Image::RGB, 7, 7, true }, stream);
+    }
+
+    int pictureWidth() { return findChild<ImageBox> (view, {})->getImage().getWidth(); }
+
+    SpelunkaProcessor reverb;
+    SpelunkaUI view { &reverb };
+    TestWindow window { view };
+};
+} // namespace
+
+TEST_F (SpelunkaView, OnlyAnAudioFileBecomesTheImpulseAndNamesThePreset)
+{
+    reverb.setMetadata (juce::ValueTree ("meta", { { "id", 4 }, { "name", "Old" } }));
+
+    for (const auto& refused :
+         { juce::File(), writeImpulse (appDir().getChildFile ("x.txt")), writeFile (appDir().getChildFile ("x.wav"), "x") })
+        view.loadImpulseFile (refused);
+
+    EXPECT_EQ (reverb.copyCurrentMetadata()["name"].toString(), "Old");
+
+    const auto room = writeImpulse (appDir().getChildFile ("room.WAV"));
+    view.loadImpulseFile (room);
+
+    const auto meta = reverb.copyCurrentMetadata();
+    EXPECT_TRUE (reverb.convolutionStage.getImpulseFile() == room);
+    EXPECT_EQ (meta["name"].toString(), "room");
+    EXPECT_EQ (meta["preset_name"].toString(), "room");
+    EXPECT_FALSE (meta.hasProperty ("id"));
+}
+
+TEST_F (SpelunkaView, ShowsThePresetsPictureOnlyFromItsOwnFolder)
+{
+    writePicture (mediaDirectory().getChildFile ("30/Spelunka/BigHall.png"));
+    writePicture (mediaDirectory().getChildFile ("30/Secret.png"));
+
+    for (const auto& [name, width] : { std::pair ("Big Hall", 7), { "../Secret", 0 }, { "Big Hall", 7 }, { "Other", 0 } })
+    {
+        reverb.setMetadata (juce::ValueTree ("meta", { { "preset_name", name } }, { juce::ValueTree ("asset", { { "id", 3 } }) }));
+        view.refreshUI();
+        EXPECT_EQ (pictureWidth(), width) << name;
+    }
+}
+
+TEST_F (SpelunkaView, TheTogglesShowTheKnobsAndTheBrowser)
+{
+    auto& browser = *findChild<SearchLayout> (view, {});
+    EXPECT_FALSE (browser.isVisible() || view.slider (0).isShowing());
+
+    for (auto* child : view.getChildren())
+        if (child->getName() == "controls")
+            dynamic_cast<juce::Button&> (*child).setToggleState (true, juce::sendNotificationSync);
+
+    EXPECT_TRUE (browser.isVisible() && view.slider (0).isShowing());
+    EXPECT_EQ (browser.getBounds(), juce::Rectangle (644, 28, 276, 428));
+    savePicture (renderToImage (view), "spelunka");
+}
+} // namespace tessarel::test
