@@ -82,4 +82,13 @@ void GraphicEQUI::mouseDrag (const juce::MouseEvent& event)
 
     gain.updateValue (std::clamp (1 - event.position.y / float (getHeight()), 0.0f, 1.0f));
 }
+
+void GraphicEQUI::mouseUp (const juce::MouseEvent& event)
+{
+    gesture.reset();
+
+    // As after a drag on any slider, the pointer goes back to where it began.
+    if (event.eventComponent != this && event.mouseWasDraggedSinceMouseDown())
+        juce::Desktop::setMousePosition (event.getMouseDownScreenPosition());
+}
 } // namespace tessarel

@@ -28,7 +28,7 @@ public:
     void resized() override;
     void mouseDown (const juce::MouseEvent& event) override { mouseDrag (event); }
     void mouseDrag (const juce::MouseEvent&) override;
-    void mouseUp (const juce::MouseEvent&) override { gesture.reset(); }
+    void mouseUp (const juce::MouseEvent&) override;
 
 private:
     static constexpr int margin = 4;

@@ -118,14 +118,14 @@ void EnvFollModUI::resized()
     release.setBounds (attack.getBounds().withX (attack.getRight() + 4));
     hold.setBounds (attack.getBounds().withX (release.getRight() + 4));
 
-    attackSlope.setBounds (attack.getX() + 13, attack.getBottom() + 4, 24, 24);
-    releaseSlope.setBounds (attackSlope.getBounds().withX (release.getX() + 13));
+    attackSlope.setBounds (attack.getX() + 12, attack.getBottom() + 4, 26, 36); // A much smaller knob is not drawn.
+    releaseSlope.setBounds (attackSlope.getBounds().withX (release.getX() + 12));
 
     // The rack's tiles have no room for them below the knobs.
     if (attackSlope.getBottom() > getHeight())
     {
-        attackSlope.setTopLeftPosition (hold.getRight() + 8, hold.getY());
-        releaseSlope.setTopLeftPosition (attackSlope.getX(), attackSlope.getBottom() + 4);
+        attackSlope.setTopLeftPosition (hold.getRight(), hold.getY() + 8);
+        releaseSlope.setTopLeftPosition (attackSlope.getBounds().getTopRight());
     }
 }
 } // namespace tessarel
