@@ -11,7 +11,17 @@ namespace
 // The parser and the reader both recurse, so a deeper text could overflow the stack.
 constexpr int maxNesting = 256;
 
-bool isNestedTooDeeply (const juce::String& text)
+// More overflow the parser's 64-bit integer.
+constexpr int maxWholeDigits = 18;
+
+bool isTooLongANumber (const char* text)
+{
+    const auto startsWholePart = text[-1] != '.' && ! juce::CharacterFunctions::isDigit (text[-1]);
+    return startsWholePart && std::strspn (text, "0123456789") > maxWholeDigits;
+}
+
+/** The text starts with a bracket. */
+bool exceedsParser (const juce::String& text)
 {
     int depth = 0;
     char openQuote = 0;
@@ -31,6 +41,8 @@ bool isNestedTooDeeply (const juce::String& text)
             ++depth;
         else if (*c == ']' || *c == '}')
             --depth;
+        else if (isTooLongANumber (c))
+            return true;
     }
 
     return depth > maxNesting;
@@ -42,7 +54,7 @@ std::optional<juce::var> parseJson (const juce::String& text)
     const auto wrapped = "[" + text + "]";
     juce::var parsed;
 
-    if (isNestedTooDeeply (wrapped) || juce::JSON::parse (wrapped, parsed).failed() || parsed.size() != 1)
+    if (exceedsParser (wrapped) || juce::JSON::parse (wrapped, parsed).failed() || parsed.size() != 1)
         return {};
 
     return parsed[0];

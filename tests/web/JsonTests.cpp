@@ -36,6 +36,15 @@ TEST (Json, TellsJsonFromOtherText)
     }
 }
 
+TEST (Json, ANumberThatWouldOverflowIsRefused)
+{
+    const auto digits = juce::String::repeatedString ("4", 30);
+    juce::ValueTree tree ("response");
+
+    EXPECT_FALSE (JsonToJuceReader().ReadJsonSynchronous ("{\"a\":" + digits + "}", tree));
+    EXPECT_TRUE (JsonToJuceReader().ReadJsonSynchronous ("{\"a\":0." + digits + ",\"b\":\"" + digits + "\"}", tree));
+}
+
 TEST (Json, ATrackIsSavedInsideItsFolder)
 {
     juce::ValueTree tree ("track");
