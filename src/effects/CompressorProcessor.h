@@ -53,6 +53,8 @@ public:
     CompressorProcessor();
 
     const juce::String getName() const override { return "Compressor"; }
+    juce::Component* createNativeUI() override;
+    juce::AudioProcessorEditor* createEditor() override;
     void setPlayHead (juce::AudioPlayHead*) override;
 
     void saveScene (juce::ValueTree) override;

@@ -1,4 +1,5 @@
 #include "editors/CompHistGraph.h"
+#include "editors/CompressorUI.h"
 #include "editors/HistoryGraph.h"
 #include "editors/LimiterControl.h"
 #include "effects/CompressorProcessor.h"
@@ -89,5 +90,54 @@ TEST (DynamicsViews, TheLimiterPanelOpensOnTheLimitersSettingsInMilliseconds)
 
     panel.attackKnob.setValue (10, juce::sendNotificationSync);
     EXPECT_FLOAT_EQ (limiter.getAttack(), 441);
+}
+
+TEST (DynamicsViews, TheCompressorsButtonsSetItsModeAndRouting)
+{
+    CompressorProcessor compressor;
+    CompressorUI view (&compressor);
+    TestWindow window { view };
+
+    Mouse (view.responseButton).click();
+    Mouse (view.expandButton).click();
+    EXPECT_EQ (compressor.compressorMode, CompressorMode::ExpandDown);
+    Mouse (view.upButton).click();
+    EXPECT_EQ (compressor.compressorMode, CompressorMode::ExpandUp);
+
+    Mouse (view.inputButton).click();
+    Mouse (view.stereoModeButton).click();
+    Mouse (view.sideToMidButton).click();
+    EXPECT_TRUE (compressor.useMidSideMode);
+    EXPECT_EQ (compressor.midCompBy, CompressorProcessor::sideDetector);
+    EXPECT_EQ (compressor.sideCompBy, CompressorProcessor::noDetector);
+    EXPECT_FALSE (view.midToMidButton.getToggleState());
+
+    Mouse (view.midToSideButton).click();
+    EXPECT_EQ (compressor.sideCompBy, CompressorProcessor::midDetector);
+
+    Mouse (view.inputButton).click();
+    EXPECT_FALSE (view.responseButton.getToggleState());
+}
+
+TEST (DynamicsViews, TheCompressorReopensAsItWasLeft)
+{
+    CompressorProcessor compressor;
+    CompressorUI (&compressor).inputButton.setToggleState (true, juce::sendNotificationSync);
+    compressor.auditionSidechain = true;
+
+    CompressorUI view (&compressor);
+    EXPECT_TRUE (view.triggerCombo.isVisible());
+    EXPECT_TRUE (view.auditionButton.getToggleState());
+
+    compressor.param (CompressorProcessor::sidechain).setValue (1);
+    view.refreshUI();
+    EXPECT_EQ (view.triggerCombo.getSelectedItemIndex(), 1);
+
+    view.setSize (700, 500);
+    EXPECT_TRUE (findChild<TransferCurve> (view)->isVisible());
+    view.setSize (715, 520);
+    EXPECT_FALSE (findChild<TransferCurve> (view)->isVisible());
+
+    view.inputButton.setToggleState (false, juce::sendNotificationSync);
 }
 } // namespace tessarel::test
