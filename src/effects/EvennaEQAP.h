@@ -39,6 +39,9 @@ public:
     const juce::String getName() const override { return "Evenna EQ"; }
     void setPlayHead (juce::AudioPlayHead*) override;
 
+    juce::Component* createNativeUI() override;
+    juce::AudioProcessorEditor* createEditor() override;
+
     void saveScene (juce::ValueTree) override;
     void loadScene (juce::ValueTree node) override { loadScene (node, node); }
 

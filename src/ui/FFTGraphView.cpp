@@ -211,7 +211,7 @@ juce::Path FFTGraphView::makeOutline (bool showsDifference) const
         if (! std::isfinite (held))
             continue;
 
-        const auto y = showsDifference ? juce::jmap (held, diffMin, diffMax, 1.0f, 0.0f) : 0.99f - held / decadesInView;
+        const auto y = showsDifference ? juce::jmap (held, diffMin.load(), diffMax.load(), 1.0f, 0.0f) : 0.99f - held / decadesInView;
         const auto point = area.getRelativePoint ((float) i / (float) peakValues.size(), y);
 
         if (! std::exchange (hasLeftEdge, true))

@@ -36,7 +36,7 @@ public:
 
     /** Shows the analyser's difference spectrum, from `diffMin` at the bottom to `diffMax` at the top. */
     std::atomic<bool> isDiff { false };
-    static constexpr float diffMin = -24.0f, diffMax = 24.0f;
+    std::atomic<float> diffMin { -24.0f }, diffMax { 24.0f };
 
     GraphOptions options;
 

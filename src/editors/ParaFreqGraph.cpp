@@ -1,0 +1,398 @@
+#include "editors/ParaFreqGraph.h"
+
+#include "effects/EvennaEQAP.h"
+#include "style/StyleSheet.h"
+#include "support/MelScale.h"
+#include "ui/ParamMenu.h"
+
+namespace tessarel
+{
+namespace
+{
+constexpr float markerLimitDb = 24, grabRadius = 16;
+
+/** Whatever a band's second parameter means, its marker moves over the same gains. */
+float toMarkerDb (float position)
+{
+    return std::lerp (-markerLimitDb, markerLimitDb, position);
+}
+
+void drawMarker (juce::Graphics& g, juce::Point<float> centre, float diameter, float stroke, juce::Colour colour, float fillAlpha)
+{
+    const auto area = juce::Rectangle (diameter, diameter).withCentre (centre);
+    g.setColour (colour);
+    g.drawEllipse (area, stroke);
+    g.setColour (colour.withMultipliedAlpha (fillAlpha));
+    g.fillEllipse (area);
+}
+
+juce::ColourGradient makeGradient (juce::Colour from, juce::Colour to)
+{
+    return juce::ColourGradient::horizontal (from, 0.0f, to, 1.0f);
+}
+
+juce::ColourGradient fadedAtEnds (juce::Colour colour)
+{
+    auto gradient = makeGradient (colour.withAlpha (0.0f), colour.withAlpha (0.0f));
+    gradient.addColour (0.05, colour);
+    gradient.addColour (0.95, colour);
+    return gradient;
+}
+
+/** Keeps two parameters' menus apart: the ids become even for one and odd for the other. */
+juce::PopupMenu tagged (juce::PopupMenu menu, int tag)
+{
+    for (juce::PopupMenu::MenuItemIterator items (menu, true); items.next();)
+        if (auto& item = items.getItem(); item.itemID > 0)
+            item.itemID = 2 * item.itemID + tag;
+
+    return menu;
+}
+} // namespace
+
+void selectBand (EvennaEQAP& eq, int band)
+{
+    if (eq.selectedBand == band)
+        return;
+
+    if (band >= 0 && ! eq.bands[size_t (band)].set)
+    {
+        auto& filter = eq.bands[size_t (band)];
+        filter.setCutoff (1000);
+        filter.set = filter.enabled = true;
+    }
+
+    eq.selectedBand = band;
+    eq.sendChangeMessage();
+}
+
+ParaFreqGraph::ParaFreqGraph (EvennaEQAP* effect)
+    : XY_Graph (effect, 1, 2), eq (*effect), fftOptions (&eq.outputAnalyser), inputView (&eq.inputAnalyser),
+      outputView (&eq.outputAnalyser), diffView (&eq.differenceAnalyser)
+{
+    showIndicators = false;
+    infoButton.setVisible (true);
+    setMouseCursor (juce::MouseCursor::DraggingHandCursor);
+    diffView.isDiff = true;
+
+    fftButton.setClickingTogglesState (true);
+    fftButton.setColour (juce::TextButton::buttonOnColourId, juce::Colours::lightgrey);
+    fftButton.onClick = [this]
+    {
+        fftOptions.setBounds (fftButton.getRight() + 4, fftButton.getY(), 166, 200);
+        fftOptions.setVisible (fftButton.getToggleState());
+        fftOptions.toFront (false);
+    };
+    addAndMakeVisible (fftButton);
+
+    const auto stored = [settings = eq.getSettings()] (const char* key, int fallback)
+    { return std::clamp (int (settings.getProperty (key, fallback)), 0, 2); };
+
+    fftOptions.display = stored ("fft_display", SpectrumOptions::inputAndOutput);
+    fftOptions.color = stored ("fft_color", SpectrumOptions::highlight);
+    fftOptions.length = stored ("fft_length", 1);
+    fftOptions.refreshUI();
+    fftOptions.onOptionChange = [this] (int, int) { applyOptions(); };
+    addChildComponent (fftOptions);
+
+    for (auto* analyser : { &eq.inputAnalyser, &eq.outputAnalyser, &eq.differenceAnalyser })
+        analyser->setResMs (std::array { 50.0f, 100.0f, 250.0f }[size_t (fftOptions.length)]);
+
+    applyOptions();
+}
+
+ParaFreqGraph::~ParaFreqGraph()
+{
+    eq.setSetting ("fft_display", fftOptions.display);
+    eq.setSetting ("fft_color", fftOptions.color);
+    eq.setSetting ("fft_length", fftOptions.length);
+}
+
+void ParaFreqGraph::applyOptions()
+{
+    for (auto* view : getViews())
+    {
+        view->options.display = fftOptions.display;
+        view->options.color = fftOptions.color;
+        view->options.length = fftOptions.length;
+    }
+
+    inputView.setFadeMultiple (0);
+    outputView.setFadeMultiple (fftOptions.display == SpectrumOptions::outputOnly ? 0.9f : 0.5f);
+    diffView.setFadeMultiple (0.85f);
+
+    if (fftOptions.color == SpectrumOptions::spectrum)
+    {
+        const auto purple = juce::Colours::purple.withSaturation (0.7f).withBrightness (0.45f);
+        auto rainbow = makeGradient (purple.withAlpha (0.0f), purple.withRotatedHue (0.95f));
+
+        for (const auto stop : { 0.2f, 0.4f, 0.6f, 0.8f })
+            rainbow.addColour (stop, purple.withRotatedHue (stop));
+
+        outputView.setGradient (rainbow);
+        diffView.setGradient (rainbow);
+    }
+    else if (fftOptions.color == SpectrumOptions::mono)
+    {
+        const auto colour = findColour (StyleSheet::outlineColourId).withMultipliedSaturation (0.66f).withBrightness (0.6f);
+
+        for (auto* view : getViews())
+            view->setGradient (fadedAtEnds (view == &outputView ? colour : colour.withMultipliedBrightness (0.5f)));
+    }
+    else if (focusedFilter >= 0)
+    {
+        for (auto* view : getViews())
+            view->setGradient (makeGradient (eq.bands[size_t (focusedFilter)].colour, findColour (StyleSheet::panelColourId)));
+    }
+}
+
+void ParaFreqGraph::resized()
+{
+    XY_Graph::resized();
+
+    for (auto* view : getViews())
+        view->setSize (getWidth(), getHeight());
+
+    fftButton.setBounds (infoButton.getRight(), infoButton.getY(), 20, 20);
+    fftButton.setVisible (getHeight() > 100);
+}
+
+//==============================================================================
+MidiParam& ParaFreqGraph::freqParam (int band) const
+{
+    return eq.param (EvennaEQAP::paramIndex (band, EvennaEQAP::BandParam::freq));
+}
+
+MidiParam& ParaFreqGraph::secondParam (int band) const
+{
+    return eq.param (EvennaEQAP::paramIndex (band, EvennaEQAP::BandParam::res));
+}
+
+float ParaFreqGraph::getXforF (float frequencyHz)
+{
+    return float (getWidth()) * AudioSpectrumMel.convertTo0to1 (std::clamp (frequencyHz, 20.0f, 20000.0f));
+}
+
+float ParaFreqGraph::getYforGain (float gainDb)
+{
+    return juce::jmap (gainDb, gainMin, gainMax, float (getHeight()), 0.0f);
+}
+
+float ParaFreqGraph::pixelYToParam (float y)
+{
+    const auto gainDb = std::lerp (gainMax, gainMin, y / float (std::max (1, getHeight())));
+    return std::clamp ((gainDb + markerLimitDb) / (2 * markerLimitDb), 0.0f, 1.0f);
+}
+
+juce::Point<float> ParaFreqGraph::getSetMarker (int band)
+{
+    return { getXforF (freqParam (band).convertFrom0to1 (freqParam (band).getValue())),
+             getYforGain (toMarkerDb (secondParam (band).getValue())) };
+}
+
+juce::Point<float> ParaFreqGraph::getLiveMarker (int band)
+{
+    return { getXforF (freqParam (band).getParamValue()), getYforGain (toMarkerDb (secondParam (band).getParamValueProp())) };
+}
+
+//==============================================================================
+void ParaFreqGraph::trackGainRange (float highestDb)
+{
+    auto top = std::isfinite (highestDb) ? std::max (markerLimitDb, highestDb) : markerLimitDb, bottom = -markerLimitDb;
+
+    for (int band = 0; band < EvennaEQAP::numBands; ++band)
+    {
+        if (eq.bands[size_t (band)].set)
+        {
+            const auto gainDb = 1.1f * toMarkerDb (secondParam (band).getValue());
+            top = std::max (top, gainDb);
+            bottom = std::min (bottom, gainDb);
+        }
+    }
+
+    top += 0.1f * (top - bottom);
+
+    const auto ease = [] (float from, float to)
+    {
+        const auto next = std::lerp (from, to, 0.1f);
+        return std::abs (next - to) < 0.01f ? to : next;
+    };
+
+    if (top > gainMax || bottom < gainMin || (top >= gainMax && bottom <= gainMin))
+        std::tie (gainMax, gainMin, rangeHold) = std::tuple { top, bottom, holdFrames };
+    else if (rangeHold > 0)
+        --rangeHold;
+    else
+        std::tie (gainMax, gainMin) = std::pair { ease (gainMax, top), ease (gainMin, bottom) };
+
+    diffView.diffMin = gainMin;
+    diffView.diffMax = gainMax;
+}
+
+void ParaFreqGraph::refreshGraph()
+{
+    if (getLocalBounds().isEmpty())
+        return;
+
+    auto& image = getFrontImage();
+    const auto width = float (getWidth()), height = float (getHeight());
+
+    juce::Graphics g (image);
+    g.fillAll (findColour (StyleSheet::deepBackgroundColourId));
+    g.addTransform (juce::AffineTransform::scale (float (image.getWidth()) / width, float (image.getHeight()) / height));
+
+    eq.refreshResponseCurves (image.getWidth());
+    const auto sumResponse = eq.getFreqResponse (-1);
+    trackGainRange (sumResponse.getBounds().getBottom());
+
+    const auto curveToPixels = juce::AffineTransform::scale (width / sumResponse.getBounds().getRight(), -height / (gainMax - gainMin))
+                                   .translated (0, getYforGain (0));
+
+    for (int band = 0; band < EvennaEQAP::numBands; ++band)
+        if (eq.bands[size_t (band)].set)
+            paintBand (g, band, curveToPixels);
+
+    g.setColour (findColour (StyleSheet::textColourId).withAlpha (0.66f));
+    g.strokePath (sumResponse, juce::PathStrokeType (1.3f), curveToPixels);
+
+    if (fftOptions.display == SpectrumOptions::inputAndOutput)
+        inputView.paintOn (g);
+
+    (fftOptions.display == SpectrumOptions::difference ? diffView : outputView).paintOn (g);
+}
+
+void ParaFreqGraph::paintBand (juce::Graphics& g, int band, const juce::AffineTransform& curveToPixels)
+{
+    const auto& filter = eq.bands[size_t (band)];
+    const auto live = getLiveMarker (band), setPoint = getSetMarker (band);
+    const auto colour = filter.enabled ? filter.colour : filter.colour.withSaturation (0).withAlpha (0.66f);
+    auto tint = colour.withRotatedHue (0.07f).withMultipliedAlpha (0.5f);
+
+    drawMarker (g, live, 8, 1.2f, colour, 0.5f);
+    drawMarker (g, setPoint, 12, 1.6f, tint, 0.66f);
+
+    if (const juce::Line link (live, setPoint); link.getLength() > 20)
+        g.drawLine (link.withShortenedStart (6).withShortenedEnd (14));
+
+    if (! filter.enabled)
+        return;
+
+    auto curve = eq.getFreqResponse (band);
+    curve.applyTransform (curveToPixels);
+
+    if (band == focusedFilter)
+    {
+        g.setColour (tint.withAlpha (0.5f));
+        g.strokePath (curve, juce::PathStrokeType (1));
+
+        for (auto* view : getViews())
+            view->setHighlight (tint, live.x / float (getWidth()), 0.32f - filter.getOrder() / 384);
+    }
+    else
+    {
+        tint = tint.withMultipliedAlpha (0.3f).withMultipliedBrightness (0.6f).withMultipliedSaturation (0.8f);
+    }
+
+    juce::ColourGradient glow (tint.withAlpha (0.4f), live.x, std::min (0.0f, std::trunc (live.y - getYforGain (0))), tint.withAlpha (0.0f),
+                               live.x, float (getHeight()), true);
+    glow.addColour (0.33, tint.withAlpha (0.3f));
+    glow.addColour (0.66, tint.withAlpha (0.075f));
+    g.setGradientFill (glow);
+    g.fillPath (curve);
+}
+
+//==============================================================================
+void ParaFreqGraph::linkBand (int band)
+{
+    linkXY (&freqParam (band), &secondParam (band));
+}
+
+void ParaFreqGraph::setFocusedFilter (int band)
+{
+    if (std::exchange (focusedFilter, band) == band)
+        return;
+
+    selectBand (eq, band);
+    juce::NullCheckedInvocation::invoke (onFocusChanged);
+
+    if (band >= 0)
+        linkBand (band);
+
+    sendChangeMessage();
+}
+
+void ParaFreqGraph::mouseDown (const juce::MouseEvent& e)
+{
+    fftOptions.setVisible (false);
+    fftButton.setToggleState (false, juce::dontSendNotification);
+    focusedFilter = -1;
+
+    for (int band = 0; band < EvennaEQAP::numBands; ++band)
+    {
+        if (eq.bands[size_t (band)].set
+            && std::min (e.position.getDistanceFrom (getSetMarker (band)), e.position.getDistanceFrom (getLiveMarker (band))) <= grabRadius)
+        {
+            setFocusedFilter (band);
+            beginDrag (e.getPosition());
+
+            if (e.mods.isPopupMenu())
+                showBandMenu (band);
+
+            return;
+        }
+    }
+}
+
+void ParaFreqGraph::mouseDrag (const juce::MouseEvent& e)
+{
+    if (focusedFilter < 0)
+        return;
+
+    XY_Graph::mouseDrag (e);
+    sendChangeMessage();
+}
+
+void ParaFreqGraph::mouseDoubleClick (const juce::MouseEvent& e)
+{
+    const auto x = pixelXToParam (e.position.x);
+    focusedFilter = -1;
+
+    for (int band = 0; band < EvennaEQAP::numBands; ++band)
+    {
+        if (eq.bands[size_t (band)].set && std::abs (freqParam (band).getValue() - x) < 0.05f
+            && std::abs (e.position.y - getLiveMarker (band).y) < 10)
+        {
+            focusedFilter = band;
+            sendChangeMessage();
+            return;
+        }
+    }
+
+    const auto unplaced = std::ranges::find_if (eq.bands, [] (const auto& filter) { return ! filter.set; });
+
+    if (unplaced == eq.bands.end())
+        return;
+
+    const auto band = int (unplaced - eq.bands.begin());
+    unplaced->set = unplaced->enabled = true;
+    freqParam (band).updateValue (x);
+    secondParam (band).setValue (pixelYToParam (e.position.y));
+    setFocusedFilter (band);
+}
+
+void ParaFreqGraph::showBandMenu (int band)
+{
+    juce::PopupMenu menu;
+
+    for (int tag = 0; auto* param : { &freqParam (band), &secondParam (band) })
+        menu.addSubMenu (param->getName (10), tagged (getMidiParamMenu (param, false), tag++));
+
+    menu.showMenuAsync ({},
+                        [graph = SafePointer<ParaFreqGraph> (this), band] (int result)
+                        {
+                            if (graph != nullptr && result > 0)
+                                midiParamMenuCallback (result / 2, result % 2 == 0 ? &graph->freqParam (band) : &graph->secondParam (band),
+                                                       graph);
+                        });
+}
+} // namespace tessarel
