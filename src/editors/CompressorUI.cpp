@@ -59,8 +59,9 @@ juce::AudioProcessorEditor* CompressorProcessor::createEditor()
 
 CompressorUI::CompressorUI (CompressorProcessor* effect)
     : EffectView (*effect), processor (*effect), historyGraph (effect), transferCurve (effect), inMeter (&effect->inputNode, "In"),
-      outMeter (&effect->outputNode, "Out"), autoReleaseButton (&effect->param (autoRelease)),
-      autoMakeupButton (&effect->param (autoMakeup)), detectorEqButton (&effect->param (enableEQ))
+      outMeter (&effect->outputNode, "Out"), detectorEqGraph (&effect->sidechainEQ), detectorEqBands (&effect->sidechainEQ),
+      autoReleaseButton (&effect->param (autoRelease)), autoMakeupButton (&effect->param (autoMakeup)),
+      detectorEqButton (&effect->param (enableEQ))
 {
     offerCompactView();
     processor.param (ratio).setCustomPrefix (":1");
@@ -173,11 +174,13 @@ void CompressorUI::setUpInputControls()
     setUpRouting (sideToMidButton, processor.midCompBy, CompressorProcessor::sideDetector, juce::Button::ConnectedOnTop);
     setUpRouting (sideToSideButton, processor.sideCompBy, CompressorProcessor::sideDetector, juce::Button::ConnectedOnTop);
 
+    detectorEqGraph.onFocusChanged = [] (auto&&...) {};
     detectorEqButton.setTooltip ("Enable EQ in the detector");
     detectorEqButton.setColour (StyleSheet::outlineColourId, juce::Colours::yellowgreen);
     detectorEqButton.setColour (juce::TextButton::buttonColourId, juce::Colours::transparentBlack);
 
-    for (auto* child : Components { &triggerCombo, &auditionButton, &stereoModeButton, &detectorEqButton })
+    for (auto* child :
+         Components { &triggerCombo, &auditionButton, &stereoModeButton, &detectorEqGraph, &detectorEqBands, &detectorEqButton })
         addChildComponent (child);
 }
 
@@ -255,7 +258,7 @@ void CompressorUI::refreshVisibility()
     show (! isInputView, { &slider (threshold), &slider (ratio), &slider (attack), &slider (release), &autoReleaseButton });
     show (responseButton.getToggleState(),
           { &compressButton, &expandButton, &upButton, &downButton, &slider (knee), &slider (lookahead), &peakButton, &rmsButton });
-    show (isInputView, { &triggerCombo, &auditionButton, &stereoModeButton, &detectorEqButton });
+    show (isInputView, { &triggerCombo, &auditionButton, &stereoModeButton, &detectorEqGraph, &detectorEqBands, &detectorEqButton });
     show (isInputView && isMidSide, { &midToMidButton, &midToSideButton, &sideToMidButton, &sideToSideButton });
     show (isInputView && ! isMidSide, { &slider (stereoLink) });
 }
@@ -351,7 +354,9 @@ void CompressorUI::layOutInputView()
     const auto top = 2 * getHeight() / 3 + 18;
 
     place (historyGraph, unit, 0, 10 * unit, 2 * getHeight() / 3);
-    place (detectorEqButton, 3 * unit + 9, top + 5, rowHeight, rowHeight);
+    place (detectorEqGraph, 3 * unit + 4, top, 8 * unit - 8, getHeight() - top - 15);
+    place (detectorEqBands, 3 * unit + 4, getHeight() - 19, 8 * unit - 4, rowHeight);
+    place (detectorEqButton, detectorEqGraph.getX() + 5, top + 5, rowHeight, rowHeight);
 
     place (triggerCombo, left, top, width, rowHeight);
     place (auditionButton, left, triggerCombo.getBottom(), width, rowHeight);
@@ -404,6 +409,7 @@ void CompressorUI::paintHeaders (juce::Graphics& g) const
 
     paintOver (compressButton, "Mode", 2);
     paintOver (triggerCombo, "Trigger", 1);
+    paintOver (detectorEqGraph, "Input Filter", 1);
     paintOver (stereoModeButton, "Stereo", 1);
     paintOver (peakButton, "Detector", 2);
 

@@ -2,6 +2,8 @@
 
 #include "editors/CompHistGraph.h"
 #include "editors/EffectView.h"
+#include "editors/FilterBandControls.h"
+#include "editors/ParaFreqGraph.h"
 #include "editors/TransferCurve.h"
 #include "ui/FW_Button.h"
 #include "ui/LevelIndicators.h"
@@ -55,6 +57,8 @@ private:
     CompHistGraph historyGraph;
     TransferCurve transferCurve;
     AudioLevelIndicator inMeter, outMeter;
+    ParaFreqGraph detectorEqGraph;
+    FilterBandControls detectorEqBands;
     FW_Button autoReleaseButton, autoMakeupButton, detectorEqButton;
 };
 } // namespace tessarel
