@@ -5,6 +5,7 @@
 #include "editors/RingModUI.h"
 #include "editors/StutterUI.h"
 #include "effects/AudioVisualAP.h"
+#include "effects/CompressorProcessor.h"
 #include "effects/DelayProcessor.h"
 #include "effects/GaterProcessor.h"
 #include "effects/GlitchProcessor.h"
@@ -55,6 +56,15 @@ juce::ValueTree stateOf (InternalPlugin& effect)
     return state.createCopy();
 }
 
+/** Showing an EQ's band gives its parameters the ranges and units of its filter model. Their values stay. */
+void fitSelectedBand (InternalPlugin& effect)
+{
+    auto* compressor = dynamic_cast<CompressorProcessor*> (&effect);
+
+    if (auto* eq = compressor != nullptr ? &compressor->sidechainEQ : dynamic_cast<EvennaEQAP*> (&effect))
+        eq->refreshBandParams (eq->selectedBand);
+}
+
 void clickAt (juce::Component& component, float x, float y)
 {
     Mouse (component).click (component.getLocalBounds().getRelativePoint (x, y));
@@ -67,11 +77,11 @@ struct Design
     int numWithoutSlider = 0;
 };
 
-const Design designs[] { { 2, 720, 400 },  { 21, 600, 300 },     { 17, 620, 300 },     { 4, 880, 400 },  { 10, 400, 200, 1 },
-                         { 32, 450, 200 }, { 11, 900, 380 },     { 52, 700, 250 },     { 35, 620, 420 }, { 8, 600, 300 },
-                         { 37, 600, 300 }, { 38, 600, 300 },     { 15, 450, 200 },     { 54, 400, 300 }, { 31, 600, 250 },
-                         { 5, 450, 250 },  { 42, 450, 200, 33 }, { 41, 670, 280, 31 }, { 18, 700, 220 }, { 39, 920, 460, 1 },
-                         { 3, 400, 200 },  { 1, 640, 240 },      { 40, 715, 520 } };
+const Design designs[] { { 2, 720, 400 },  { 21, 600, 300 },     { 17, 620, 300 },     { 4, 880, 400 },    { 10, 400, 200, 1 },
+                         { 32, 450, 200 }, { 11, 900, 380 },     { 52, 700, 250 },     { 35, 620, 420 },   { 8, 600, 300 },
+                         { 37, 600, 300 }, { 38, 600, 300 },     { 15, 450, 200 },     { 54, 400, 300 },   { 31, 600, 250 },
+                         { 5, 450, 250 },  { 42, 450, 200, 33 }, { 41, 670, 280, 31 }, { 18, 700, 220 },   { 39, 920, 460, 1 },
+                         { 3, 400, 200 },  { 1, 640, 240 },      { 40, 715, 520 },     { 6, 800, 400, 41 } };
 
 using EffectViewThreads = testing::TestWithParam<Design>;
 } // namespace
@@ -81,6 +91,7 @@ TEST_P (EffectViewThreads, OpensAtItsSizeAndChangesNothingWhileAudioRuns)
     const auto effect = makeEffect (GetParam().type);
     Player player (*effect);
     player.render (noise (512));
+    fitSelectedBand (*effect);
     const auto before = stateOf (*effect);
 
     {

@@ -92,7 +92,7 @@ void tryReply (const Bytes& input)
 
     for (auto* client : { product->apiAdaptor.get(), product->sharedData->getLibrary()->api.get() })
     {
-        client->saveResponse (url, textFromBytes (text.data() + 1, text.size() - 1));
+        client->saveResponse (url, textFromBytes (text.substr (1).data(), text.size() - 1));
         client->sendSynchronousChangeMessage();
     }
 }
