@@ -240,6 +240,33 @@ TEST_F (Chain, AProcessorHasOneWindowWhichGoesWithIt)
     EXPECT_EQ (generic, nullptr);
 }
 
+TEST_F (Chain, InLiveModeALearntKeyHoldsTheSlotOnWhereItWouldToggleIt)
+{
+    auto& effect = host<TestProcessor>();
+    const juce::KeyPress key ('q');
+    slot.enabledParam.enableKeyLearn (true);
+    slot.enabledParam.handleKeyPress (key, true);
+    slot.enabledParam.handleKeyPress (key, false);
+
+    const auto pressAndRelease = [&]
+    {
+        slot.enabledParam.handleKeyPress (key, true);
+        const auto whileDown = slot.enabledParam.getParamValue();
+        slot.enabledParam.handleKeyPress (key, false);
+        return std::pair (whileDown, slot.enabledParam.getParamValue());
+    };
+
+    effect.liveParam.setParamValue (1);
+    ASSERT_TRUE (waitUntil ([&] { return slot.enabledParam.getParam()->getColor() == juce::Colours::lightblue; }));
+    slot.enabledParam.setParamValue (0);
+    EXPECT_EQ (pressAndRelease(), std::pair (1.0f, 0.0f));
+
+    slot.liveParam.setParamValue (0);
+    ASSERT_TRUE (waitUntil ([&] { return slot.enabledParam.getParam()->getColor() == juce::Colours::gold; }));
+    EXPECT_EQ (pressAndRelease(), std::pair (1.0f, 1.0f));
+    EXPECT_EQ (pressAndRelease(), std::pair (0.0f, 0.0f));
+}
+
 TEST_F (Chain, AMapCarriesWhatItsSlotsHaveLearnt)
 {
     chain.getPluginRef (4)->getEffect().mixParam.mapMidiCommand (MidiMessageParsed (juce::MidiMessage::controllerEvent (1, 20, 0)));
