@@ -13,7 +13,9 @@ constexpr int barWidth = 20, knobSize = 33;
 LimiterControl::LimiterControl (SimpleLimiter* shown) : limiter (*shown)
 {
     thresholdSlider.setRange (-12, -3);
+    // The reduction is drawn under the bar, so that neither the track nor its ground may hide it.
     thresholdSlider.setColour (juce::Slider::trackColourId, juce::Colours::transparentBlack);
+    thresholdSlider.setColour (juce::Slider::backgroundColourId, juce::Colours::transparentBlack);
     thresholdSlider.onValueChange = [this] { limiter.setThreshold (float (thresholdSlider.getValue())); };
     addAndMakeVisible (thresholdSlider);
 
@@ -39,7 +41,7 @@ void LimiterControl::addTimeKnob (juce::Slider& knob, juce::Range<double> rangeM
     knob.setRange (rangeMs, 0);
     knob.setTextValueSuffix ("ms");
     knob.setNumDecimalPlacesToDisplay (0);
-    knob.onValueChange = [this, &knob, setSamples] { (limiter.*setSamples) (float (knob.getValue() * getSamplesPerMs())); };
+    knob.onValueChange = [this, &knob, setSamples] { (limiter.*setSamples) (float (getSampleRate() * knob.getValue() / 1000)); };
     addAndMakeVisible (knob);
 }
 
@@ -47,8 +49,9 @@ void LimiterControl::loadControls (juce::NotificationType notification)
 {
     enableButton.setToggleState (limiter.isEnabled(), juce::dontSendNotification);
     thresholdSlider.setValue (limiter.getThreshold(), notification);
-    attackKnob.setValue (limiter.getAttack() / getSamplesPerMs(), notification);
-    releaseKnob.setValue (limiter.getRelease() / getSamplesPerMs(), notification);
+    const auto sampleRate = float (getSampleRate());
+    attackKnob.setValue (limiter.getAttack() * 1000 / sampleRate, notification);
+    releaseKnob.setValue (limiter.getRelease() * 1000 / sampleRate, notification);
 }
 
 void LimiterControl::resized()
@@ -77,7 +80,7 @@ void LimiterControl::paint (juce::Graphics& g)
 
     const juce::Graphics::ScopedSaveState upright (g);
     g.addTransform (juce::AffineTransform::rotation (-juce::MathConstants<float>::halfPi, 10, 53));
-    g.drawFittedText ("LIMITER", 0, 43, 38, 20, juce::Justification::centredLeft, 1, 0.5f);
+    g.drawText (juce::String ("Limiter").toUpperCase(), 0, 43, 38, 20, juce::Justification::centredLeft, true);
 }
 
 void LimiterControl::paintReduction (juce::Graphics& g) const

@@ -32,7 +32,7 @@ private:
     void addTimeKnob (juce::Slider&, juce::Range<double> rangeMs, void (SimpleLimiter::*setSamples) (float));
     void loadControls (juce::NotificationType);
     void paintReduction (juce::Graphics&) const;
-    double getSamplesPerMs() const { return sharedData->getSampleRateOrDefault() / 1000; }
+    double getSampleRate() const { return sharedData->getSampleRateOrDefault(); }
 
     const juce::SharedResourcePointer<MySharedData> sharedData;
     SimpleLimiter& limiter;
