@@ -48,7 +48,8 @@ void BandedAudioLevelIndicators::paint (juce::Graphics& g)
 
 void BandedAudioLevelIndicators::mouseDrag (const juce::MouseEvent& event)
 {
-    const auto row = std::clamp (event.y * Effect::numBands / getHeight(), 0, Effect::numBands - 1);
+    const auto rowHeight = std::max (1, getHeight() / Effect::numBands);
+    const auto row = std::clamp (int (event.position.y / float (rowHeight)), 0, Effect::numBands - 1);
     auto& dragged = processor.param (Effect::paramIndex (bandOfRow[size_t (row)], threshold));
 
     if (! gesture || gesture->get() != &dragged)
