@@ -271,10 +271,9 @@ void CompressorUI::resized()
     if (getWidth() < 150 || getHeight() < 100)
         return;
 
-    const auto isCompact = getWidth() < designWidth || getHeight() < designHeight;
-    transferCurve.setVisible (isCompact || responseButton.getToggleState());
+    transferCurve.setVisible (isCompact() || responseButton.getToggleState());
 
-    if (isCompact)
+    if (isCompact())
         return layOutCompact();
 
     layOutFrame();
@@ -288,6 +287,11 @@ void CompressorUI::resized()
 
     const auto knob = slider (release).getBounds();
     autoReleaseButton.setBounds (knob.getX() + knob.getWidth() / 4, knob.getBottom() - 3, knob.getWidth() / 2, rowHeight);
+}
+
+bool CompressorUI::isCompact() const
+{
+    return getWidth() < designWidth || getHeight() < designHeight;
 }
 
 void CompressorUI::layOutCompact()
@@ -375,7 +379,8 @@ void CompressorUI::paint (juce::Graphics& g)
 {
     refreshColors();
 
-    if (getWidth() < 300 || getHeight() < 300)
+    // The compact form is all history, which would let the labels of the hidden views show at its faded edges.
+    if (getWidth() < 300 || getHeight() < 300 || isCompact())
         return;
 
     const auto unit = getUnit(), buttonsY = float (responseButton.getY());

@@ -42,6 +42,7 @@ private:
     void refreshToggles();
     void refreshVisibility();
     float getUnit() const { return float (getWidth()) / 12; }
+    bool isCompact() const;
     void layOutCompact();
     void layOutFrame();
     void layOutHistoryView();

@@ -26,6 +26,9 @@ public:
     float get_dB_for_X (float x) const { return get_dB_for_prop (1 - x / float (getWidth())); }
     float get_dB_for_Y (float y) const { return get_dB_for_prop (y / float (getHeight())); }
 
+    /** Rebuilds the static curve from the compressor's settings; every paint begins with it. */
+    void refreshCurve();
+
     void paint (juce::Graphics&) override;
     void resized() override;
     void mouseDown (const juce::MouseEvent&) override;
@@ -47,7 +50,6 @@ private:
         float inDb, outDb;
     };
 
-    void refreshCurve();
     float getThresholdY() const;
     void paintGround (juce::Graphics&) const;
     void composeTrail (juce::Image& previous, juce::Image& next);
