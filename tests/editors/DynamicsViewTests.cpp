@@ -1,10 +1,15 @@
 #include "editors/CompHistGraph.h"
 #include "editors/CompressorUI.h"
+#include "editors/EvennaEditor.h"
 #include "editors/HistoryGraph.h"
 #include "editors/LimiterControl.h"
 #include "effects/CompressorProcessor.h"
 #include "effects/KurvalisAP.h"
+#include "tests/support/Audio.h"
 #include "tests/support/Input.h"
+#include "tests/support/Pictures.h"
+#include "tests/support/Waiting.h"
+#include "tools/rig/Source.h"
 
 #include <gtest/gtest.h>
 
@@ -84,12 +89,55 @@ TEST (DynamicsViews, TheLimiterPanelOpensOnTheLimitersSettingsInMilliseconds)
     SimpleLimiter limiter;
     LimiterControl panel (&limiter);
 
-    EXPECT_NEAR (panel.thresholdSlider.getValue(), -6, 0.01);
-    EXPECT_NEAR (panel.attackKnob.getValue(), 2.27, 0.01);
-    EXPECT_NEAR (panel.releaseKnob.getValue(), 226.76, 0.01);
+    EvennaEQAP eq;
+    EvennaEditor eqView (&eq);
+
+    for (const auto* shown : { &panel, findChild<LimiterControl> (eqView) })
+    {
+        ASSERT_NE (shown, nullptr);
+        EXPECT_NEAR (shown->thresholdSlider.getValue(), -6, 0.01);
+        EXPECT_NEAR (shown->attackKnob.getValue(), 2.27, 0.01);
+        EXPECT_NEAR (shown->releaseKnob.getValue(), 226.76, 0.01);
+    }
 
     panel.attackKnob.setValue (10, juce::sendNotificationSync);
     EXPECT_FLOAT_EQ (limiter.getAttack(), 441);
+}
+
+TEST (DynamicsViews, TheLimiterBarGrowsDownToFullHeightAt24DecibelsOfReduction)
+{
+    SimpleLimiter limiter;
+    LimiterControl panel (&limiter);
+    panel.setSize (60, 300);
+
+    // What the reduction adds to the picture, and how much of that area it changes: the bar must not hide under the slider.
+    const auto differenceOf = [&]
+    {
+        const auto lit = renderToImage (panel);
+        limiter.setEnabled (false);
+        const auto unlit = renderToImage (panel);
+        limiter.setEnabled (true);
+
+        juce::Rectangle<int> changed;
+
+        for (int y = 0; y < lit.getHeight(); ++y)
+            for (int x = 0; x < lit.getWidth(); ++x)
+                if (lit.getPixelAt (x, y) != unlit.getPixelAt (x, y))
+                    changed = changed.getUnion ({ x, y, 1, 1 });
+
+        return std::pair (changed, countDifferentPixels (lit, unlit));
+    };
+
+    EXPECT_EQ (differenceOf().second, 0) << "no reduction yet";
+
+    // 26 dB over the threshold, for longer than the attack.
+    Audio loud = constant (10, 4096);
+    limiter.process (loud);
+    ASSERT_LT (limiter.getCurrentGain(), 0.063f);
+
+    const auto [changed, numChanged] = differenceOf();
+    EXPECT_EQ (changed, juce::Rectangle (2, 72, 16, 300 - 74 - 4));
+    EXPECT_GT (numChanged, changed.getWidth() * changed.getHeight() * 3 / 4);
 }
 
 TEST (DynamicsViews, TheCompressorsButtonsSetItsModeAndRouting)
@@ -99,6 +147,10 @@ TEST (DynamicsViews, TheCompressorsButtonsSetItsModeAndRouting)
     TestWindow window { view };
 
     Mouse (view.responseButton).click();
+    Mouse (*findChild<TransferCurve> (view)).click();
+    EXPECT_NEAR (compressor.param (CompressorProcessor::threshold).getParamValue(), -21.2, 0.1);
+    EXPECT_NEAR (compressor.param (CompressorProcessor::ratio).getParamValue(), 0.55, 0.01);
+
     Mouse (view.expandButton).click();
     EXPECT_EQ (compressor.compressorMode, CompressorMode::ExpandDown);
     Mouse (view.upButton).click();
@@ -114,6 +166,9 @@ TEST (DynamicsViews, TheCompressorsButtonsSetItsModeAndRouting)
 
     Mouse (view.midToSideButton).click();
     EXPECT_EQ (compressor.sideCompBy, CompressorProcessor::midDetector);
+    Mouse (view.midToSideButton).click();
+    EXPECT_EQ (compressor.sideCompBy, CompressorProcessor::noDetector);
+    EXPECT_FALSE (view.midToSideButton.getToggleState() || view.sideToSideButton.getToggleState());
 
     Mouse (view.inputButton).click();
     EXPECT_FALSE (view.responseButton.getToggleState());
@@ -140,4 +195,84 @@ TEST (DynamicsViews, TheCompressorReopensAsItWasLeft)
 
     view.inputButton.setToggleState (false, juce::sendNotificationSync);
 }
+TEST (DynamicsViews, InMidSideModeALoudSideLowersTheMidOnlyWhenItCompressesIt)
+{
+    constexpr double midHz = 500, sideHz = 3000;
+    constexpr float midPeak = 0.02f, sidePeak = 0.5f;
+
+    CompressorProcessor compressor;
+    compressor.param (CompressorProcessor::threshold).setParamValue (-20);
+    compressor.param (CompressorProcessor::ratio).setParamValue (1);
+    CompressorUI view (&compressor);
+    TestWindow window { view };
+    Player player (compressor);
+
+    const auto midLevelDb = [&]
+    {
+        const auto mid = sine (midHz, midPeak, 48000), side = sine (sideHz, sidePeak, 48000);
+        Audio stereo (2, mid.getNumSamples());
+
+        for (int i = 0; i < stereo.getNumSamples(); ++i)
+        {
+            stereo.setSample (0, i, mid.getSample (0, i) + side.getSample (0, i));
+            stereo.setSample (1, i, mid.getSample (0, i) - side.getSample (0, i));
+        }
+
+        const auto out = tail (player.render (stereo), 24000);
+        Audio outMid (1, out.getNumSamples());
+        outMid.copyFrom (0, 0, out, 0, 0, out.getNumSamples());
+        outMid.addFrom (0, 0, out, 1, 0, out.getNumSamples());
+        outMid.applyGain (0.5f);
+        return decibels (levelAt (outMid, midHz));
+    };
+
+    Mouse (view.inputButton).click();
+    Mouse (view.stereoModeButton).click();
+    ASSERT_TRUE (view.midToMidButton.getToggleState());
+    const auto byMidDb = midLevelDb();
+    EXPECT_NEAR (byMidDb, decibels (midPeak), 1) << "the quiet mid is left alone";
+
+    Mouse (view.sideToMidButton).click();
+    EXPECT_LT (midLevelDb(), byMidDb - 6);
+
+    Mouse (view.sideToMidButton).click();
+    EXPECT_NEAR (midLevelDb(), byMidDb, 1) << "with no detector the mid is not compressed";
+}
+
+//==============================================================================
+using ResizedView = testing::TestWithParam<INTERNAL_PLUGIN_TYPE>;
+
+TEST_P (ResizedView, PaintsAtAnySizeWhileAudioRuns)
+{
+    const auto effect = makeEffect (GetParam());
+    effect->enabledParam.setParamValue (1);
+    Player player (*effect);
+    player.render (noise (512));
+
+    const AudioThread audio (player);
+    const std::unique_ptr<juce::Component> view (effect->createNativeUI());
+    ASSERT_NE (view, nullptr);
+    const TestWindow window (*view);
+    const auto designSize = view->getLocalBounds();
+
+    for (const auto size : { designSize, designSize / 2, juce::Rectangle (12, 9), designSize * 2, juce::Rectangle (0, 0), designSize })
+    {
+        view->setBounds (size);
+
+        for (int frame = 0; frame < 2; ++frame)
+        {
+            ASSERT_TRUE (waitUntil ([&, target = audio.numBlocks + 4] { return audio.numBlocks >= target; }));
+            const auto picture = renderToImage (*view);
+
+            if (! size.isEmpty() && size.getWidth() > 100)
+                EXPECT_FALSE (boundsOfPixels (picture).isEmpty()) << size.toString();
+        }
+    }
+
+    EXPECT_TRUE (audio.stayedFinite);
+}
+
+INSTANTIATE_TEST_SUITE_P (, ResizedView, testing::Values (40, 3, 42, 5, 39, 1, 18, 41),
+                          [] (const auto& info)
+                          { return juce::String (findEffectType (info.param)->name).removeCharacters (" ").toStdString(); });
 } // namespace tessarel::test

@@ -3,10 +3,12 @@
 #include "editors/MultiBandEQ_UI.h"
 #include "editors/OscScope.h"
 #include "editors/TransferCurve.h"
+#include "effects/GraphicEQProcessor.h"
 #include "effects/MBandCompressorProcessor.h"
 #include "effects/OverdriveProcessor.h"
 #include "effects/ZestoraProcessor.h"
 #include "tests/support/Input.h"
+#include "tests/support/Pictures.h"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +39,26 @@ TEST (ToneViews, TheOverdrivesCurveSetsThresholdAndRatioTogether)
     Mouse (curve).click();
     EXPECT_NEAR (drive.valueOf (OverdriveProcessor::threshold), -21.2, 0.1);
     EXPECT_NEAR (drive.valueOf (OverdriveProcessor::ratio), 0.55, 0.01);
+}
+
+TEST (ToneViews, APressOnABarSetsItsGainByTheDepthInTheView)
+{
+    Opened<GraphicEQProcessor> eq;
+    ASSERT_EQ (eq.view->getHeight(), 150);
+    auto& bar = *findChild<EQSlider> (*eq.view);
+    constexpr int firstGain = GraphicEQProcessor::firstGain;
+
+    Mouse (bar).click ({ 5, 0 });
+    EXPECT_NEAR (eq.valueOf (firstGain), 20, 0.01);
+
+    Mouse (bar).click ({ 5, 75 });
+    EXPECT_NEAR (eq.valueOf (firstGain), 0, 0.01);
+    EXPECT_EQ (boundsOfPixels (renderToImage (bar)).getY(), 71);
+
+    // The margin left of the first bar belongs to it.
+    Mouse (bar).click ({ 5, 0 });
+    Mouse (*eq.view).click ({ 1, 75 });
+    EXPECT_NEAR (eq.valueOf (firstGain), 0, 0.01);
 }
 
 TEST (ToneViews, ADragAcrossTheBarsDrawsZestorasGains)
