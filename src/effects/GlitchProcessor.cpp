@@ -26,6 +26,25 @@ float gainNearEdge (float distanceSamples, float fadeSamples) noexcept
 {
     return distanceSamples < fadeSamples ? juce::Decibels::decibelsToGain ((1 - distanceSamples / fadeSamples) * edgeDb, edgeDb) : 1.0f;
 }
+
+/** Whether the last step, of `speed` samples, has carried the position over the edge that it plays towards. */
+bool hasCrossedEdge (float position, float speed, float start, float end) noexcept
+{
+    return speed >= 0 ? end <= position && position <= end + speed : start + speed <= position && position < start;
+}
+
+/** Once is enough: a step is never longer than the ring. */
+float wrapOnce (float position, float ringSamples) noexcept
+{
+    return position >= ringSamples ? position - ringSamples : position < 0 ? position + ringSamples : position;
+}
+
+/** Linear between neighbours. The last sample of the ring has none after it. */
+float readBetween (const float* samples, int lastIndex, float position) noexcept
+{
+    const auto index = std::clamp (int (position), 0, lastIndex), next = std::min (index + 1, lastIndex);
+    return samples[index] + (samples[next] - samples[index]) * (position - float (index));
+}
 } // namespace
 
 GlitchProcessor::GlitchProcessor() : InternalPlugin (type)
@@ -222,7 +241,7 @@ void GlitchProcessor::playSlice (juce::AudioBuffer<float>& output, float fadeSam
 
         const auto gain = passGain * gainNearEdge (std::min (std::abs (position - start), std::abs (position - end)), fadeSamples);
 
-        if (speed >= 0 ? end <= position && position <= end + speed : start + speed <= position && position < start)
+        if (hasCrossedEdge (position, speed, start, end))
         {
             speed = startSpeed + glide;
             sliceEnd = getSliceEndAt (speed);
@@ -238,16 +257,10 @@ void GlitchProcessor::playSlice (juce::AudioBuffer<float>& output, float fadeSam
             passGain = getPassGain();
         }
 
-        if (position >= ringSamples)
-            position -= ringSamples;
-        else if (position < 0)
-            position += ringSamples;
-
-        const auto index = std::clamp (int (position), 0, lastIndex), next = std::min (index + 1, lastIndex);
-        const auto fraction = position - float (index);
+        position = wrapOnce (position, ringSamples);
 
         for (int c = 0; c < output.getNumChannels(); ++c)
-            channels[c][i] = gain * (ring[c][index] + (ring[c][next] - ring[c][index]) * fraction);
+            channels[c][i] = gain * readBetween (ring[c], lastIndex, position);
     }
 
     readPosition = position;
