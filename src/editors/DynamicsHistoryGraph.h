@@ -16,6 +16,12 @@ class DynamicsHistoryGraph : public SyncRepaintComponent
 public:
     static constexpr float floorDb = dynamicsFloorDb;
 
+    /** The depths, in dB, of the level scale's lines. Curves drawn over the scale use them too. */
+    static constexpr std::array<float, 11> gridLinesDb { 0, 1, 3, 6, 9, 12, 18, 24, 36, 48, 60 };
+
+    /** Bright for 0, 1 and 3 dB and the doublings of 3. */
+    static float getGridAlpha (float depthDb);
+
     /** Dragged right or up, it raises the effect's history rate. */
     class ZoomButton final : public juce::Component
     {
@@ -73,7 +79,6 @@ protected:
         float outputLineLowBrightness;
     };
 
-    static constexpr std::array<float, 11> gridLinesDb { 0, 1, 3, 6, 9, 12, 18, 24, 36, 48, 60 };
     static constexpr std::array<float, 7> labelsDb { 1, 3, 6, 12, 24, 48, 60 };
     static constexpr float grabDistance = 10, labelSpacing = 10;
 
@@ -92,9 +97,6 @@ protected:
 
     /** 0 is the top of the gain scale and 1 its bottom. */
     float getGainAreaY (float proportion) const;
-
-    /** Bright for 0, 1 and 3 dB and the doublings of 3. */
-    static float getGridAlpha (float depthDb);
 
     void paintGridLine (juce::Graphics&, float y, float alpha) const;
     static void paintLabel (juce::Graphics&, const juce::String&, float top);

@@ -69,6 +69,9 @@ public:
     const juce::String getName() const override { return "Kurvalis"; }
     void setPlayHead (juce::AudioPlayHead*) override;
 
+    juce::Component* createNativeUI() override;
+    juce::AudioProcessorEditor* createEditor() override;
+
     void saveScene (juce::ValueTree) override;
     void loadScene (juce::ValueTree) override;
     void parameterValueChanged (int index, float) override;
@@ -83,6 +86,9 @@ public:
 
     /** Entry 0 is for an input of -60 dB and the last for 0 dB. An entry that does not exist is ignored. */
     void setGainResponse (int bank, int index, float outputDb) noexcept;
+
+    /** The attenuation in dB that an entry holds; 0 for one that does not exist. */
+    float getGainResponse (int bank, int index) const noexcept;
 
     /** Samples both banks' curves into their tables. */
     void rebuildGainResponses();

@@ -101,6 +101,14 @@ void KurvalisAP::setGainResponse (int bank, int index, float outputDb) noexcept
         gainResponse[size_t (bank)][size_t (index)] = -outputDb;
 }
 
+float KurvalisAP::getGainResponse (int bank, int index) const noexcept
+{
+    if (! juce::isPositiveAndBelow (bank, numBanks) || ! juce::isPositiveAndBelow (index, responseResolution))
+        return 0;
+
+    return gainResponse[size_t (bank)][size_t (index)];
+}
+
 void KurvalisAP::rebuildGainResponses()
 {
     for (int bank = 0; bank < numBanks; ++bank)
