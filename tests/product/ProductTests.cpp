@@ -1,3 +1,4 @@
+#include "effects/AudioVisualAP.h"
 #include "host/EffectsHost.h"
 #include "product/TessarelProcessor.h"
 #include "support/TreeFormats.h"
@@ -207,6 +208,39 @@ TEST_F (HostingProduct, SoundsTheSameRestoredThroughTheBuiltPluginBeforeItIsPrep
     EXPECT_LT (largestDifference (playFromState (*second, stateOf (*first)), expected), 1e-4f);
     EXPECT_NEAR (hostParam (*second, "X").getValue(), 0.6f, 1e-5);
     EXPECT_NEAR (hostParam (*second, "Control 3").getValue(), product.getControl (2).getValue(), 1e-4);
+}
+
+TEST (ProductAtLowRate, PlacesAnAnalysersHistoryAtTheTransportsPlaceInTheMeasure)
+{
+    // Below 96 kHz the chain runs at twice the host's rate, so the measure and the transport are counted in those samples.
+    constexpr double hostRate = 44100;
+    constexpr int thirdBeat = 44100, burstFrame = 64, hop = 2 * 88200 / 128;
+
+    TessarelProcessor product;
+    Player player (product, hostRate);
+    auto ownAnalyser = std::make_unique<AudioVisualAP>();
+    auto& effect = *ownAnalyser;
+    product.getEffectsHost()->loadEffect (std::move (ownAnalyser));
+    product.getEffectsHost()->completeRequests();
+    ASSERT_EQ (effect.getProcessingRate(), 2 * hostRate);
+    effect.analyser.setResolution (1024);
+
+    player.render (constant (0, 4096));
+    ASSERT_TRUE (waitUntil ([&] { return effect.history.getWriteIndex() > 2; }));
+
+    // Half the analyser's window at the chain's rate, so that only the frame that starts with it holds all of it.
+    const auto burstStart = thirdBeat - 4096;
+    player.render (generate (50000, [=] (int i) { return i >= burstStart && i < burstStart + 512 ? std::sin (0.1425 * i) : 0; }));
+    ASSERT_TRUE (waitUntil ([&] { return effect.history.getWriteIndex() > burstFrame + 4; }));
+
+    std::vector<float> levels;
+
+    for (int i = 10; i < burstFrame + 4; ++i)
+        effect.history.visitFrame (i, [&] (const FFT_Frame& frame) { levels.push_back (frame.melSpectrum.at (69)); });
+
+    EXPECT_EQ (10 + int (std::ranges::max_element (levels) - levels.begin()), burstFrame);
+    effect.history.visitFrame (burstFrame,
+                               [] (const FFT_Frame& frame) { EXPECT_FLOAT_EQ (frame.startProportion, burstFrame * hop / 176400.0f); });
 }
 
 TEST (BuiltProduct, PassesAudioAndMidiWithAnEmptyChain)
