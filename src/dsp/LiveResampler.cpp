@@ -39,18 +39,10 @@ void LiveResampler::resampleFromCircularBuffer (const juce::AudioBuffer<float>& 
     for (int i = 0; i < numSamples; ++i)
     {
         const auto step = increments[i];
+        gain = advanceReadGain (gain, step);
 
-        if (std::abs (step) > longestSmoothStep)
-        {
-            gain = 0;
-
-            if (jumpPositions.size() < maxJumpsPerCall)
-                jumpPositions.add (i);
-        }
-        else if (gain < 1)
-        {
-            gain = std::min (gain + gainRecoveryPerSample, 1.0f);
-        }
+        if (std::abs (step) > longestSmoothStep && jumpPositions.size() < maxJumpsPerCall)
+            jumpPositions.add (i);
 
         if (position >= 0 && position < length)
         {
@@ -68,6 +60,11 @@ void LiveResampler::resampleFromCircularBuffer (const juce::AudioBuffer<float>& 
     }
 
     jumpGain = gain;
+}
+
+float LiveResampler::advanceReadGain (float gain, float increment) noexcept
+{
+    return std::abs (increment) > longestSmoothStep ? 0 : std::min (gain + gainRecoveryPerSample, 1.0f);
 }
 
 //==============================================================================

@@ -36,6 +36,12 @@ public:
     /** The output indices, ascending, of the jumps that the last read of a ring met. */
     juce::Array<int> jumpPositions;
 
+    /** Where the output level stands after the last read of a ring: 0 at a jump, rising by 0.001 a sample to 1. */
+    float getReadGain() const noexcept { return jumpGain; }
+
+    /** The read gain that a sample of a ring would have after the last one, whose gain was `gain`, if its increment is this. */
+    static float advanceReadGain (float gain, float increment) noexcept;
+
 private:
     static constexpr int maxJumpsPerCall = 1024;
 

@@ -4,6 +4,12 @@
 
 namespace tessarel
 {
+namespace
+{
+constexpr int tailSamples = 2000;
+constexpr float quietestTail = 0.0001f, slowestTail = 0.001f;
+} // namespace
+
 void ModulatedDelay::prepare (int ringSamples, int blockSize)
 {
     delayBuffer.setSize (2, std::max (ringSamples, 2 * blockSize));
@@ -11,6 +17,7 @@ void ModulatedDelay::prepare (int ringSamples, int blockSize)
     wetBuffer.setSize (2, blockSize);
     readSteps.resize (size_t (blockSize));
     writePosition %= delayBuffer.getNumSamples();
+    tails = {};
 }
 
 juce::AudioBuffer<float>& ModulatedDelay::process (const juce::AudioBuffer<float>& block, std::span<const float> wave, double sweepSamples,
@@ -18,6 +25,8 @@ juce::AudioBuffer<float>& ModulatedDelay::process (const juce::AudioBuffer<float
 {
     const auto numSamples = block.getNumSamples(), length = delayBuffer.getNumSamples();
     const auto startPosition = wrap (writePosition - 1 - lastDelaySamples);
+    const auto blockStart = writePosition;
+    const auto startGain = resampler.getReadGain();
 
     CopyToCircularBuffer (delayBuffer, writePosition, block);
     writePosition = (writePosition + numSamples) % length;
@@ -26,7 +35,8 @@ juce::AudioBuffer<float>& ModulatedDelay::process (const juce::AudioBuffer<float
     wetBuffer.setSize (2, numSamples, false, false, true);
     wetBuffer.clear();
     resampler.resampleFromCircularBuffer (delayBuffer, wetBuffer, readSteps.data(), startPosition, numSamples);
-    fadeOverJumps (startPosition);
+    addTailsAtJumps (startPosition, startGain, blockStart);
+    playTails (blockStart);
 
     delayShare = float (lastDelaySamples / length);
     return wetBuffer;
@@ -52,24 +62,64 @@ void ModulatedDelay::planSteps (std::span<const float> wave, double sweepSamples
     lastSweepSamples = sweepSamples;
 }
 
-void ModulatedDelay::fadeOverJumps (double position) noexcept
+/** A jump mutes the new position, so the old one goes on at the level it was heard at: several jumps in a row leave one tail. */
+void ModulatedDelay::addTailsAtJumps (double position, float gain, int blockStart) noexcept
 {
-    const juce::dsp::AudioBlock<float> wet (wetBuffer);
-    size_t done = 0;
+    int done = 0;
 
-    for (const auto jumpPosition : resampler.jumpPositions)
+    for (const auto jump : resampler.jumpPositions)
     {
-        const auto jump = size_t (jumpPosition);
-
-        if (jump > done)
-            skipFader.processFades (wet.getSubBlock (done, jump - done));
-
         for (; done < jump; ++done)
-            position += readSteps[done];
+        {
+            gain = LiveResampler::advanceReadGain (gain, readSteps[size_t (done)]);
+            position += readSteps[size_t (done)];
+        }
 
-        skipFader.addFade (wrap (position), delayBuffer, 1, jump > 0 ? readSteps[jump - 1] : 0);
+        startTail (jump, wrap (position), jump > 0 ? readSteps[size_t (jump - 1)] : 1, gain, blockStart);
     }
+}
 
-    skipFader.processFades (wet.getSubBlock (done));
+void ModulatedDelay::startTail (int sample, double position, float rate, float gain, int blockStart) noexcept
+{
+    if (gain < quietestTail || std::abs (rate) < slowestTail)
+        return;
+
+    // A tail that has to give way is the one that is nearly gone.
+    const auto loudness = [] (const Tail& tail) { return tail.isPlaying() ? tail.gain * float (tail.length - tail.played) : 0.0f; };
+    auto& tail = *std::ranges::min_element (tails, {}, loudness);
+    tail = {
+        .delaySamples = wrap (blockStart + sample - position), .rate = rate, .gain = gain, .length = tailSamples, .firstSample = sample
+    };
+}
+
+void ModulatedDelay::playTails (int blockStart) noexcept
+{
+    const auto length = delayBuffer.getNumSamples();
+    auto* const* wet = wetBuffer.getArrayOfWritePointers();
+    const auto* const* ring = delayBuffer.getArrayOfReadPointers();
+
+    for (auto& tail : tails)
+    {
+        for (int i = std::exchange (tail.firstSample, 0); i < wetBuffer.getNumSamples() && tail.isPlaying(); ++i)
+        {
+            // It stops where it would catch up with the writing.
+            if (tail.delaySamples < 1 || tail.delaySamples >= length - 1)
+            {
+                tail.played = tail.length;
+                break;
+            }
+
+            const auto position = wrap (blockStart + i - tail.delaySamples);
+            const auto index = int (position), next = (index + 1) % length;
+            const auto fraction = float (position - index);
+            const auto gain = tail.gain * (1 - float (tail.played) / float (tail.length - 1));
+
+            for (int channel = 0; channel < 2; ++channel)
+                wet[channel][i] += gain * std::lerp (ring[channel][index], ring[channel][next], fraction);
+
+            tail.delaySamples += 1 - tail.rate;
+            ++tail.played;
+        }
+    }
 }
 } // namespace tessarel

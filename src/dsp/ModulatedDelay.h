@@ -1,14 +1,13 @@
 #pragma once
 
 #include "dsp/LiveResampler.h"
-#include "dsp/SkipFader.h"
 
 namespace tessarel
 {
 /** The moving stereo delay of the vibrato, the chorus and the flanger.
 
-    Where a wave with steps makes the read position jump, the old position fades out under the new one. The output fades in over its first
-    1000 samples. Audio thread, apart from prepare() and getDelayShare().
+    Where a wave with steps makes the read position jump, what was heard goes on playing from the old position, fading out under
+    the new one. The output fades in over its first 1000 samples. Audio thread, apart from prepare() and getDelayShare().
 */
 class ModulatedDelay
 {
@@ -25,15 +24,27 @@ public:
     float getDelayShare() const noexcept { return delayShare; }
 
 private:
+    /** The playback that a jump left. It is read as it goes, since a short delay would otherwise reach past what has been written. */
+    struct Tail
+    {
+        bool isPlaying() const noexcept { return played < length; }
+
+        double delaySamples = 0; // Behind the sample being written.
+        float rate = 0, gain = 0;
+        int length = 0, played = 0, firstSample = 0;
+    };
+
     double wrap (double position) const noexcept;
 
     void planSteps (std::span<const float> wave, double sweepSamples, double baseSamples) noexcept;
-    void fadeOverJumps (double startPosition) noexcept;
+    void addTailsAtJumps (double startPosition, float startGain, int blockStart) noexcept;
+    void startTail (int sample, double position, float rate, float gain, int blockStart) noexcept;
+    void playTails (int blockStart) noexcept;
 
     LiveResampler resampler;
-    SkipFader skipFader;
     juce::AudioBuffer<float> delayBuffer, wetBuffer;
     std::vector<float> readSteps;
+    std::array<Tail, 8> tails;
 
     int writePosition = 0;
     double lastSweepSamples = 0, lastDelaySamples = 0;

@@ -99,11 +99,20 @@ TEST (ModulatedDelays, AreOneSampleLongWithoutDepthAndPassTheSignalWhenOff)
 TEST (ModulatedDelays, FadeOverTheJumpsOfASquareWave)
 {
     FlangerProcessor flanger;
-    flanger.lfo.generator->waveType = squareWave;
+    VibratoProcessor vibrato;
+    ChorusProcessor chorus;
     flanger.param (FlangerProcessor::freq).setParamValue (4);
 
-    // The sine itself steps by 0.007, and a bare jump by up to 0.5.
-    EXPECT_LT (largestStep (tail (Player (flanger).render (sine (110, 0.5f, oneSecond)), 40000)), 0.02);
+    // The sine itself steps by 0.007, and a bare jump by up to 0.5. The vibrato's short delay must not be faded out from audio that
+    // has not yet been written, and the chorus's band-limited square, whose edges are several jumps in a row, must leave one tail
+    // (it still sweeps fast on either side of a jump).
+    for (const auto& [effect, largestAllowed] :
+         { std::pair<LfoEffect*, float> { &flanger, 0.02f }, { &vibrato, 0.02f }, { &chorus, 0.25f } })
+    {
+        effect->lfo.generator->waveType = squareWave;
+        const auto output = tail (Player (*effect).render (sine (110, 0.5f, 2 * oneSecond)), oneSecond);
+        EXPECT_LT (largestStep (output), largestAllowed) << effect->getName();
+    }
 
     FlangerProcessor restored;
     copyState (flanger, restored);
