@@ -8,7 +8,7 @@ namespace
 {
 constexpr int numBandsAtFirst = 4;
 
-/** What a band's four parameters span until they are first relabelled. */
+/** What a band's four parameters spanned before they were relabelled as they were made. Older scenes may hold them. */
 constexpr std::array<juce::Range<float>, FilterTopology::numParams> firstRanges { { { 20, 20000 }, { 0.1f, 10 }, { 0, 1 }, { 12, 96 } } };
 
 /** Keys count from 0, where the parameters' names count from 1. */
@@ -54,6 +54,9 @@ void EvennaEQAP::addBand (int band)
     filter.set = filter.enabled = isPlaced;
     filter.colour = juce::Colours::red.withRotatedHue (float (band) / numBands);
     filter.setFilterType (FilterType::peak);
+
+    // Otherwise a peak's boost would span 0.1 to 10 until the first load, and its marker would lie far from its curve.
+    getControls (band).relabel();
 }
 
 void EvennaEQAP::setPlayHead (juce::AudioPlayHead* newPlayHead)

@@ -56,15 +56,6 @@ juce::ValueTree stateOf (InternalPlugin& effect)
     return state.createCopy();
 }
 
-/** Showing an EQ's band gives its parameters the ranges and units of its filter model. Their values stay. */
-void fitSelectedBand (InternalPlugin& effect)
-{
-    auto* compressor = dynamic_cast<CompressorProcessor*> (&effect);
-
-    if (auto* eq = compressor != nullptr ? &compressor->sidechainEQ : dynamic_cast<EvennaEQAP*> (&effect))
-        eq->refreshBandParams (eq->selectedBand);
-}
-
 void clickAt (juce::Component& component, float x, float y)
 {
     Mouse (component).click (component.getLocalBounds().getRelativePoint (x, y));
@@ -91,7 +82,6 @@ TEST_P (EffectViewThreads, OpensAtItsSizeAndChangesNothingWhileAudioRuns)
     const auto effect = makeEffect (GetParam().type);
     Player player (*effect);
     player.render (noise (512));
-    fitSelectedBand (*effect);
     const auto before = stateOf (*effect);
 
     {
