@@ -24,6 +24,12 @@ void EffectView::listenTo (juce::ChangeBroadcaster& source)
     sources.emplace_back (&source)->addChangeListener (this);
 }
 
+void EffectView::stopListeningTo (juce::ChangeBroadcaster& source)
+{
+    source.removeChangeListener (this);
+    std::erase (sources, &source);
+}
+
 void EffectView::setCaption (int paramIndex, const juce::String& caption)
 {
     slider (paramIndex).setName (caption);

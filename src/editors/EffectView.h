@@ -33,6 +33,9 @@ protected:
     /** Until the view is deleted, which the source must outlive. */
     void listenTo (juce::ChangeBroadcaster&);
 
+    /** For a source that the view itself owns, before it goes. */
+    void stopListeningTo (juce::ChangeBroadcaster&);
+
     /** Lets the window shrink below the design size, where resized() is to show the main display alone. */
     void offerCompactView() { getProperties().set ("miniview", true); }
 

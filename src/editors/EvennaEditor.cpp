@@ -12,83 +12,124 @@ juce::Component* EvennaEQAP::createNativeUI()
 
 juce::AudioProcessorEditor* EvennaEQAP::createEditor()
 {
-    return createSeededEditor (*this, juce::Colours::aquamarine.withBrightness (0.1f)).release();
+    auto editor = createSeededEditor (*this, juce::Colours::aquamarine.withBrightness (0.1f));
+    editor->layout.showRecMods (true);
+    return editor.release();
 }
 
 EvennaEditor::EvennaEditor (EvennaEQAP* effect)
-    : EffectView (*effect, 1), graph (effect), bandStrip (effect), eq (*effect), limiterPanel (&eq.limiter), meter (&eq.outputNode, {})
+    : EffectView (*effect, 1), graph (effect), bandSelector ("Filter Select", effect), limiterPanel (&effect->limiter), bandStrip (effect),
+      meter (&effect->outputNode, {}), eq (*effect)
 {
     setName ("Para EQ UI");
     offerCompactView();
+    setRepaintsOnMouseActivity (true);
     setFocusContainerType (FocusContainerType::focusContainer);
     setWantsKeyboardFocus (true);
 
-    bandStrip.setSize (220, 80);
+    bandStrip.setBounds (-1, -1, 220, 80);
     bandStrip.setAlwaysOnTop (true);
     addChildComponent (bandStrip);
-    meter.addSliderParam (&eq.param (EvennaEQAP::postGain), false);
+    addAndMakeVisible (graph);
 
     expander.setClickingTogglesState (true);
     expander.onClick = [this]
     {
-        expander.setButtonText (expander.getToggleState() ? ">>" : "<<");
+        const auto isWide = expander.getToggleState();
+        columnTarget = isWide ? wideColumn : narrowColumn;
+        expander.setButtonText (isWide ? ">>" : "<<");
         startTimerHz (60);
     };
+    addAndMakeVisible (expander);
 
-    for (auto* child : std::initializer_list<Component*> { &graph, &expander, &meter, &limiterPanel })
-        addAndMakeVisible (child);
+    bandSelector.setTextWhenNothingSelected ("filter");
+    addChildComponent (bandSelector);
+
+    meter.addSliderParam (&eq.param (EvennaEQAP::postGain), false);
+    addAndMakeVisible (meter);
+    addAndMakeVisible (limiterPanel);
+    listenTo (graph);
 
     setSize (800, 400);
-    showStrip();
+    refreshUI();
+}
+
+EvennaEditor::~EvennaEditor()
+{
+    stopTimer();
+    stopListeningTo (graph);
+}
+
+void EvennaEditor::changeListenerCallback (juce::ChangeBroadcaster*)
+{
+    if (const auto selected = eq.selectedBand; selected != shownBand)
+    {
+        shownBand = selected;
+        graph.setFocusedFilter (selected);
+        bandStrip.refreshUI();
+        refreshUI();
+    }
 }
 
 void EvennaEditor::refreshUI()
 {
-    if (std::exchange (shownBand, eq.selectedBand) == eq.selectedBand)
-        return;
+    const auto selected = eq.selectedBand;
 
-    graph.setFocusedFilter (shownBand);
-    showStrip();
-}
+    if (selected != -1)
+    {
+        if (! bandStrip.isVisible())
+        {
+            bandStrip.setTopLeftPosition (4, getHeight() - bandStrip.getHeight() - 4);
+            bandStrip.setVisible (true);
+        }
+    }
 
-void EvennaEditor::showStrip()
-{
-    if (eq.selectedBand < 0 || bandStrip.isVisible())
-        return;
+    if (selected != shownBand && (selected != -1 || shownBand != -1))
+    {
+        bandStrip.refreshUI();
+        limiterPanel.refreshUI();
+    }
 
-    bandStrip.setTopLeftPosition (4, getHeight() - bandStrip.getHeight() - 4);
-    bandStrip.setVisible (true);
+    resized();
+    repaint();
 }
 
 void EvennaEditor::timerCallback()
 {
-    const auto target = expander.getToggleState() ? wideColumn : narrowColumn;
-    const auto hasArrived = std::abs (target - columnWidth) < 0.5f;
-    columnWidth = hasArrived ? target : std::lerp (columnWidth, target, 0.2f);
-
-    if (hasArrived)
+    if (std::abs (columnTarget - columnWidth) < 0.5f)
+    {
+        columnWidth = columnTarget;
         stopTimer();
+    }
+    else
+    {
+        columnWidth += 0.2f * (columnTarget - columnWidth);
+    }
 
     resized();
 }
 
 void EvennaEditor::resized()
 {
-    const auto height = getHeight();
+    const auto width = getWidth(), height = getHeight();
 
-    if (getWidth() < 790 || height < 390)
+    if (width < 790 || height < 390)
     {
         graph.setBounds (getLocalBounds());
         graph.toFront (false);
         return;
     }
 
-    graph.setBounds (0, 0, getWidth() - int (columnWidth) - 4, height);
+    bandSelector.setBounds (0, height - 24, 20, 20);
+    bandSelector.setVisible (false);
 
-    const auto x = graph.getRight() + 4, width = getWidth() - x - 4;
-    slider (EvennaEQAP::mix).setBounds (x, 0, width, height / 5);
-    meter.setBounds (x, height / 5 + 4, width, 2 * height / 5);
-    limiterPanel.setBounds (x, meter.getBottom() + 4, width, 2 * height / 5 - 28);
-    expander.setBounds (x, height - 20, 20, 20);
+    graph.setBounds (0, 0, width - int (columnWidth) - 4, height);
+
+    const auto x = graph.getRight() + 4, columnInside = width - x - 4, graphHeight = graph.getHeight();
+    auto& mixKnob = slider (EvennaEQAP::mix);
+    mixKnob.setBounds (x, graph.getY(), columnInside, graphHeight / 5);
+    meter.setBounds (x, mixKnob.getBottom() + 4, columnInside, 2 * graphHeight / 5);
+    limiterPanel.setBounds (x, meter.getBottom() + 4, columnInside, 2 * graphHeight / 5 - 28);
+    expander.setBounds (x, graph.getBottom() - 20, 20, 20);
 }
 } // namespace tessarel

@@ -2,6 +2,7 @@
 
 #include "editors/FilterChoices.h"
 #include "effects/EvennaEQAP.h"
+#include "style/Drawing.h"
 
 namespace tessarel
 {
@@ -12,6 +13,8 @@ constexpr std::pair<const char*, int> modelItems[] { { "Modern", 14 },  { "Analo
                                                      { "Dark", 8 },     { "Vintage Ladder", 12 }, { "Modern Ladder", 13 },
                                                      { "Formant", 16 }, { "Comb", 10 },           { "Robot", 11 },
                                                      { "Chord", 9 },    { "Metamorph", 15 },      { "Mirror", 17 } };
+
+constexpr const char* knobNames[] { "Freq", "Res", "Drive", "Slope" };
 
 int firstParamOf (int band)
 {
@@ -26,8 +29,7 @@ void FilterBandControls::ChannelModeButton::paint (juce::Graphics& g)
     if (std::min (w, h) < 6)
         return;
 
-    if (std::min (w, h) >= 10)
-        getLookAndFeel().drawButtonBackground (g, *this, findColour (buttonColourId), isOver(), isDown());
+    paintAsButton (g, *this, isOver(), isDown(), getToggleState());
 
     const auto colour = findColour (StyleSheet::textColourId).withMultipliedBrightness (1.1f);
     const auto radius = 0.3f * h;
@@ -43,8 +45,15 @@ void FilterBandControls::ChannelModeButton::paint (juce::Graphics& g)
     }
 }
 
+//==============================================================================
 FilterBandControls::FilterBandControls (EvennaEQAP* effect) : eq (*effect)
 {
+    for (int index = firstParamOf (0); auto& knob : knobs)
+    {
+        knob.setMidiParam (index < eq.getNumParams() ? &eq.param (index) : nullptr);
+        ++index;
+    }
+
     style.buildColors (eq.bands.front().colour);
     setLookAndFeel (&style);
     setRepaintsOnMouseActivity (true);
@@ -52,15 +61,23 @@ FilterBandControls::FilterBandControls (EvennaEQAP* effect) : eq (*effect)
     setWantsKeyboardFocus (true);
     constrainer.setMinimumOnscreenAmounts (20, 20, 20, 50);
 
-    for (int index = firstParamOf (0); auto& knob : knobs)
+    for (int i = 0; auto& knob : knobs)
     {
+        if (const juce::String name (knobNames[i++]); knob.getName() != name)
+        {
+            knob.setName (name);
+            knob.refreshLabel();
+        }
+
         knob.forceRotary = true;
-        knob.setMidiParam (&eq.param (index++), true);
         addAndMakeVisible (knob);
     }
 
     enableButton.setImages (&StyleSheet::getDefault().powerIcon, nullptr, nullptr, nullptr, &StyleSheet::getDefault().powerOnIcon);
     enableButton.setClickingTogglesState (true);
+
+    for (const auto& choice : getTypeChoices (false))
+        typeSelector.addIconItem (StyleSheet::getDefault().*choice.icon, int (choice.type), {});
 
     for (const auto& [text, id] : modelItems)
         topologySelector.addItem (text, id);
@@ -93,8 +110,22 @@ std::function<void()> FilterBandControls::editsBand (std::function<void (Creativ
         if (auto* band = getBand())
         {
             edit (*band);
-            band->responseDirty = true;
+
+            // Other point counts than the graph's make the EQ draw every curve afresh.
             eq.refreshResponseCurves (getWidth());
+        }
+    };
+}
+
+std::function<void()> FilterBandControls::editsBandResponse (std::function<void (CreativeFilter&)> edit)
+{
+    return [this, edit]
+    {
+        if (auto* band = getBand())
+        {
+            edit (*band);
+            band->responseDirty = true;
+            eq.refreshResponseCurves (int (eq.getFreqResponse (-1).getBounds().getRight()));
         }
     };
 }
@@ -102,9 +133,6 @@ std::function<void()> FilterBandControls::editsBand (std::function<void (Creativ
 void FilterBandControls::connectControls()
 {
     enableButton.onClick = editsBand ([this] (auto& band) { band.enabled = enableButton.getToggleState(); });
-    typeSelector.onChange = editsBand ([this] (auto&) { eq.setBandType (eq.selectedBand, FilterType (typeSelector.getSelectedId())); });
-    topologySelector.onChange =
-        editsBand ([this] (auto&) { eq.setBandTopology (eq.selectedBand, FilterTopologyType (topologySelector.getSelectedId() - 1)); });
 
     removeButton.onClick = editsBand (
         [this] (auto& band)
@@ -121,8 +149,16 @@ void FilterBandControls::connectControls()
             band.use_L = channelButton.channelMode != ChannelModeButton::right;
             band.use_R = channelButton.channelMode != ChannelModeButton::left;
         });
+
+    typeSelector.onChange =
+        editsBandResponse ([this] (auto&) { eq.setBandType (eq.selectedBand, FilterType (typeSelector.getSelectedId())); });
+
+    // The processor's change message brings the new model's types.
+    topologySelector.onChange = editsBandResponse (
+        [this] (auto&) { eq.setBandTopology (eq.selectedBand, FilterTopologyType (topologySelector.getSelectedId() - 1)); });
 }
 
+//==============================================================================
 void FilterBandControls::refreshUI()
 {
     if (auto* band = getBand())
@@ -140,38 +176,61 @@ void FilterBandControls::showBand (CreativeFilter& band)
     enableButton.setColour (juce::TextButton::textColourOnId, band.colour.withMultipliedBrightness (2.5f));
     enableButton.setColour (juce::TextButton::textColourOffId, band.colour);
     enableButton.setToggleState (band.enabled, juce::dontSendNotification);
+
     channelButton.channelMode = ! band.use_L ? ChannelModeButton::right : band.use_R ? ChannelModeButton::both : ChannelModeButton::left;
+    channelButton.repaint();
 
     if (const auto model = int (band.getTopology()); model != shownTopology || typeSelector.getSelectedId() != int (band.getFilterType()))
     {
         shownTopology = model;
         topologySelector.setSelectedId (model + 1, juce::dontSendNotification);
-        topologyChanged (band);
+        typeSelector.setSelectedId (int (band.getFilterType()));
+        topologyChanged();
     }
 
-    for (int i = 0; i < int (knobs.size()); ++i)
+    for (int i = 0; auto& knob : knobs)
     {
         auto& param = eq.param (firstParamOf (eq.selectedBand) + i);
-        param.setName (band.getParamName (i));
-        knobs[size_t (i)].setMidiParam (&param, true);
+        param.setName (band.getParamName (i++));
+        knob.setMidiParam (&param, true);
     }
 
     copyAllExplicitColoursTo (topologySelector);
+    topologySelector.repaint();
 }
 
-void FilterBandControls::topologyChanged (CreativeFilter& band)
+void FilterBandControls::topologyChanged()
 {
-    const auto choices = getTypeChoices (band.supportsMorphTypes());
+    auto* band = getBand();
+
+    if (band == nullptr)
+        return;
+
+    // A model that is still being switched to answers for itself.
+    const auto choices = getTypeChoices (band->supportsMorphTypes());
     typeSelector.clear();
 
     for (const auto& choice : choices)
         typeSelector.addIconItem (StyleSheet::getDefault().*choice.icon, int (choice.type), choice.name);
 
-    if (! typeSelector.ids.contains (int (band.getFilterType())))
-        band.setFilterType (choices.front().type);
+    // The band's own type, rather than what the selector last showed, which may be another band's or another family's.
+    auto type = int (band->getFilterType());
 
-    typeSelector.setSelectedId (int (band.getFilterType()));
+    if (! typeSelector.ids.contains (type))
+        type = int (choices.front().type);
+
+    typeSelector.setSelectedId (type);
+
+    if (type != int (band->getFilterType()))
+        band->setFilterType (FilterType (type));
+
     eq.refreshBandParams (eq.selectedBand);
+}
+
+//==============================================================================
+void FilterBandControls::mouseDown (const juce::MouseEvent& e)
+{
+    dragger.startDraggingComponent (this, e);
 }
 
 void FilterBandControls::mouseDrag (const juce::MouseEvent& e)

@@ -34,32 +34,38 @@ public:
     explicit FilterBandControls (EvennaEQAP*);
     ~FilterBandControls() override;
 
+    /** Shows the EQ's selected band, if it has one, and binds the knobs to it. */
     void refreshUI();
 
-    void mouseDown (const juce::MouseEvent& e) override { dragger.startDraggingComponent (this, e); }
+    /** Offers the types of the selected band's model, keeping the band's own type where the model has it. */
+    void topologyChanged();
+
+    void mouseDown (const juce::MouseEvent&) override;
     void mouseDrag (const juce::MouseEvent&) override;
     void paint (juce::Graphics&) override;
     void resized() override;
 
+    std::array<FW_Slider, 4> knobs;
+    juce::DrawableButton enableButton { "enable", juce::DrawableButton::ImageFitted };
     FW_IconComboBox typeSelector;
     FW_ComboBox topologySelector { "topology" };
+    ChannelModeButton channelButton;
+    juce::TextButton removeButton { "X" };
 
 private:
     void changeListenerCallback (juce::ChangeBroadcaster*) override { refreshUI(); }
     CreativeFilter* getBand() const;
     void showBand (CreativeFilter&);
-    void topologyChanged (CreativeFilter&);
     void connectControls();
 
-    /** A handler that edits the selected band, if there is one, and brings the curves up to date. */
+    /** Handlers that edit the selected band, if there is one, and then bring the curves up to date. A band's own curve is drawn afresh
+        only after a change of its type or model.
+    */
     std::function<void()> editsBand (std::function<void (CreativeFilter&)>);
+    std::function<void()> editsBandResponse (std::function<void (CreativeFilter&)>);
 
     EvennaEQAP& eq;
     StyleSheet style { StyleSheet::WithoutIcons {} };
-    std::array<FW_Slider, 4> knobs;
-    juce::DrawableButton enableButton { "enable", juce::DrawableButton::ImageFitted };
-    ChannelModeButton channelButton;
-    juce::TextButton removeButton { "X" };
     int shownTopology = -1;
     juce::ComponentDragger dragger;
     juce::ComponentBoundsConstrainer constrainer;

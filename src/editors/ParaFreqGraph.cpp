@@ -31,20 +31,22 @@ juce::ColourGradient makeGradient (juce::Colour from, juce::Colour to)
     return juce::ColourGradient::horizontal (from, 0.0f, to, 1.0f);
 }
 
-juce::ColourGradient fadedAtEnds (juce::Colour colour)
+juce::ColourGradient fadedAtEnds (juce::Colour colour, float brightness)
 {
     auto gradient = makeGradient (colour.withAlpha (0.0f), colour.withAlpha (0.0f));
-    gradient.addColour (0.05, colour);
-    gradient.addColour (0.95, colour);
+    gradient.addColour (0.05, colour.withMultipliedBrightness (brightness));
+    gradient.addColour (0.95, colour.withMultipliedBrightness (brightness));
     return gradient;
 }
 
-/** Keeps two parameters' menus apart: the ids become even for one and odd for the other. */
+/** The two parameters' menus share one result: above this, each has a range of its own. Their ids stay below it. */
+constexpr int idsPerParam = 100000;
+
 juce::PopupMenu tagged (juce::PopupMenu menu, int tag)
 {
     for (juce::PopupMenu::MenuItemIterator items (menu, true); items.next();)
         if (auto& item = items.getItem(); item.itemID > 0)
-            item.itemID = 2 * item.itemID + tag;
+            item.itemID += (tag + 1) * idsPerParam;
 
     return menu;
 }
@@ -117,9 +119,19 @@ void ParaFreqGraph::applyOptions()
         view->options.length = fftOptions.length;
     }
 
-    inputView.setFadeMultiple (0);
-    outputView.setFadeMultiple (fftOptions.display == SpectrumOptions::outputOnly ? 0.9f : 0.5f);
-    diffView.setFadeMultiple (0.85f);
+    if (fftOptions.display == SpectrumOptions::outputOnly)
+    {
+        outputView.setFadeMultiple (0.9f);
+    }
+    else if (fftOptions.display == SpectrumOptions::inputAndOutput)
+    {
+        inputView.setFadeMultiple (0);
+        outputView.setFadeMultiple (0.5f);
+    }
+    else
+    {
+        diffView.setFadeMultiple (0.85f);
+    }
 
     if (fftOptions.color == SpectrumOptions::spectrum)
     {
@@ -137,7 +149,7 @@ void ParaFreqGraph::applyOptions()
         const auto colour = findColour (StyleSheet::outlineColourId).withMultipliedSaturation (0.66f).withBrightness (0.6f);
 
         for (auto* view : getViews())
-            view->setGradient (fadedAtEnds (view == &outputView ? colour : colour.withMultipliedBrightness (0.5f)));
+            view->setGradient (fadedAtEnds (colour, view == &outputView ? 1.0f : 0.5f));
     }
     else if (focusedFilter >= 0)
     {
@@ -173,14 +185,25 @@ float ParaFreqGraph::getXforF (float frequencyHz)
     return float (getWidth()) * AudioSpectrumMel.convertTo0to1 (std::clamp (frequencyHz, 20.0f, 20000.0f));
 }
 
+float ParaFreqGraph::getGainSpan() const
+{
+    const auto spanDb = gainMax - gainMin;
+    return spanDb < 1 ? 2 * markerLimitDb : spanDb;
+}
+
 float ParaFreqGraph::getYforGain (float gainDb)
 {
-    return juce::jmap (gainDb, gainMin, gainMax, float (getHeight()), 0.0f);
+    return (1 - (gainDb - gainMin) / getGainSpan()) * float (getHeight());
+}
+
+float ParaFreqGraph::pixelXToParam (float x)
+{
+    return std::clamp (x / float (std::max (1, getWidth())), 0.0f, 1.0f);
 }
 
 float ParaFreqGraph::pixelYToParam (float y)
 {
-    const auto gainDb = std::lerp (gainMax, gainMin, y / float (std::max (1, getHeight())));
+    const auto gainDb = (1 - y / float (std::max (1, getHeight()))) * getGainSpan() + gainMin;
     return std::clamp ((gainDb + markerLimitDb) / (2 * markerLimitDb), 0.0f, 1.0f);
 }
 
@@ -242,11 +265,13 @@ void ParaFreqGraph::refreshGraph()
     g.addTransform (juce::AffineTransform::scale (float (image.getWidth()) / width, float (image.getHeight()) / height));
 
     eq.refreshResponseCurves (image.getWidth());
-    const auto sumResponse = eq.getFreqResponse (-1);
-    trackGainRange (sumResponse.getBounds().getBottom());
+    sumResponse = eq.getFreqResponse (-1);
+    const auto sumBounds = sumResponse.getBounds();
+    trackGainRange (sumBounds.getBottom());
 
-    const auto curveToPixels = juce::AffineTransform::scale (width / sumResponse.getBounds().getRight(), -height / (gainMax - gainMin))
-                                   .translated (0, getYforGain (0));
+    // Points across the width, and dB where getYforGain() puts them.
+    const auto curveToPixels = juce::AffineTransform::translation (-sumBounds.getX(), -(gainMin + getGainSpan()))
+                                   .scaled (width / std::max (1.0f, sumBounds.getWidth()), -height / getGainSpan());
 
     for (int band = 0; band < EvennaEQAP::numBands; ++band)
         if (eq.bands[size_t (band)].set)
@@ -338,6 +363,7 @@ void ParaFreqGraph::mouseDown (const juce::MouseEvent& e)
             if (e.mods.isPopupMenu())
                 showBandMenu (band);
 
+            sendChangeMessage();
             return;
         }
     }
@@ -384,15 +410,22 @@ void ParaFreqGraph::showBandMenu (int band)
 {
     juce::PopupMenu menu;
 
-    for (int tag = 0; auto* param : { &freqParam (band), &secondParam (band) })
-        menu.addSubMenu (param->getName (10), tagged (getMidiParamMenu (param, false), tag++));
+    // The sub-menus' own entries answer 1 and 2, which do nothing.
+    for (int tag = 0; tag < 2; ++tag)
+    {
+        auto* param = tag == 0 ? &freqParam (band) : &secondParam (band);
+        menu.addSubMenu (param->getName (10), tagged (getMidiParamMenu (param, false), tag), true, nullptr, false, tag + 1);
+    }
 
-    menu.showMenuAsync ({},
-                        [graph = SafePointer<ParaFreqGraph> (this), band] (int result)
-                        {
-                            if (graph != nullptr && result > 0)
-                                midiParamMenuCallback (result / 2, result % 2 == 0 ? &graph->freqParam (band) : &graph->secondParam (band),
-                                                       graph);
-                        });
+    menu.showMenuAsync ({}, [graph = SafePointer (this), band] (int result) { FreqGraphMenuCallback (result, graph, band); });
+}
+
+void ParaFreqGraph::FreqGraphMenuCallback (int result, SafePointer<ParaFreqGraph> graph, int band)
+{
+    if (graph == nullptr || result <= idsPerParam)
+        return;
+
+    auto& param = result < 2 * idsPerParam ? graph->freqParam (band) : graph->secondParam (band);
+    midiParamMenuCallback (result % idsPerParam, &param, graph);
 }
 } // namespace tessarel

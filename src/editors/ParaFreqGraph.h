@@ -19,6 +19,7 @@ public:
 
     /** -1 for none. The EQ selects the band too. */
     void setFocusedFilter (int band);
+    int getFocusedFilter() const noexcept { return focusedFilter; }
 
     void mouseDown (const juce::MouseEvent&) override;
     void mouseDrag (const juce::MouseEvent&) override;
@@ -29,6 +30,11 @@ public:
     void paintInfo (juce::Graphics& g) override { drawFrequencyGrid (g, int (gainMax)); }
     float getXforF (float frequencyHz) override;
     float getYforGain (float gainDb) override;
+
+    /** The frequency parameter's position, which shares the axis. */
+    float pixelXToParam (float x) override;
+
+    /** The position of a band's second parameter whose marker lies at y. */
     float pixelYToParam (float y) override;
 
     std::function<void()> onFocusChanged;
@@ -39,9 +45,11 @@ private:
     juce::Point<float> getSetMarker (int band);
     juce::Point<float> getLiveMarker (int band);
     void linkBand (int band);
+    float getGainSpan() const;
     void trackGainRange (float highestDb);
     void paintBand (juce::Graphics&, int band, const juce::AffineTransform& curveToPixels);
     void showBandMenu (int band);
+    static void FreqGraphMenuCallback (int result, juce::Component::SafePointer<ParaFreqGraph>, int band);
     void applyOptions();
     std::array<FFTGraphView*, 3> getViews() { return { &inputView, &outputView, &diffView }; }
 
@@ -50,6 +58,7 @@ private:
     EvennaEQAP& eq;
     int focusedFilter = 0;
     juce::TextButton fftButton { "fft", "info" };
+    juce::Path sumResponse; ///< Points across, dB up.
     FFTGraphView::GraphOptions fftOptions;
     FFTGraphView inputView, outputView, diffView;
     float gainMax = 24, gainMin = -24;
