@@ -11,6 +11,11 @@ juce::Component* GrainProcessor::createNativeUI()
     return new GrainUI (this);
 }
 
+juce::AudioProcessorEditor* GrainProcessor::createEditor()
+{
+    return createSeededEditor (*this, juce::Colours::violet.withBrightness (0.1f)).release();
+}
+
 GrainUI::GrainUI (GrainSampler* sampler) : EffectView (*sampler), measureView (sampler)
 {
     addAndMakeVisible (measureView);

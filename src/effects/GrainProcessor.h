@@ -18,6 +18,7 @@ public:
 
     const juce::String getName() const override { return "Grain"; }
     juce::Component* createNativeUI() override;
+    juce::AudioProcessorEditor* createEditor() override;
 
     /** Audio thread. Moves the grain on by "Grain Tempo", taken as a number of measures, and cuts it again. */
     void triggerGrainMove() noexcept;
