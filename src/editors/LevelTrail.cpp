@@ -60,17 +60,71 @@ void LevelTrail::setSize (int width, int height)
 
 juce::Image& LevelTrail::advance()
 {
-    auto &previous = images[newest], &next = images[1 - newest];
+    const auto& previous = images[newest];
     newest = 1 - newest;
+    fadeAndShrink (previous, images[newest]);
+    return images[newest];
+}
 
-    previous.multiplyAllAlphas (trailFade);
-    next.clear (next.getBounds());
+/** Draws the previous picture, faded and drawn in a little, over all of the next one, sampling it between pixels. It is JUCE's
+    transformed drawing of an image, several times faster where most of the picture is clear, and fading as it goes. Both pictures are
+    premultiplied, so their four channels are alike here, in whatever order they lie.
+*/
+void LevelTrail::fadeAndShrink (const juce::Image& from, const juce::Image& to)
+{
+    constexpr int one = 256;
+    const auto width = to.getWidth(), height = to.getHeight();
+    const auto fade = int (trailFade * one);
 
-    const auto area = next.getBounds().toFloat();
-    juce::Graphics g (next);
-    g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
-    g.drawImageTransformed (
-        previous, juce::AffineTransform::scale (trailShrink, trailShrink, area.getCentreX(), shrinkCentreHeight * area.getHeight()));
-    return next;
+    // Where the centre of each pixel of the new picture lies in the old one, as a pixel and a share of the next.
+    const auto locate = [] (int pixel, float centre)
+    {
+        const auto position = centre + (float (pixel) + 0.5f - centre) / trailShrink - 0.5f;
+        const auto whole = std::floor (position);
+        return std::pair (int (whole), int ((position - whole) * one));
+    };
+
+    columns.resize (size_t (width));
+
+    for (int x = 0; x < width; ++x)
+        columns[size_t (x)] = locate (x, 0.5f * float (width));
+
+    const juce::Image::BitmapData source (from, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData target (to, juce::Image::BitmapData::writeOnly);
+    constexpr std::array<juce::uint8, 4> clear {};
+
+    const auto rowAt = [&] (int y) { return juce::isPositiveAndBelow (y, source.height) ? source.getLinePointer (y) : nullptr; };
+    const auto pixelOf = [&] (const juce::uint8* row, int x)
+    { return row != nullptr && juce::isPositiveAndBelow (x, source.width) ? row + x * source.pixelStride : clear.data(); };
+
+    for (int y = 0; y < height; ++y)
+    {
+        const auto [top, down] = locate (y, shrinkCentreHeight * float (height));
+        const auto *upperRow = rowAt (top), *lowerRow = rowAt (top + 1);
+        auto* out = target.getLinePointer (y);
+
+        for (const auto& [left, across] : columns)
+        {
+            const std::array corners { pixelOf (upperRow, left), pixelOf (upperRow, left + 1), pixelOf (lowerRow, left),
+                                       pixelOf (lowerRow, left + 1) };
+
+            // Most of a trail is clear.
+            if (std::ranges::all_of (corners, [] (const juce::uint8* pixel) { return juce::readUnaligned<juce::uint32> (pixel) == 0; }))
+            {
+                std::fill_n (out, 4, juce::uint8 (0));
+                out += target.pixelStride;
+                continue;
+            }
+
+            for (int channel = 0; channel < 4; ++channel)
+            {
+                const auto upper = corners[0][channel] * (one - across) + corners[1][channel] * across;
+                const auto lower = corners[2][channel] * (one - across) + corners[3][channel] * across;
+                out[channel] = juce::uint8 ((((upper * (one - down) + lower * down) >> 16) * fade) >> 8);
+            }
+
+            out += target.pixelStride;
+        }
+    }
 }
 } // namespace tessarel

@@ -44,7 +44,10 @@ public:
     const juce::Image& getPrevious() const noexcept { return images[1 - newest]; }
 
 private:
+    void fadeAndShrink (const juce::Image& from, const juce::Image& to);
+
     std::array<juce::Image, 2> images;
     size_t newest = 0;
+    std::vector<std::pair<int, int>> columns;
 };
 } // namespace tessarel

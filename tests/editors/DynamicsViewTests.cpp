@@ -272,7 +272,7 @@ TEST_P (ResizedView, PaintsAtAnySizeWhileAudioRuns)
     EXPECT_TRUE (audio.stayedFinite);
 }
 
-INSTANTIATE_TEST_SUITE_P (, ResizedView, testing::Values (40, 3, 42, 5, 39, 1, 18, 41),
+INSTANTIATE_TEST_SUITE_P (, ResizedView, testing::Values (40, 3, 42, 5, 39, 1, 18, 41, 19),
                           [] (const auto& info)
                           { return juce::String (findEffectType (info.param)->name).removeCharacters (" ").toStdString(); });
 } // namespace tessarel::test

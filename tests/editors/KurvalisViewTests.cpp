@@ -1,4 +1,5 @@
 #include "editors/KurvalisUI.h"
+#include "editors/LevelTrail.h"
 #include "editors/TransferCurve.h"
 #include "effects/KurvalisAP.h"
 #include "tests/support/Input.h"
@@ -183,5 +184,54 @@ TEST_F (KurvalisView, TheLimiterPanelAndTheAuditionFollowTheEffect)
     loadKeys (effect, { { "bandOnly", false } });
     deliverMessages();
     EXPECT_FALSE (view->auditionButton.getToggleState());
+}
+
+TEST (LevelTrail, FadesAndDrawsInAsJUCEWouldDrawIt)
+{
+    LevelTrail trail;
+    trail.setSize (200, 120);
+    juce::Image expected (juce::Image::ARGB, 200, 120, true);
+
+    {
+        juce::Graphics dots (trail.advance());
+        juce::Graphics same (expected);
+        juce::Random random (3);
+
+        for (int i = 0; i < 40; ++i)
+        {
+            const auto area = juce::Rectangle (random.nextFloat() * 200, random.nextFloat() * 120, 4.0f, 4.0f);
+            const auto colour = juce::Colour (random.nextInt()).withAlpha (random.nextFloat());
+
+            for (auto* g : { &dots, &same })
+            {
+                g->setColour (colour);
+                g->fillEllipse (area);
+            }
+        }
+    }
+
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        trail.advance();
+
+        auto previous = expected.createCopy();
+        previous.multiplyAllAlphas (0.9f);
+        expected.clear (expected.getBounds());
+        juce::Graphics g (expected);
+        g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
+        g.drawImageTransformed (previous, juce::AffineTransform::scale (0.995f, 0.995f, 100, 108));
+    }
+
+    // Premultiplied, as both are drawn.
+    const juce::Image::BitmapData ours (trail.getNewest(), juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData juces (expected, juce::Image::BitmapData::readOnly);
+    int largestDifference = 0;
+
+    for (int y = 0; y < 120; ++y)
+        for (int i = 0; i < 200 * ours.pixelStride; ++i)
+            largestDifference =
+                std::max (largestDifference, std::abs (int (ours.getLinePointer (y)[i]) - int (juces.getLinePointer (y)[i])));
+
+    EXPECT_LE (largestDifference, 4);
 }
 } // namespace tessarel::test
