@@ -56,7 +56,8 @@ void FFTGraphView::setSize (int width, int height)
         viewBounds = { width, height };
         workImage = juce::Image (juce::Image::ARGB, renderSizeFor (width), renderSizeFor (height), true, juce::SoftwareImageType());
         peakValues.assign ((size_t) juce::jlimit (128, 512, workImage.getWidth()), 0.0f);
-        shownImage = workImage.createCopy();
+        scaledImage = juce::Image (juce::Image::ARGB, std::max (1, width), std::max (1, height), true, juce::SoftwareImageType());
+        shownImage = scaledImage.createCopy();
         shownOutline.clear();
     }
 
@@ -66,7 +67,12 @@ void FFTGraphView::setSize (int width, int height)
 juce::Rectangle<int> FFTGraphView::getRenderBounds() const
 {
     const std::scoped_lock lock (imageLock);
-    return shownImage.getBounds();
+    return getRenderBoundsLocked();
+}
+
+juce::Rectangle<int> FFTGraphView::getRenderBoundsLocked() const
+{
+    return { renderSizeFor (viewBounds.getWidth()), renderSizeFor (viewBounds.getHeight()) };
 }
 
 int FFTGraphView::getNumBands() const
@@ -114,10 +120,10 @@ void FFTGraphView::paintOn (juce::Graphics& g)
 
     const juce::Graphics::ScopedSaveState state (g);
     const auto toView = juce::RectanglePlacement (juce::RectanglePlacement::stretchToFit)
-                            .getTransformToFit (shownImage.getBounds().toFloat(), viewBounds.toFloat());
+                            .getTransformToFit (getRenderBoundsLocked().toFloat(), viewBounds.toFloat());
 
     g.setColour (juce::Colours::black);
-    g.drawImageTransformed (shownImage, toView);
+    g.drawImageAt (shownImage, 0, 0);
 
     g.setGradientFill (gradientAcross (viewBounds.getWidth()));
     g.setOpacity (0.85f);
@@ -178,10 +184,13 @@ void FFTGraphView::renderFrame()
             g.fillPath (outline);
     }
 
+    // Scaled here, so that a paint only copies it.
+    scaledImage.clear (scaledImage.getBounds());
+    juce::Graphics (scaledImage).drawImage (workImage, scaledImage.getBounds().toFloat());
+
     const std::scoped_lock showing (imageLock);
     shownOutline.swapWithPath (outline);
-    shownImage.clear (shownImage.getBounds());
-    juce::Graphics (shownImage).drawImageAt (workImage, 0, 0);
+    std::swap (shownImage, scaledImage);
 }
 
 void FFTGraphView::holdPeaks (const std::vector<float>& bands, bool showsDifference)

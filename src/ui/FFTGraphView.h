@@ -6,8 +6,8 @@ namespace tessarel
 {
 /** The live spectrum of an analyser: a crisp line over a soft, drifting trail.
 
-    It is not a component. Its thread renders at half resolution, and its owner calls setSize() from resized() and paintOn() from
-    paint(), on the message thread. The thread rests while nobody paints. The analyser must outlive the view.
+    It is not a component. Its thread renders at half resolution and scales the result up, and its owner calls setSize() from resized() and
+   paintOn() from paint(), on the message thread. The thread rests while nobody paints. The analyser must outlive the view.
 */
 class FFTGraphView final : private juce::Thread
 {
@@ -48,6 +48,7 @@ private:
     juce::Path makeOutline (bool showsDifference) const;
     void ageTrail();
     juce::ColourGradient gradientAcross (int width) const;
+    juce::Rectangle<int> getRenderBoundsLocked() const;
 
     FFTProcessor* const processor;
     std::atomic<float> fadeMultiple { 0.9f };
@@ -57,6 +58,7 @@ private:
     /** Held for a whole frame, and so never taken for painting. */
     mutable std::mutex renderLock;
     juce::Image workImage;
+    juce::Image scaledImage; ///< At the view's size, for the next frame to be shown.
     std::vector<float> peakValues;
     int activity = 0; ///< Percent. New outlines fade in with it.
     juce::Random random;
@@ -64,8 +66,8 @@ private:
     /** Guards what is shown. Taken after `renderLock`. */
     mutable std::mutex imageLock;
     juce::Rectangle<int> viewBounds;
-    juce::Image shownImage;
-    juce::Path shownOutline;       ///< In the image's coordinates.
+    juce::Image shownImage;        ///< At the view's size.
+    juce::Path shownOutline;       ///< In the coordinates of the work image.
     juce::ColourGradient gradient; ///< Its end points are proportions of the width.
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FFTGraphView)
