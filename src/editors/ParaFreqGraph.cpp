@@ -258,27 +258,27 @@ void ParaFreqGraph::refreshGraph()
         return;
 
     auto& image = getFrontImage();
-    const auto width = float (getWidth()), height = float (getHeight());
-
-    juce::Graphics g (image);
-    g.fillAll (findColour (StyleSheet::deepBackgroundColourId));
-    g.addTransform (juce::AffineTransform::scale (float (image.getWidth()) / width, float (image.getHeight()) / height));
-
     eq.refreshResponseCurves (image.getWidth());
     sumResponse = eq.getFreqResponse (-1);
-    const auto sumBounds = sumResponse.getBounds();
-    trackGainRange (sumBounds.getBottom());
+    trackGainRange (sumResponse.getBounds().getBottom());
 
-    // Points across the width, and dB where getYforGain() puts them.
-    const auto curveToPixels = juce::AffineTransform::translation (-sumBounds.getX(), -(gainMin + getGainSpan()))
-                                   .scaled (width / std::max (1.0f, sumBounds.getWidth()), -height / getGainSpan());
+    const auto scene = captureScene (image);
+    highlightFocusedBand (scene);
 
-    for (int band = 0; band < EvennaEQAP::numBands; ++band)
-        if (eq.bands[size_t (band)].set)
-            paintBand (g, band, curveToPixels);
+    if (scene != drawnScene || sceneImage.getBounds() != image.getBounds())
+    {
+        if (sceneImage.getBounds() != image.getBounds())
+            sceneImage = juce::Image (juce::Image::ARGB, image.getWidth(), image.getHeight(), false);
 
-    g.setColour (findColour (StyleSheet::textColourId).withAlpha (0.66f));
-    g.strokePath (sumResponse, juce::PathStrokeType (1.3f), curveToPixels);
+        juce::Graphics layer (sceneImage);
+        drawScene (layer, scene);
+        drawnScene = scene;
+    }
+
+    juce::Graphics g (image);
+    g.drawImageAt (sceneImage, 0, 0);
+    g.addTransform (
+        juce::AffineTransform::scale (float (image.getWidth()) / float (getWidth()), float (image.getHeight()) / float (getHeight())));
 
     if (fftOptions.display == SpectrumOptions::inputAndOutput)
         inputView.paintOn (g);
@@ -286,44 +286,108 @@ void ParaFreqGraph::refreshGraph()
     (fftOptions.display == SpectrumOptions::difference ? diffView : outputView).paintOn (g);
 }
 
-void ParaFreqGraph::paintBand (juce::Graphics& g, int band, const juce::AffineTransform& curveToPixels)
+ParaFreqGraph::CurveScene ParaFreqGraph::captureScene (const juce::Image& image)
 {
-    const auto& filter = eq.bands[size_t (band)];
-    const auto live = getLiveMarker (band), setPoint = getSetMarker (band);
-    const auto colour = filter.enabled ? filter.colour : filter.colour.withSaturation (0).withAlpha (0.66f);
-    auto tint = colour.withRotatedHue (0.07f).withMultipliedAlpha (0.5f);
+    const auto width = float (getWidth()), height = float (getHeight());
+    const auto sumBounds = sumResponse.getBounds();
 
-    drawMarker (g, live, 8, 1.2f, colour, 0.5f);
-    drawMarker (g, setPoint, 12, 1.6f, tint, 0.66f);
+    // From points across and dB up to the graph's pixels, where getYforGain() puts each level.
+    const auto curveToPixels = juce::AffineTransform::translation (-sumBounds.getX(), -(gainMin + getGainSpan()))
+                                   .scaled (width / std::max (1.0f, sumBounds.getWidth()), -height / getGainSpan());
 
-    if (const juce::Line link (live, setPoint); link.getLength() > 20)
-        g.drawLine (link.withShortenedStart (6).withShortenedEnd (14));
+    CurveScene scene { .imageBounds = image.getBounds(),
+                       .gainMin = gainMin,
+                       .gainMax = gainMax,
+                       .focusedFilter = focusedFilter,
+                       .background = findColour (StyleSheet::deepBackgroundColourId),
+                       .text = findColour (StyleSheet::textColourId),
+                       .sumResponse = sumResponse };
 
-    if (! filter.enabled)
+    scene.sumResponse.applyTransform (curveToPixels);
+
+    scene.bands.resize (EvennaEQAP::numBands);
+
+    for (int band = 0; band < EvennaEQAP::numBands; ++band)
+    {
+        const auto& filter = eq.bands[size_t (band)];
+
+        if (! filter.set)
+            continue;
+
+        auto& shown = scene.bands[size_t (band)] = CurveScene::Band {
+            .isActive = filter.enabled,
+            .colour = filter.enabled ? filter.colour : filter.colour.withSaturation (0).withAlpha (0.66f),
+            .live = getLiveMarker (band),
+            .setPoint = getSetMarker (band),
+            .curve = {},
+        };
+
+        if (shown->isActive)
+        {
+            shown->curve = eq.getFreqResponse (band);
+            shown->curve.applyTransform (curveToPixels);
+        }
+    }
+
+    return scene;
+}
+
+void ParaFreqGraph::highlightFocusedBand (const CurveScene& scene)
+{
+    if (! juce::isPositiveAndBelow (focusedFilter, int (scene.bands.size())))
         return;
 
-    auto curve = eq.getFreqResponse (band);
-    curve.applyTransform (curveToPixels);
+    if (const auto& band = scene.bands[size_t (focusedFilter)]; band.has_value() && band->isActive)
+        for (auto* view : getViews())
+            view->setHighlight (band->colour.withRotatedHue (0.07f).withMultipliedAlpha (0.5f), band->live.x / float (getWidth()),
+                                0.32f - eq.bands[size_t (focusedFilter)].getOrder() / 384);
+}
 
-    if (band == focusedFilter)
+void ParaFreqGraph::drawScene (juce::Graphics& g, const CurveScene& scene) const
+{
+    g.fillAll (scene.background);
+    g.addTransform (juce::AffineTransform::scale (float (scene.imageBounds.getWidth()) / float (getWidth()),
+                                                  float (scene.imageBounds.getHeight()) / float (getHeight())));
+
+    const auto yForZeroDb = (1 - (0 - scene.gainMin) / getGainSpan()) * float (getHeight());
+
+    for (size_t band = 0; band < scene.bands.size(); ++band)
+        if (const auto& shown = scene.bands[band]; shown.has_value())
+            drawBand (g, *shown, int (band) == scene.focusedFilter, yForZeroDb, float (getHeight()));
+
+    g.setColour (scene.text.withAlpha (0.66f));
+    g.strokePath (scene.sumResponse, juce::PathStrokeType (1.3f));
+}
+
+void ParaFreqGraph::drawBand (juce::Graphics& g, const CurveScene::Band& band, bool isFocused, float yForZeroDb, float height)
+{
+    auto tint = band.colour.withRotatedHue (0.07f).withMultipliedAlpha (0.5f);
+
+    drawMarker (g, band.live, 8, 1.2f, band.colour, 0.5f);
+    drawMarker (g, band.setPoint, 12, 1.6f, tint, 0.66f);
+
+    if (const juce::Line link (band.live, band.setPoint); link.getLength() > 20)
+        g.drawLine (link.withShortenedStart (6).withShortenedEnd (14));
+
+    if (! band.isActive)
+        return;
+
+    if (isFocused)
     {
         g.setColour (tint.withAlpha (0.5f));
-        g.strokePath (curve, juce::PathStrokeType (1));
-
-        for (auto* view : getViews())
-            view->setHighlight (tint, live.x / float (getWidth()), 0.32f - filter.getOrder() / 384);
+        g.strokePath (band.curve, juce::PathStrokeType (1));
     }
     else
     {
         tint = tint.withMultipliedAlpha (0.3f).withMultipliedBrightness (0.6f).withMultipliedSaturation (0.8f);
     }
 
-    juce::ColourGradient glow (tint.withAlpha (0.4f), live.x, std::min (0.0f, std::trunc (live.y - getYforGain (0))), tint.withAlpha (0.0f),
-                               live.x, float (getHeight()), true);
+    juce::ColourGradient glow (tint.withAlpha (0.4f), band.live.x, std::min (0.0f, std::trunc (band.live.y - yForZeroDb)),
+                               tint.withAlpha (0.0f), band.live.x, height, true);
     glow.addColour (0.33, tint.withAlpha (0.3f));
     glow.addColour (0.66, tint.withAlpha (0.075f));
     g.setGradientFill (glow);
-    g.fillPath (curve);
+    g.fillPath (band.curve);
 }
 
 //==============================================================================

@@ -47,7 +47,33 @@ private:
     void linkBand (int band);
     float getGainSpan() const;
     void trackGainRange (float highestDb);
-    void paintBand (juce::Graphics&, int band, const juce::AffineTransform& curveToPixels);
+    /** What the curves and markers are drawn from. While it stays the same, their picture is reused under the spectra. */
+    struct CurveScene
+    {
+        struct Band
+        {
+            bool isActive;
+            juce::Colour colour;
+            juce::Point<float> live, setPoint;
+            juce::Path curve; ///< In pixels.
+
+            bool operator== (const Band&) const = default;
+        };
+
+        juce::Rectangle<int> imageBounds;
+        float gainMin = 0, gainMax = 0;
+        int focusedFilter = -1;
+        juce::Colour background, text;
+        juce::Path sumResponse;                 ///< In pixels.
+        std::vector<std::optional<Band>> bands; ///< Placed bands have one, in the EQ's order.
+
+        bool operator== (const CurveScene&) const = default;
+    };
+
+    CurveScene captureScene (const juce::Image&);
+    void drawScene (juce::Graphics&, const CurveScene&) const;
+    static void drawBand (juce::Graphics&, const CurveScene::Band&, bool isFocused, float yForZeroDb, float height);
+    void highlightFocusedBand (const CurveScene&);
     void showBandMenu (int band);
     static void FreqGraphMenuCallback (int result, juce::Component::SafePointer<ParaFreqGraph>, int band);
     void applyOptions();
@@ -63,6 +89,9 @@ private:
     FFTGraphView inputView, outputView, diffView;
     float gainMax = 24, gainMin = -24;
     int rangeHold = holdFrames;
+
+    juce::Image sceneImage;
+    CurveScene drawnScene;
 };
 
 /** Makes a band, or none for -1, the EQ's selected one. A band that was not placed is placed and switched on. */
