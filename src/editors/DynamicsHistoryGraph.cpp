@@ -2,7 +2,6 @@
 
 #include "style/Drawing.h"
 #include "style/StyleSheet.h"
-#include "ui/Shine.h"
 
 namespace tessarel
 {
@@ -216,13 +215,7 @@ void DynamicsHistoryGraph::paint (juce::Graphics& g)
     refreshColors();
     refreshGraph();
 
-    const auto ground = findColour (StyleSheet::deepBackgroundColourId);
-    g.fillAll (ground);
-
-    auto shading = juce::ColourGradient::vertical (ground.withAlpha (0.0f), getSeparatorY(), ground.withAlpha (0.0f), float (getHeight()));
-    shadeLevelArea (shading);
-    g.setGradientFill (shading);
-    g.fillAll();
+    paintGround (g);
 
     g.setOpacity (1);
     g.drawImageAt (historyImage, 0, 0);
@@ -230,7 +223,40 @@ void DynamicsHistoryGraph::paint (juce::Graphics& g)
     if (infoButton.getToggleState() || isMouseButtonDown())
         paintInfo (g);
 
-    paintShine (g, this);
+    shine.paint (g, *this);
+}
+
+void DynamicsHistoryGraph::paintGround (juce::Graphics& g)
+{
+    const auto colour = findColour (StyleSheet::deepBackgroundColourId);
+    auto shading = juce::ColourGradient::vertical (colour.withAlpha (0.0f), getSeparatorY(), colour.withAlpha (0.0f), float (getHeight()));
+    shadeLevelArea (shading);
+
+    // The shading follows settings that seldom change, and filling with it costs more than copying it.
+    if (ground.getBounds() != getLocalBounds() || colour != groundColour || shading != groundShading)
+    {
+        if (getLocalBounds().isEmpty())
+            return;
+
+        if (const auto format = colour.isOpaque() ? juce::Image::RGB : juce::Image::ARGB;
+            ground.getBounds() != getLocalBounds() || ground.getFormat() != format)
+            ground = juce::Image (format, getWidth(), getHeight(), true);
+        else
+            ground.clear (ground.getBounds());
+
+        juce::Graphics groundGraphics (ground);
+        groundGraphics.fillAll (colour);
+        groundGraphics.setGradientFill (shading);
+        groundGraphics.fillAll();
+        groundColour = colour;
+        groundShading = shading;
+    }
+
+    // It is smooth, so a view drawn at another scale can stretch it without smoothing.
+    const juce::Graphics::ScopedSaveState unsmoothed (g);
+    g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
+    g.setOpacity (1);
+    g.drawImageAt (ground, 0, 0);
 }
 
 void DynamicsHistoryGraph::paintInfo (juce::Graphics& g) const

@@ -2,6 +2,7 @@
 
 #include "core/InternalPlugin.h"
 #include "effects/Dynamics.h"
+#include "ui/Shine.h"
 #include "ui/SyncRepaintComponent.h"
 
 namespace tessarel
@@ -116,6 +117,7 @@ private:
     juce::Path extendTrace (Trace&, int columns);
     float getTraceY (const Trace&, float valueDb) const;
     void drawColumns (int columns);
+    void paintGround (juce::Graphics&);
     void paintInfo (juce::Graphics&) const;
     void paintReadOut (juce::Graphics&) const;
     void paintDivider (juce::Graphics&) const;
@@ -126,6 +128,10 @@ private:
     const Options options;
 
     juce::Image historyImage { juce::Image::ARGB, 400, 400, true };
+    juce::Image ground; // The fill and the level area's shading, as last drawn.
+    juce::Colour groundColour;
+    juce::ColourGradient groundShading;
+    CachedShine shine;
     Trace inputHistory, outputHistory, gainHistory;
     int numPoints = 0, writePosition = 0;
     bool needsRefresh = true, draggingSeparator = false;

@@ -33,6 +33,7 @@ EdgeFadeFilter::~EdgeFadeFilter() = default;
 void EdgeFadeFilter::buildMask (int width, int height)
 {
     const auto fade = std::min ((int) ((float) std::min (width, height) * fadeFraction), maxFadePixels);
+    fadePixels = fade;
 
     // Nine slices: the corners keep their shape while the edges and the centre stretch.
     const std::array from { 0, SharedFade::border, SharedFade::size - SharedFade::border, SharedFade::size };
@@ -58,10 +59,25 @@ void EdgeFadeFilter::applyEffect (juce::Image& source, juce::Graphics& destinati
         const juce::Image::BitmapData pixels (faded, juce::Image::BitmapData::readWrite);
         const juce::Image::BitmapData levels (mask, juce::Image::BitmapData::readOnly);
 
-        for (int y = 0; y < pixels.height; ++y)
-            for (int x = 0; x < pixels.width; ++x)
+        const auto fadeRun = [&] (int y, int fromX, int toX)
+        {
+            for (int x = fromX; x < toX; ++x)
                 if (const int level = *levels.getPixelPointer (x, y); level < 255)
                     reinterpret_cast<juce::PixelARGB*> (pixels.getPixelPointer (x, y))->multiplyAlpha (level);
+        };
+
+        // Inside its rim the mask is opaque, so only the rim's pixels change.
+        for (int y = 0; y < pixels.height; ++y)
+        {
+            if (y < fadePixels || y >= pixels.height - fadePixels)
+            {
+                fadeRun (y, 0, pixels.width);
+                continue;
+            }
+
+            fadeRun (y, 0, std::min (fadePixels, pixels.width));
+            fadeRun (y, std::max (fadePixels, pixels.width - fadePixels), pixels.width);
+        }
     }
 
     // The source is already at the display's resolution, so smoothing would only blur it, and slowly.

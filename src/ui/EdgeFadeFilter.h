@@ -20,5 +20,6 @@ private:
 
     juce::SharedResourcePointer<SharedFade> sharedFade;
     juce::Image mask;
+    int fadePixels = 0; // The rim's width in the mask.
 };
 } // namespace tessarel

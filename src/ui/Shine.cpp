@@ -12,23 +12,59 @@ float getLightAngle (const juce::Component& component)
     return component.getScreenBounds().toFloat().getCentre().getAngleToPoint (light);
 }
 
-void paintShine (juce::Graphics& g, const juce::Component* component)
+namespace
 {
-    const auto half = component->getLocalBounds().getCentre().toFloat();
-    const auto spot = half.getPointOnCircumference (1.25f * std::min (half.x, half.y), getLightAngle (*component));
+/** None for a component without area. */
+std::optional<juce::ColourGradient> getGlare (const juce::Component& component)
+{
+    const auto half = component.getLocalBounds().getCentre().toFloat();
+    const auto spot = half.getPointOnCircumference (1.25f * std::min (half.x, half.y), getLightAngle (component));
     const auto reach = 0.9f * std::max (half.x, half.y);
 
     if (reach <= 0.0f)
-        return;
+        return {};
 
-    const auto light = component->findColour (StyleSheet::outlineColourId).interpolatedWith (juce::Colours::white, 0.33f);
+    const auto light = component.findColour (StyleSheet::outlineColourId).interpolatedWith (juce::Colours::white, 0.33f);
 
     juce::ColourGradient glare (light.withAlpha (0.05f), spot, juce::Colours::black.withAlpha (0.05f), spot.translated (reach, reach),
                                 true);
     glare.addColour (0.4, light.withRotatedHue (0.1f).withAlpha (0.0f));
     glare.addColour (0.6, light.withRotatedHue (0.15f).withAlpha (0.0f));
+    return glare;
+}
 
+void fillWith (juce::Graphics& g, const juce::ColourGradient& glare, juce::Rectangle<int> area)
+{
     g.setGradientFill (glare);
-    g.fillRect (component->getLocalBounds());
+    g.fillRect (area);
+}
+} // namespace
+
+void paintShine (juce::Graphics& g, const juce::Component* component)
+{
+    if (const auto glare = getGlare (*component))
+        fillWith (g, *glare, component->getLocalBounds());
+}
+
+void CachedShine::paint (juce::Graphics& g, const juce::Component& component)
+{
+    const auto glare = getGlare (component);
+
+    if (! glare.has_value())
+        return;
+
+    if (image.getBounds() != component.getLocalBounds() || *glare != drawnGlare)
+    {
+        image = juce::Image (juce::Image::ARGB, component.getWidth(), component.getHeight(), true);
+        juce::Graphics imageGraphics (image);
+        fillWith (imageGraphics, *glare, image.getBounds());
+        drawnGlare = *glare;
+    }
+
+    // A glare has no edges, so a view drawn at another scale can stretch it without smoothing.
+    const juce::Graphics::ScopedSaveState unsmoothed (g);
+    g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
+    g.setOpacity (1.0f);
+    g.drawImageAt (image, 0, 0);
 }
 } // namespace tessarel
