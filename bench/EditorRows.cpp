@@ -1,4 +1,5 @@
 #include "bench/Bench.h"
+#include "effects/CompressorProcessor.h"
 #include "product/TessarelProcessor.h"
 #include "tools/rig/Player.h"
 #include "tools/rig/Source.h"
@@ -54,9 +55,20 @@ void timeProductFrames (benchmark::State& state)
     timeFrames (state, product);
 }
 
+/** The compressor's view with one of its optional panels open, which add the transfer curve or the detector's EQ. */
+void timeCompressorFrames (benchmark::State& state, bool showsResponse)
+{
+    CompressorProcessor compressor;
+    compressor.setSetting ("viewRespOpts", showsResponse);
+    compressor.setSetting ("viewInOpts", ! showsResponse);
+    timeFrames (state, compressor);
+}
+
 void addRows()
 {
     addTimedRow ("Editor frame: Tessarel", budgetMs, timeProductFrames);
+    addTimedRow ("Editor frame: Compressor, response", budgetMs, [] (auto& state) { timeCompressorFrames (state, true); });
+    addTimedRow ("Editor frame: Compressor, input", budgetMs, [] (auto& state) { timeCompressorFrames (state, false); });
 
     for (const auto& effect : getEffectTable())
         if (const auto probe = makeEffect (effect.type); std::unique_ptr<juce::Component> (probe->createNativeUI()) != nullptr)
