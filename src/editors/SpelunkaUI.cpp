@@ -70,6 +70,9 @@ SpelunkaUI::SpelunkaUI (SpelunkaProcessor* effect)
     addChildComponent (meter);
     addChildComponent (browser);
     addButtons();
+
+    // The browser floats above its siblings, and the alert must cover it too.
+    feedbackAlert.setAlwaysOnTop (true);
     addChildComponent (feedbackAlert);
 
     refreshUI();
@@ -92,6 +95,8 @@ void SpelunkaUI::addButtons()
     add (controlsButton, icons.slidersIcon, "Show Controls");
     add (browserButton, icons.searchIcon, "Show Browser");
 
+    loadButton.setAlwaysOnTop (true);
+    browserButton.setAlwaysOnTop (true);
     loadButton.setColour (juce::TextButton::buttonColourId, juce::Colours::black);
     pictureButton.setColour (juce::TextButton::buttonColourId, juce::Colours::green);
 

@@ -1,4 +1,6 @@
+#include "editors/MultiBandEQ_UI.h"
 #include "editors/SpelunkaUI.h"
+#include "editors/TransferCurve.h"
 #include "effects/SpelunkaProcessor.h"
 #include "support/Folders.h"
 #include "tests/support/Audio.h"
@@ -6,6 +8,7 @@
 #include "tests/support/Input.h"
 #include "tests/support/Pictures.h"
 #include "tests/support/Waiting.h"
+#include "web/ServiceSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -84,5 +87,52 @@ TEST_F (SpelunkaView, TheTogglesShowTheKnobsAndTheBrowser)
     EXPECT_TRUE (browser.isVisible() && view.slider (0).isShowing());
     EXPECT_EQ (browser.getBounds(), juce::Rectangle (644, 28, 276, 428));
     savePicture (renderToImage (view), "spelunka");
+}
+TEST_F (SpelunkaView, AClickOnTheFeedbackAlertLetsTheReverbSoundAgain)
+{
+    // It lies in front of everything, the floating browser too.
+    auto& alert = *view.getChildren().getLast();
+    EXPECT_FALSE (alert.isVisible());
+
+    for (auto* child : view.getChildren())
+        if (child->getName() == "controls")
+            dynamic_cast<juce::Button&> (*child).setToggleState (true, juce::sendNotificationSync);
+
+    reverb.feedbackDetected = true;
+    ASSERT_TRUE (waitUntil ([&] { return alert.isVisible(); }, 5000));
+    EXPECT_EQ (alert.getBounds(), view.getLocalBounds());
+    EXPECT_EQ (peakOf (Player (reverb).render (noise (4096))), 0) << "muted while flagged";
+
+    Mouse (*findChild<SearchLayout> (view, {})).click();
+    EXPECT_FALSE (reverb.feedbackDetected);
+    EXPECT_FALSE (alert.isVisible());
+}
+
+TEST (SpelunkaAdministrator, AloneSeesTheInnerViewsAndThePictureButtonWithShowDebug)
+{
+    setServiceSettings ({ .administrators = { "boss@example.com" } });
+    SpelunkaProcessor reverb;
+    auto& shared = *reverb.sharedData;
+
+    const auto pictureButtonShows = [&] (SpelunkaUI& view) { return findChild<juce::Button> (view, "art")->isVisible(); };
+
+    shared.showDebug = true;
+    SpelunkaUI userView (&reverb);
+    EXPECT_FALSE (pictureButtonShows (userView));
+    EXPECT_EQ (findChild<TransferCurve> (userView), nullptr);
+
+    shared.update_FW_UserData ({ "user", { { "id", 1 }, { "email", "boss@example.com" } } });
+    SpelunkaUI adminView (&reverb);
+    EXPECT_TRUE (pictureButtonShows (adminView));
+    EXPECT_EQ (findChild<juce::Button> (adminView, "art")->getBounds(), juce::Rectangle (320, 426, 30, 30));
+    EXPECT_EQ (findChild<TransferCurve> (adminView)->getBounds(), juce::Rectangle (100, 360, 100, 100));
+    EXPECT_EQ (findChild<MultiBandEQ_UI> (adminView)->getBounds(), juce::Rectangle (300, 50, 300, 300));
+
+    shared.showDebug = false;
+    adminView.resized();
+    EXPECT_FALSE (pictureButtonShows (adminView) || findChild<TransferCurve> (adminView)->isVisible());
+
+    shared.update_FW_UserData ({ "user", { { "id", -1 } } });
+    setServiceSettings ({});
 }
 } // namespace tessarel::test
