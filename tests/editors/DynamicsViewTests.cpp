@@ -82,6 +82,24 @@ TEST (DynamicsViews, TheHistoryScrollsAColumnForEachValueOnlyWhilePlaying)
     EXPECT_EQ (effect.inputMeterQueue->getNumReady(), 50);
 }
 
+TEST (DynamicsViews, TheCompressorsHistoryGetsItsRateOfValuesASecondOnlyWhilePlaying)
+{
+    CompressorProcessor compressor;
+    Player player (compressor);
+    auto& queue = *compressor.inputMeterQueue;
+
+    player.render (noise (48000));
+    EXPECT_NEAR (queue.getNumReady(), 100, 1);
+
+    compressor.historyRate = 300;
+    player.render (noise (48000));
+    EXPECT_NEAR (queue.getNumReady(), 400, 2);
+
+    player.isPlaying = false;
+    player.render (noise (48000));
+    EXPECT_NEAR (queue.getNumReady(), 400, 2);
+}
+
 TEST (DynamicsViews, TheLimiterPanelOpensOnTheLimitersSettingsInMilliseconds)
 {
     const juce::SharedResourcePointer<MySharedData> sharedData;
@@ -177,6 +195,12 @@ TEST (DynamicsViews, TheCompressorsButtonsSetItsModeAndRouting)
 TEST (DynamicsViews, TheCompressorReopensAsItWasLeft)
 {
     CompressorProcessor compressor;
+    CompressorUI (&compressor).responseButton.setToggleState (true, juce::sendNotificationSync);
+    {
+        CompressorUI reopened (&compressor);
+        EXPECT_TRUE (findChild<TransferCurve> (reopened)->isVisible());
+    }
+
     CompressorUI (&compressor).inputButton.setToggleState (true, juce::sendNotificationSync);
     compressor.auditionSidechain = true;
 
