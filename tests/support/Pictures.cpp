@@ -17,8 +17,10 @@ void forEachPixel (const juce::Image& image, Visitor visit)
 
 juce::Image renderToImage (juce::Component& component, float scale)
 {
+    // A component may be shrunk to nothing, but an image may not: it still gets a pixel to paint into.
     const auto bounds = (component.getLocalBounds().toFloat() * scale).toNearestInt();
-    juce::Image image (juce::Image::ARGB, bounds.getWidth(), bounds.getHeight(), true, juce::SoftwareImageType());
+    juce::Image image (juce::Image::ARGB, std::max (1, bounds.getWidth()), std::max (1, bounds.getHeight()), true,
+                       juce::SoftwareImageType());
 
     juce::Graphics g (image);
     g.addTransform (juce::AffineTransform::scale (scale));
