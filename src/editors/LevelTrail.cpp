@@ -4,7 +4,7 @@ namespace tessarel
 {
 namespace
 {
-constexpr float trailFade = 0.9f, trailShrink = 0.995f, shrinkCentreHeight = 0.9f;
+constexpr float trailShrink = 0.995f, shrinkCentreHeight = 0.9f;
 constexpr int smallestSize = 30;
 } // namespace
 
@@ -74,7 +74,7 @@ void LevelTrail::fadeAndShrink (const juce::Image& from, const juce::Image& to)
 {
     constexpr int one = 256;
     const auto width = to.getWidth(), height = to.getHeight();
-    const auto fade = int (trailFade * one);
+    const auto fade = int (fadePerFrame * one);
 
     // Where the centre of each pixel of the new picture lies in the old one, as a pixel and a share of the next.
     const auto locate = [] (int pixel, float centre)

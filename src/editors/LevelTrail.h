@@ -32,6 +32,9 @@ private:
 class LevelTrail
 {
 public:
+    /** What is left of a dot's strength after each frame. */
+    static constexpr float fadePerFrame = 0.9f;
+
     LevelTrail();
 
     /** Stretches what is there. Smaller than 30 pixels either way keeps it as it is. */

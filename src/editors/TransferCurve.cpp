@@ -8,7 +8,7 @@ namespace tessarel
 namespace
 {
 constexpr float minDb = -60, shapePower = 1.5f;
-constexpr float lineThickness = 1.75f, histogramWidth = 4;
+constexpr float lineThickness = 1.75f, histogramWidth = 4, histogramFade = 0.97f, histogramHueRotation = 0.2f;
 
 juce::Rectangle<float> circleAt (juce::Point<float> centre, float diameter)
 {
@@ -29,9 +29,6 @@ std::unique_ptr<juce::Component> CompressorProcessor::createGraph()
 
 TransferCurve::TransferCurve (CompressorProcessor* compressor) : processor (*compressor)
 {
-    for (auto& image : trailImages)
-        image = { juce::Image::ARGB, 400, 400, true };
-
     setMouseCursor (juce::MouseCursor::DraggingHandCursor);
 }
 
@@ -47,9 +44,11 @@ float TransferCurve::get_dB_for_prop (float proportion)
 
 void TransferCurve::resized()
 {
-    if (getWidth() >= 30 && getHeight() >= 30)
-        for (auto& image : trailImages)
-            image = image.rescaled (getWidth(), getHeight());
+    trail.setSize (getWidth(), getHeight());
+
+    const auto area = getLocalBounds().toFloat();
+    inHistogram.setStrip (area.withWidth (histogramWidth));
+    outHistogram.setStrip (area.withLeft (area.getRight() - histogramWidth));
 }
 
 //==============================================================================
@@ -59,14 +58,15 @@ void TransferCurve::paint (juce::Graphics& g)
     refreshCurve();
     paintGround (g);
 
-    auto& previous = trailImages[trailFlip ? 1 : 0];
-    composeTrail (previous, trailImages[trailFlip ? 0 : 1]);
-    trailFlip = ! trailFlip;
+    paintTrail();
 
     const auto lineColour = findColour (StyleSheet::outlineColourId);
     g.setColour (lineColour);
     g.strokePath (curvePath, juce::PathStrokeType (lineThickness));
-    g.drawImage (previous, getLocalBounds().toFloat());
+
+    // The picture before the newest, as it has faded since.
+    g.setOpacity (LevelTrail::fadePerFrame);
+    g.drawImage (trail.getPrevious(), getLocalBounds().toFloat());
 
     if (latest)
         paintMarker (g, *latest);
@@ -107,21 +107,14 @@ void TransferCurve::paintGround (juce::Graphics& g) const
     g.fillPath (belowUnity);
 }
 
-void TransferCurve::composeTrail (juce::Image& previous, juce::Image& next)
+void TransferCurve::paintTrail()
 {
-    previous.multiplyAllAlphas (0.9f);
-    next.clear (next.getBounds());
-
-    auto area = getLocalBounds().toFloat();
-    juce::Graphics g (next);
-    g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
-    g.drawImageTransformed (previous, juce::AffineTransform::scale (0.995f, 0.995f, area.getCentreX(), 0.9f * area.getHeight()));
-
+    juce::Graphics g (trail.advance());
     paintNewLevels (g);
 
     const auto accent = findColour (StyleSheet::accentColourId);
-    inHistogram.paint (g, area.removeFromLeft (histogramWidth), accent);
-    outHistogram.paint (g, area.removeFromRight (histogramWidth), accent);
+    inHistogram.paint (g, accent, histogramHueRotation);
+    outHistogram.paint (g, accent, histogramHueRotation);
 }
 
 void TransferCurve::paintNewLevels (juce::Graphics& g)
@@ -136,8 +129,12 @@ void TransferCurve::paintNewLevels (juce::Graphics& g)
     for (size_t i = 0; i < numPairs; ++i)
     {
         latest = { juce::Decibels::gainToDecibels (inLevels[i]), juce::Decibels::gainToDecibels (outLevels[i]) };
-        inHistogram.add (latest->inDb);
-        outHistogram.add (latest->outDb);
+
+        for (auto& [histogram, levelDb] : { std::pair (&inHistogram, latest->inDb), { &outHistogram, latest->outDb } })
+        {
+            histogram->fade (histogramFade);
+            histogram->mark (get_prop_for_db (levelDb));
+        }
 
         const juce::Point dot { get_X_for_db (latest->inDb), get_Y_for_db (latest->outDb) };
         const auto recency = numPairs > 1 ? float (i) / float (numPairs - 1) : 1.0f;
@@ -159,26 +156,6 @@ void TransferCurve::paintMarker (juce::Graphics& g, LevelPair levels) const
     g.setColour (accent.withAlpha (1.0f).withRotatedHue (0.12f * loudness));
     g.drawEllipse (circleAt (centre, 7), 1);
     g.drawLine ({ centre.withY (get_Y_for_db (levels.inDb)), centre }, 2);
-}
-
-void TransferCurve::Histogram::add (float levelDb)
-{
-    for (auto& bin : bins)
-        bin *= 0.97f;
-
-    bins[size_t (float (bins.size() - 1) * (1 - get_prop_for_db (levelDb)))] = 1;
-}
-
-void TransferCurve::Histogram::paint (juce::Graphics& g, juce::Rectangle<float> strip, juce::Colour colour) const
-{
-    const auto colourOf = [colour] (float bin) { return colour.withAlpha (bin).withRotatedHue (0.2f * bin); };
-    auto gradient = juce::ColourGradient::vertical (colourOf (bins[0]), strip.getBottom(), colourOf (0), strip.getY());
-
-    for (size_t i = 1; i < bins.size(); ++i)
-        gradient.addColour (double (i) / double (bins.size()), colourOf (bins[i]));
-
-    g.setGradientFill (gradient);
-    g.fillRect (strip);
 }
 
 //==============================================================================

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editors/LevelTrail.h"
 #include "ui/ParamGesture.h"
 #include "ui/SyncRepaintComponent.h"
 
@@ -36,15 +37,6 @@ public:
     void mouseUp (const juce::MouseEvent&) override;
 
 private:
-    /** How recently the level has been in each bin, from the quietest up. */
-    struct Histogram
-    {
-        void add (float levelDb);
-        void paint (juce::Graphics&, juce::Rectangle<float> strip, juce::Colour) const;
-
-        std::array<float, 60> bins {};
-    };
-
     struct LevelPair
     {
         float inDb, outDb;
@@ -52,16 +44,15 @@ private:
 
     float getThresholdY() const;
     void paintGround (juce::Graphics&) const;
-    void composeTrail (juce::Image& previous, juce::Image& next);
+    void paintTrail();
     void paintNewLevels (juce::Graphics&);
     void paintMarker (juce::Graphics&, LevelPair) const;
 
     CompressorProcessor& processor;
     juce::Path curvePath;
 
-    std::array<juce::Image, 2> trailImages;
-    bool trailFlip = false;
-    Histogram inHistogram, outHistogram;
+    LevelTrail trail;
+    LevelHistogram inHistogram, outHistogram;
     std::optional<LevelPair> latest;
 
     std::optional<ParamGesture> thresholdGesture, ratioGesture;
