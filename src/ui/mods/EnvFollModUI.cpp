@@ -23,7 +23,7 @@ void EnvFollModUI::HistGraph::advance()
 {
     const auto width = history.getWidth(), height = history.getHeight();
     history.moveImageSection (0, 0, 2, 0, width - 2, height);
-    history.clear (history.getBounds().removeFromRight (2), findColour (StyleSheet::deepBackgroundColourId));
+    history.clear (history.getBounds().removeFromRight (3), findColour (StyleSheet::deepBackgroundColourId));
 
     juce::Graphics g (history);
 
@@ -91,8 +91,8 @@ EnvFollModUI::EnvFollModUI (EnvFollMod* mod) : AutoModUI (mod), graph (mod), win
     addKnob (release, mod->release, "Release Time\nHow quickly the envelope follower responds to decreasing volume");
     attackSlope.hideLabels(); // A caption would cover knobs this small.
     releaseSlope.hideLabels();
-    addKnob (attackSlope, mod->attackSlope, "Attack Slope");
-    addKnob (releaseSlope, mod->releaseSlope, "Release Slope");
+    addKnob (attackSlope, mod->attackSlope);
+    addKnob (releaseSlope, mod->releaseSlope);
     addKnob (hold, mod->hold, "Smooth\nAdditional smoothing for the envelope follower output");
     addAndMakeVisible (window);
 }
