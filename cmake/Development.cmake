@@ -42,6 +42,7 @@ target_link_libraries(tessarel-tests PRIVATE TessarelRig GTest::gmock PkgConfig:
 add_dependencies(tessarel-tests Tessarel_VST3 Tessarel_Standalone tessarel-rig CrashingPlugin)
 
 gtest_discover_tests(tessarel-tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES PROPERTIES TIMEOUT 300)
+add_test(NAME IncludesFollowTheLayers COMMAND "${PROJECT_SOURCE_DIR}/scripts/check-layers")
 
 add_executable(tessarel-service EXCLUDE_FROM_ALL tests/programs/Service.cpp tests/support/StandInService.cpp tests/support/StandInStore.cpp)
 tessarel_own_code(tessarel-service)
