@@ -122,10 +122,15 @@ void StyleSheet::publishPalette()
 
 void StyleSheet::refreshComponentColors()
 {
+    colourWindowsAndText();
+    colourListsAndMenus();
+    colourControls();
+}
+
+void StyleSheet::colourWindowsAndText()
+{
     const auto& p = palette;
     const auto none = juce::Colours::transparentBlack;
-    const auto dimText = p.text.withBrightness (0.8f);
-    const auto textBoxShade = [] (juce::Colour colour) { return colour.darker (0.4f).withAlpha (0.85f); };
 
     setColours ({
         { juce::ResizableWindow::backgroundColourId, p.outline },
@@ -148,7 +153,16 @@ void StyleSheet::refreshComponentColors()
         { juce::Label::backgroundColourId, none },
         { juce::Label::outlineColourId, none },
         { juce::Label::textColourId, p.text },
+    });
+}
 
+void StyleSheet::colourListsAndMenus()
+{
+    const auto& p = palette;
+    const auto none = juce::Colours::transparentBlack;
+    const auto dimText = p.text.withBrightness (0.8f);
+
+    setColours ({
         { juce::ListBox::backgroundColourId, p.deepBackground },
         { juce::ListBox::outlineColourId, p.strongOutline },
         { juce::ListBox::textColourId, p.text },
@@ -174,7 +188,16 @@ void StyleSheet::refreshComponentColors()
         { juce::PopupMenu::headerTextColourId, p.text.brighter (0.4f) },
         { juce::PopupMenu::highlightedBackgroundColourId, p.strongOutline.withAlpha (0.5f) },
         { juce::PopupMenu::highlightedTextColourId, p.text.brighter (0.4f) },
+    });
+}
 
+void StyleSheet::colourControls()
+{
+    const auto& p = palette;
+    const auto none = juce::Colours::transparentBlack;
+    const auto textBoxShade = [] (juce::Colour colour) { return colour.darker (0.4f).withAlpha (0.85f); };
+
+    setColours ({
         { juce::TabbedButtonBar::tabOutlineColourId, p.panel },
         { juce::TabbedButtonBar::tabTextColourId, p.text },
         { juce::TabbedButtonBar::frontOutlineColourId, p.panel.withMultipliedBrightness (1.3f) },

@@ -126,6 +126,9 @@ public:
 
 private:
     void publishPalette();
+    void colourWindowsAndText();
+    void colourListsAndMenus();
+    void colourControls();
     void setColours (std::initializer_list<std::pair<int, juce::Colour>>);
 
     juce::SharedResourcePointer<Typefaces> typefaces;
