@@ -66,7 +66,10 @@ void EvennaEditor::changeListenerCallback (juce::ChangeBroadcaster*)
     {
         shownBand = selected;
         graph.setFocusedFilter (selected);
+
+        // The limiter panel is brought up to date with the band controls, whenever they are.
         bandStrip.refreshUI();
+        limiterPanel.refreshUI();
         refreshUI();
     }
 }

@@ -47,6 +47,7 @@ private:
     void linkBand (int band);
     float getGainSpan() const;
     void trackGainRange (float highestDb);
+
     /** What the curves and markers are drawn from. While it stays the same, their picture is reused under the spectra. */
     struct CurveScene
     {

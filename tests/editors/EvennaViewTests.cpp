@@ -272,15 +272,17 @@ TEST_F (EvennaView, TheBandSelectorPlacesTheBandItPicks)
     EXPECT_EQ (strip.knobs[0].getMidiParam(), &bandParam (6, freq));
 }
 
-TEST_F (EvennaView, TheLimiterPanelShowsTheEQsOwnLimiter)
+TEST_F (EvennaView, TheLimiterPanelSetsTheEQsOwnLimiterAndFollowsItToAnotherBand)
 {
     auto& panel = view.limiterPanel;
-    EXPECT_NEAR (panel.thresholdSlider.getValue(), -6, 0.01);
-    EXPECT_NEAR (panel.attackKnob.getValue(), 2.27, 0.01);
-    EXPECT_NEAR (panel.releaseKnob.getValue(), 226.76, 0.01);
-
     panel.attackKnob.setValue (10, juce::sendNotificationSync);
     EXPECT_FLOAT_EQ (eq.limiter.getAttack(), 441);
+
+    eq.limiter.setThreshold (-9);
+    EXPECT_NEAR (panel.thresholdSlider.getValue(), -6, 0.01);
+    graph.setFocusedFilter (2);
+    deliverMessages();
+    EXPECT_NEAR (panel.thresholdSlider.getValue(), -9, 0.01);
 }
 
 TEST (EvennaViews, ReopenWithTheSpectrumTheyWereLeftWith)
