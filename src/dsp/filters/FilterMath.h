@@ -27,10 +27,22 @@ inline double rationalSaturate (double u) noexcept
     return rationalSaturate (static_cast<float> (u));
 }
 
-/** tanh itself, to better than single precision, and quick for the small values that a solver mostly meets. */
+/** tanh itself, to better than single precision, as a numerator and a positive denominator: quick for the small values that a
+    solver mostly meets, and for a solver that divides by something else as well.
+*/
+inline std::pair<double, double> tanhAsRatio (double x) noexcept
+{
+    if (std::abs (x) >= 2)
+        return { std::tanh (x), 1 };
+
+    const auto square = x * x;
+    return { x * (135135 + square * (17325 + square * (378 + square))), 135135 + square * (62370 + square * (3150 + 28 * square)) };
+}
+
 inline double quickTanh (double x) noexcept
 {
-    return std::abs (x) < 2 ? juce::dsp::FastMathApproximations::tanh (x) : std::tanh (x);
+    const auto [numerator, denominator] = tanhAsRatio (x);
+    return numerator / denominator;
 }
 
 /** The first four terms of the cosine's series; good to 0.001 up to a quarter turn. */

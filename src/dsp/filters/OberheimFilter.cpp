@@ -53,11 +53,12 @@ double OberheimFilter::solveHighPass (size_t stage, double input) const noexcept
 
     for (int i = 0; i < maxNewtonSteps; ++i)
     {
-        const auto saturated = quickTanh (k * (g * highPass + s1));
-        const auto error = highPass * (1 + g * g) - openLoop + saturated;
-        const auto step = error / (1 + g * g + (1 - saturated * saturated) * g * k);
+        // tanh as a ratio, so that the step takes a single division; the error is scaled by the ratio's positive denominator
+        const auto [n, d] = tanhAsRatio (k * (g * highPass + s1));
+        const auto scaledError = (highPass * (1 + g * g) - openLoop) * d + n;
+        const auto step = scaledError * d / ((1 + g * g) * d * d + (d * d - n * n) * g * k);
 
-        (error > 0 ? upper : lower) = highPass;
+        (scaledError > 0 ? upper : lower) = highPass;
         highPass -= std::clamp (step, -0.25, 0.25);
 
         // An exact solution sits on the bracket's edge, and must not be bisected away.
@@ -71,16 +72,32 @@ double OberheimFilter::solveHighPass (size_t stage, double input) const noexcept
     return std::isfinite (highPass) ? highPass : linearEstimate;
 }
 
+// Stages beyond the slope all take what the last heard stage gives, and all have the least damping. So from a reset on they
+// move as one, and a stage that is the twin of the one before it need not solve again.
+bool OberheimFilter::isTwinOfPrevious (size_t stage) const noexcept
+{
+    const auto &state = stages[stage], &previous = stages[stage - 1];
+    const auto &c = coefficients[stage], &p = coefficients[stage - 1];
+    return wet[stage - 1] <= 0 && wet[stage] <= 0 && state.s1 == previous.s1 && state.s2 == previous.s2 && c.g == p.g && c.k == p.k
+           && c.loopGain == p.loopGain;
+}
+
 float OberheimFilter::processSample (float input)
 {
     const double makeup = 1 + 0.15f * (driveGain - 1);
-    double signal = input;
+    double signal = input, highPass = 0;
+
+    std::array<bool, maxFilterStages> isTwin {};
+
+    for (size_t i = 1; i < maxFilterStages; ++i)
+        isTwin[i] = isTwinOfPrevious (i);
 
     // Stages beyond the slope run unheard, so that they are in step when it rises.
     for (size_t i = 0; i < maxFilterStages; ++i)
     {
         const auto driven = 0.75 * rationalSaturate (signal * driveGain);
-        const auto outputs = stages[i].integrate (solveHighPass (i, driven), coefficients[i].g);
+        highPass = isTwin[i] ? highPass : solveHighPass (i, driven);
+        const auto outputs = stages[i].integrate (highPass, coefficients[i].g);
         stages[i].scale (integratorLeak);
 
         if (wet[i] > 0)

@@ -19,6 +19,7 @@ private:
     void computeCoefficients() override;
     OutputMix getOutputMix() const noexcept;
     double solveHighPass (size_t stage, double input) const noexcept;
+    bool isTwinOfPrevious (size_t stage) const noexcept;
 
     float cutoff = 1000, resonance = 0.707f, driveGain = 1, numStages = 1;
     StageWeights<double> weights;
