@@ -150,6 +150,17 @@ bool isNameCharacter (char c)
            || std::string_view ("_-:.").find (c) != std::string_view::npos;
 }
 
+bool isQuote (char c)
+{
+    return c == '"' || c == '\'';
+}
+
+bool startsWithQuote (std::string_view text)
+{
+    const auto first = text.find_first_not_of (" \t\r\n");
+    return first != text.npos && isQuote (text[first]);
+}
+
 /** Copies the tag that the text starts with, guarding its names. Returns its length, or 0 when it is malformed. */
 size_t copyTag (std::string_view text, std::string& out)
 {
@@ -158,7 +169,7 @@ size_t copyTag (std::string_view text, std::string& out)
         const auto c = text[i];
         size_t length = 1;
 
-        if (c == '"' || c == '\'')
+        if (isQuote (c))
         {
             const auto close = text.find (c, i + 1);
 
@@ -170,6 +181,10 @@ size_t copyTag (std::string_view text, std::string& out)
         else if (c == '-' || c == '.')
         {
             return 0; // No name starts like this.
+        }
+        else if (c == '=' && ! startsWithQuote (text.substr (i + 1)))
+        {
+            return 0; // JUCE would end the tag here, and read the rest as text with the element's children beside it.
         }
         else if (isNameCharacter (c))
         {

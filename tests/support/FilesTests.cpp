@@ -86,7 +86,10 @@ TEST (TreeFormats, XmlKeepsNamesThatStartWithADigit)
     EXPECT_TRUE (xml.contains ("<0Band21 1=\"7\">")) << xml;
     EXPECT_TRUE (treeFromXml (xml).isEquivalentTo (tree));
 
-    for (const auto& damaged : { xml.dropLastCharacters (6), juce::String ("text"), juce::String::repeatedString ("<a>", 100'000) })
-        EXPECT_FALSE (treeFromXml (damaged).isValid());
+    for (const auto& damaged : { xml.dropLastCharacters (6), juce::String ("text"), juce::String::repeatedString ("<a>", 100'000),
+                                 juce::String ("<a b=1><c/></a>") })
+        EXPECT_FALSE (treeFromXml (damaged).isValid()) << damaged.substring (0, 20);
+
+    EXPECT_TRUE (treeFromXml ("<a b = '1'><c/></a>").isEquivalentTo (juce::ValueTree ("a", { { "b", "1" } }, { { "c", {} } })));
 }
 } // namespace tessarel
