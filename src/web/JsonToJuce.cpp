@@ -20,6 +20,18 @@ bool isTooLongANumber (const char* text)
     return startsWholePart && std::strspn (text, "0123456789") > maxWholeDigits;
 }
 
+/** The parser takes whatever follows a minus sign for a digit, so that "-}" reads as a number. */
+bool isMinusWithoutDigits (const char* text)
+{
+    if (*text != '-')
+        return false;
+
+    while (juce::CharacterFunctions::isWhitespace (*++text))
+        ;
+
+    return ! juce::CharacterFunctions::isDigit (*text);
+}
+
 /** The text starts with a bracket. */
 bool exceedsParser (const juce::String& text)
 {
@@ -41,7 +53,7 @@ bool exceedsParser (const juce::String& text)
             ++depth;
         else if (*c == ']' || *c == '}')
             --depth;
-        else if (isTooLongANumber (c))
+        else if (isTooLongANumber (c) || isMinusWithoutDigits (c))
             return true;
     }
 

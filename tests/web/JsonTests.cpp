@@ -27,7 +27,8 @@ TEST (Json, TellsJsonFromOtherText)
 
     const std::pair<juce::String, bool> cases[] { { "", false },       { "404 Not Found", false },     { R"({"a":)", false },
                                                   { brackets, false }, { "['\"'," + brackets, false }, { "\"" + brackets + "\"", true },
-                                                  { "7", true } };
+                                                  { "7", true },       { R"({"a":-})", false },        { "[-x]", false },
+                                                  { "- 1e-2", true },  { R"({"":1})", false },         { R"("-")", true } };
     for (const auto& [text, isJson] : cases)
     {
         juce::ValueTree tree ("response");
