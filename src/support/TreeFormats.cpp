@@ -150,15 +150,10 @@ bool isNameCharacter (char c)
            || std::string_view ("_-:.").find (c) != std::string_view::npos;
 }
 
-bool isQuote (char c)
-{
-    return c == '"' || c == '\'';
-}
-
 bool startsWithQuote (std::string_view text)
 {
     const auto first = text.find_first_not_of (" \t\r\n");
-    return first != text.npos && isQuote (text[first]);
+    return first != text.npos && (text[first] == '"' || text[first] == '\'');
 }
 
 /** Copies the tag that the text starts with, guarding its names. Returns its length, or 0 when it is malformed. */
@@ -169,7 +164,7 @@ size_t copyTag (std::string_view text, std::string& out)
         const auto c = text[i];
         size_t length = 1;
 
-        if (isQuote (c))
+        if (c == '"' || c == '\'')
         {
             const auto close = text.find (c, i + 1);
 
@@ -184,7 +179,7 @@ size_t copyTag (std::string_view text, std::string& out)
         }
         else if (c == '=' && ! startsWithQuote (text.substr (i + 1)))
         {
-            return 0; // JUCE would end the tag here, and read the rest as text with the element's children beside it.
+            return 0; // JUCE would quietly end the tag here.
         }
         else if (isNameCharacter (c))
         {
@@ -200,6 +195,19 @@ size_t copyTag (std::string_view text, std::string& out)
     }
 
     return 0;
+}
+
+/** What is handed to JUCE's parser holds tags alone, so text in what it gives back means that it has ended a malformed tag
+    early and read the rest as text, with the element's children beside it. It reports that as an error, but a warning
+    further on, such as an unknown entity, clears the error.
+*/
+bool holdsText (const juce::XmlElement& element)
+{
+    for (const auto* child : element.getChildIterator())
+        if (child->isTextElement() || holdsText (*child))
+            return true;
+
+    return false;
 }
 
 /** The document's tags alone, with guarded names; empty when they are malformed or nested too deep.
@@ -277,6 +285,6 @@ juce::String treeToXml (const juce::ValueTree& tree)
 juce::ValueTree treeFromXml (const juce::String& text)
 {
     const auto xml = juce::parseXML (juce::String (extractTags (text.toRawUTF8())));
-    return xml != nullptr ? renamed (juce::ValueTree::fromXml (*xml), unguarded) : juce::ValueTree();
+    return xml != nullptr && ! holdsText (*xml) ? renamed (juce::ValueTree::fromXml (*xml), unguarded) : juce::ValueTree();
 }
 } // namespace tessarel

@@ -87,9 +87,9 @@ TEST (TreeFormats, XmlKeepsNamesThatStartWithADigit)
     EXPECT_TRUE (treeFromXml (xml).isEquivalentTo (tree));
 
     for (const auto& damaged : { xml.dropLastCharacters (6), juce::String ("text"), juce::String::repeatedString ("<a>", 100'000),
-                                 juce::String ("<a b=1><c/></a>") })
+                                 juce::String ("<a b=1><c/></a>"), juce::String ("<a><b c='1' &x; d='2'/></a>") })
         EXPECT_FALSE (treeFromXml (damaged).isValid()) << damaged.substring (0, 20);
 
-    EXPECT_TRUE (treeFromXml ("<a b = '1'><c/></a>").isEquivalentTo (juce::ValueTree ("a", { { "b", "1" } }, { { "c", {} } })));
+    EXPECT_TRUE (treeFromXml ("<a b = '&amp;'><c/></a>").isEquivalentTo (juce::ValueTree ("a", { { "b", "&" } }, { { "c", {} } })));
 }
 } // namespace tessarel
