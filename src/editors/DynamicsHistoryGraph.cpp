@@ -233,30 +233,17 @@ void DynamicsHistoryGraph::paintGround (juce::Graphics& g)
     shadeLevelArea (shading);
 
     // The shading follows settings that seldom change, and filling with it costs more than copying it.
-    if (ground.getBounds() != getLocalBounds() || colour != groundColour || shading != groundShading)
-    {
-        if (getLocalBounds().isEmpty())
-            return;
+    const auto isStale = colour != groundColour || shading != groundShading;
+    groundColour = colour;
+    groundShading = shading;
 
-        if (const auto format = colour.isOpaque() ? juce::Image::RGB : juce::Image::ARGB;
-            ground.getBounds() != getLocalBounds() || ground.getFormat() != format)
-            ground = juce::Image (format, getWidth(), getHeight(), true);
-        else
-            ground.clear (ground.getBounds());
-
-        juce::Graphics groundGraphics (ground);
-        groundGraphics.fillAll (colour);
-        groundGraphics.setGradientFill (shading);
-        groundGraphics.fillAll();
-        groundColour = colour;
-        groundShading = shading;
-    }
-
-    // It is smooth, so a view drawn at another scale can stretch it without smoothing.
-    const juce::Graphics::ScopedSaveState unsmoothed (g);
-    g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
-    g.setOpacity (1);
-    g.drawImageAt (ground, 0, 0);
+    ground.paint (g, getLocalBounds(), isStale, colour.isOpaque() ? juce::Image::RGB : juce::Image::ARGB,
+                  [&] (juce::Graphics& groundGraphics)
+                  {
+                      groundGraphics.fillAll (colour);
+                      groundGraphics.setGradientFill (shading);
+                      groundGraphics.fillAll();
+                  });
 }
 
 void DynamicsHistoryGraph::paintInfo (juce::Graphics& g) const

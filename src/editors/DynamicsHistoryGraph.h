@@ -128,7 +128,7 @@ private:
     const Options options;
 
     juce::Image historyImage { juce::Image::ARGB, 400, 400, true };
-    juce::Image ground; // The fill and the level area's shading, as last drawn.
+    CachedLayer ground; // The fill and the level area's shading.
     juce::Colour groundColour;
     juce::ColourGradient groundShading;
     CachedShine shine;

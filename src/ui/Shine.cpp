@@ -53,18 +53,9 @@ void CachedShine::paint (juce::Graphics& g, const juce::Component& component)
     if (! glare.has_value())
         return;
 
-    if (image.getBounds() != component.getLocalBounds() || *glare != drawnGlare)
-    {
-        image = juce::Image (juce::Image::ARGB, component.getWidth(), component.getHeight(), true);
-        juce::Graphics imageGraphics (image);
-        fillWith (imageGraphics, *glare, image.getBounds());
-        drawnGlare = *glare;
-    }
-
-    // A glare has no edges, so a view drawn at another scale can stretch it without smoothing.
-    const juce::Graphics::ScopedSaveState unsmoothed (g);
-    g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
-    g.setOpacity (1.0f);
-    g.drawImageAt (image, 0, 0);
+    const auto isStale = *glare != drawnGlare;
+    drawnGlare = *glare;
+    layer.paint (g, component.getLocalBounds(), isStale, juce::Image::ARGB,
+                 [&] (auto& layerGraphics) { fillWith (layerGraphics, *glare, component.getLocalBounds()); });
 }
 } // namespace tessarel

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "ui/CachedLayer.h"
 
 namespace tessarel
 {
@@ -21,7 +21,7 @@ public:
     void paint (juce::Graphics&, const juce::Component&);
 
 private:
-    juce::Image image;
+    CachedLayer layer;
     juce::ColourGradient drawnGlare;
 };
 } // namespace tessarel

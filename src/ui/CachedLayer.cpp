@@ -1,0 +1,43 @@
+#include "ui/CachedLayer.h"
+
+namespace tessarel
+{
+void CachedLayer::paint (juce::Graphics& g, juce::Rectangle<int> area, bool isStale, juce::Image::PixelFormat format, const Render& render)
+{
+    if (area.isEmpty())
+        return;
+
+    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const juce::Rectangle pixels (std::max (1, juce::roundToInt ((float) area.getWidth() * scale)),
+                                  std::max (1, juce::roundToInt ((float) area.getHeight() * scale)));
+
+    if (isStale || area != drawnArea || image.getBounds() != pixels || image.getFormat() != format)
+        renderAt (pixels, area, format, render);
+
+    // Drawn at the context's scale it is a plain copy. Where rounding leaves a little stretch, a smooth picture needs no smoothing.
+    const juce::Graphics::ScopedSaveState saved (g);
+    g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
+    g.setOpacity (1);
+    g.drawImageTransformed (image, getPixelsToArea (pixels, area));
+}
+
+void CachedLayer::renderAt (juce::Rectangle<int> pixels, juce::Rectangle<int> area, juce::Image::PixelFormat format, const Render& render)
+{
+    if (image.getBounds() != pixels || image.getFormat() != format)
+        image = juce::Image (format, pixels.getWidth(), pixels.getHeight(), true);
+    else
+        image.clear (pixels);
+
+    juce::Graphics imageGraphics (image);
+    imageGraphics.addTransform (getPixelsToArea (pixels, area).inverted());
+    render (imageGraphics);
+    drawnArea = area;
+}
+
+juce::AffineTransform CachedLayer::getPixelsToArea (juce::Rectangle<int> pixels, juce::Rectangle<int> area)
+{
+    return juce::AffineTransform::scale ((float) area.getWidth() / (float) pixels.getWidth(),
+                                         (float) area.getHeight() / (float) pixels.getHeight())
+        .translated (area.toFloat().getPosition());
+}
+} // namespace tessarel
