@@ -74,16 +74,17 @@ juce::PopupMenu AP_Layout::createMenu() const
     const auto add = [&] (MenuItem id, const juce::DrawablePath& icon, const char* text, const char* title)
     { menu.addCustomItem (id, std::make_unique<CustomMenuItem> (&icon, text), nullptr, title); };
 
-    add (accountItem, style.userIcon, "My Account", "Account");
+    add (accountItem, style.homeIcon, "My Account", "Account");
 
     if (offersAudioSettings())
-        add (audioItem, style.speakerIcon, "Audio & Midi", "Audio & Midi");
+        add (audioItem, style.gearIcon, "Audio & Midi", "Audio & Midi");
 
     add (coloursItem, style.swatchIcon, "Colors", "Colors");
     add (modsItem, style.curveIcon, "Mix Mods", "Mods");
 
     if (processor.sharedData->isUserAdmin())
-        addSubMenuWithIcon (menu, "Admin", createAdminMenu (*processor.sharedData, findColour (StyleSheet::textColourId)), style.gearIcon);
+        addSubMenuWithIcon (menu, "Admin", createAdminMenu (*processor.sharedData, findColour (StyleSheet::textColourId)),
+                            style.slidersIcon);
 
     return menu;
 }
