@@ -58,7 +58,6 @@ void FFTGraphView::setSize (int width, int height)
         peakValues.assign ((size_t) juce::jlimit (128, 512, workImage.getWidth()), 0.0f);
         scaledImage = juce::Image (juce::Image::ARGB, std::max (1, width), std::max (1, height), true, juce::SoftwareImageType());
         shownImage = scaledImage.createCopy();
-        shownOutline.clear();
     }
 
     keepAwake();
@@ -67,11 +66,6 @@ void FFTGraphView::setSize (int width, int height)
 juce::Rectangle<int> FFTGraphView::getRenderBounds() const
 {
     const std::scoped_lock lock (imageLock);
-    return getRenderBoundsLocked();
-}
-
-juce::Rectangle<int> FFTGraphView::getRenderBoundsLocked() const
-{
     return { renderSizeFor (viewBounds.getWidth()), renderSizeFor (viewBounds.getHeight()) };
 }
 
@@ -119,15 +113,8 @@ void FFTGraphView::paintOn (juce::Graphics& g)
         return;
 
     const juce::Graphics::ScopedSaveState state (g);
-    const auto toView = juce::RectanglePlacement (juce::RectanglePlacement::stretchToFit)
-                            .getTransformToFit (getRenderBoundsLocked().toFloat(), viewBounds.toFloat());
-
     g.setColour (juce::Colours::black);
     g.drawImageAt (shownImage, 0, 0);
-
-    g.setGradientFill (gradientAcross (viewBounds.getWidth()));
-    g.setOpacity (0.85f);
-    g.strokePath (shownOutline, outlineStroke, toView);
 }
 
 //==============================================================================
@@ -184,12 +171,32 @@ void FFTGraphView::renderFrame()
             g.fillPath (outline);
     }
 
-    // Scaled here, so that a paint only copies it.
+    showFrame (outline);
+}
+
+void FFTGraphView::showFrame (const juce::Path& outline)
+{
+    juce::ColourGradient lineColours;
+
+    {
+        const std::scoped_lock showing (imageLock);
+        lineColours = gradientAcross (scaledImage.getWidth());
+    }
+
+    // Scaled up and given its line here, so that a paint only copies the picture.
     scaledImage.clear (scaledImage.getBounds());
-    juce::Graphics (scaledImage).drawImage (workImage, scaledImage.getBounds().toFloat());
+
+    {
+        juce::Graphics g (scaledImage);
+        g.drawImage (workImage, scaledImage.getBounds().toFloat());
+        g.setGradientFill (lineColours);
+        g.setOpacity (0.85f);
+        g.strokePath (outline, outlineStroke,
+                      juce::RectanglePlacement (juce::RectanglePlacement::stretchToFit)
+                          .getTransformToFit (workImage.getBounds().toFloat(), scaledImage.getBounds().toFloat()));
+    }
 
     const std::scoped_lock showing (imageLock);
-    shownOutline.swapWithPath (outline);
     std::swap (shownImage, scaledImage);
 }
 

@@ -47,8 +47,8 @@ private:
     void holdPeaks (const std::vector<float>& bands, bool showsDifference);
     juce::Path makeOutline (bool showsDifference) const;
     void ageTrail();
+    void showFrame (const juce::Path& outline);
     juce::ColourGradient gradientAcross (int width) const;
-    juce::Rectangle<int> getRenderBoundsLocked() const;
 
     FFTProcessor* const processor;
     std::atomic<float> fadeMultiple { 0.9f };
@@ -66,8 +66,7 @@ private:
     /** Guards what is shown. Taken after `renderLock`. */
     mutable std::mutex imageLock;
     juce::Rectangle<int> viewBounds;
-    juce::Image shownImage;        ///< At the view's size.
-    juce::Path shownOutline;       ///< In the coordinates of the work image.
+    juce::Image shownImage;        ///< At the view's size, with its line.
     juce::ColourGradient gradient; ///< Its end points are proportions of the width.
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FFTGraphView)
