@@ -3,7 +3,6 @@
 #include "core/InternalPlugin.h"
 #include "core/MySharedData.h"
 #include "style/StyleSheet.h"
-#include "ui/Shine.h"
 
 namespace tessarel
 {
@@ -57,7 +56,7 @@ void XY_Graph::GraphCanvas::paint (juce::Graphics& g)
         graph.paintInfo (g);
     }
 
-    paintShine (g, this);
+    shine.paint (g, *this);
 }
 
 //==============================================================================

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "params/MidiParam.h"
+#include "ui/Shine.h"
 #include "ui/SyncRepaintComponent.h"
 
 namespace tessarel
@@ -65,6 +66,7 @@ protected:
 
     private:
         XY_Graph& graph;
+        CachedShine shine;
     };
 
     juce::Image& getFrontImage() noexcept { return images[frontImage]; }
