@@ -6,7 +6,9 @@
 
 namespace tessarel
 {
-/** Reads a drawn curve from 0 to 1 over the time "Rate": in a loop, or once each time the transport starts. */
+/** Reads a drawn curve from 0 to 1 over the time "Rate": in a loop, or once each time the transport starts.
+    The audio thread plays it; the curve's nodes are edited under its lock from the message thread.
+*/
 class CurveMod final : public AutoMod
 {
 public:

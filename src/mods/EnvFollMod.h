@@ -5,7 +5,9 @@
 
 namespace tessarel
 {
-/** The envelope follower: the input's level in dB, mapped through a window onto 0..1 and smoothed. */
+/** The envelope follower: the input's level in dB, mapped through a window onto 0..1 and smoothed.
+    The audio thread runs it, as every modulator; its settings change from the message and load threads.
+*/
 class EnvFollMod final : public AutoMod
 {
 public:

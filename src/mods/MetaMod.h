@@ -4,7 +4,7 @@
 
 namespace tessarel
 {
-/** A macro knob: its one parameter is its output. */
+/** A macro knob: its one parameter is its output. Any thread may turn it; the audio thread reads it once a block. */
 class MetaMod final : public AutoMod
 {
 public:

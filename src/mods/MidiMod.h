@@ -4,7 +4,7 @@
 
 namespace tessarel
 {
-/** Outputs the velocity of the last note played. */
+/** Outputs the velocity of the last note played. The audio thread hands it the notes and runs it. */
 class MidiMod final : public AutoMod
 {
 public:

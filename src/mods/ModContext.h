@@ -4,7 +4,7 @@
 
 namespace tessarel
 {
-/** Where the music is at the start of a block. */
+/** Where the music is at the start of a block. The audio thread fills it from the play head. */
 struct ModTransport
 {
     double beatsPerMinute = 120;

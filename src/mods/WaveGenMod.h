@@ -6,7 +6,9 @@
 
 namespace tessarel
 {
-/** The LFO. It starts with "Amp" at 0, so that an effect that embeds one does not sweep until asked. */
+/** The LFO. It starts with "Amp" at 0, so that an effect that embeds one does not sweep until asked.
+    The audio thread runs it, as every modulator; its settings change from the message and load threads.
+*/
 class WaveGenMod final : public AutoMod
 {
 public:

@@ -6,7 +6,7 @@
 
 namespace tessarel
 {
-/** One cycle of a wave at each of a row of skews. It never changes once made. */
+/** One cycle of a wave at each of a row of skews. It never changes once made, so any thread may read it. */
 class WavetableGrid
 {
 public:
