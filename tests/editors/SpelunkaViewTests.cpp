@@ -7,7 +7,9 @@
 #include "tests/support/Files.h"
 #include "tests/support/Input.h"
 #include "tests/support/Pictures.h"
+#include "tests/support/StandInService.h"
 #include "tests/support/Waiting.h"
+#include "web/Endpoints.h"
 #include "web/ServiceSettings.h"
 
 #include <gtest/gtest.h>
@@ -88,6 +90,27 @@ TEST_F (SpelunkaView, TheTogglesShowTheKnobsAndTheBrowser)
     EXPECT_EQ (browser.getBounds(), juce::Rectangle (644, 28, 276, 428));
     savePicture (renderToImage (view), "spelunka");
 }
+TEST (SpelunkaThumbnail, IsShownFromTheDownloadsFolderButNeverFromOutsideIt)
+{
+    StandInService service;
+    SpelunkaProcessor reverb;
+    SpelunkaUI view (&reverb);
+
+    SpelunkaView::writePicture (downloadDirectory().getChildFile ("thumbs/hall.png"));
+    SpelunkaView::writePicture (downloadDirectory().getChildFile ("../../secret.png"));
+    const auto local = service.getBaseUrl() + "thumbs/hall.png";
+
+    for (const auto& [link, width] : { std::pair (local, 7), { service.getBaseUrl() + "../../secret.png", 0 }, { local, 7 } })
+    {
+        juce::DynamicObject::Ptr reply (new juce::DynamicObject());
+        reply->setProperty ("thumb_link", link);
+        service.answerWith (endpoint::getAudioInfo, juce::JSON::toString (juce::var (reply.get())));
+        reverb.setMetadata (juce::ValueTree ("meta", {}, { juce::ValueTree ("asset", { { "id", 3 } }) }));
+        view.refreshUI();
+        EXPECT_EQ (findChild<ImageBox> (view)->getImage().getWidth(), width) << link;
+    }
+}
+
 TEST_F (SpelunkaView, AClickOnTheFeedbackAlertLetsTheReverbSoundAgain)
 {
     // It lies in front of everything, the floating browser too.
