@@ -111,6 +111,26 @@ TEST (SpelunkaThumbnail, IsShownFromTheDownloadsFolderButNeverFromOutsideIt)
     }
 }
 
+TEST (SpelunkaAdministrator, UploadsThePresetThatALoadedImpulseWasSavedAs)
+{
+    StandInService service;
+    setServiceSettings ({ .baseUrl = service.getBaseUrl(), .administrators = { "boss@example.com" } });
+    SpelunkaProcessor reverb;
+    reverb.sharedData->update_FW_UserData ({ "user", { { "id", 1 }, { "email", "boss@example.com" } } });
+    SpelunkaUI view (&reverb);
+
+    view.loadImpulseFile (SpelunkaView::writeImpulse (appDir().getChildFile ("room.wav")));
+    ASSERT_TRUE (waitUntil ([&] { return service.countRequestsTo (endpoint::uploadPreset) > 0; }, 10'000));
+
+    const auto upload = service.getRequestsTo (endpoint::uploadPreset).at (0).files.at ("preset_file");
+    const auto saved = presetDir().getChildFile ("Spelunka").findChildFiles (juce::File::findFiles, true, "*.fx");
+    ASSERT_EQ (saved.size(), 1);
+    EXPECT_EQ (upload.content, saved[0].loadFileAsString().toStdString());
+
+    reverb.sharedData->update_FW_UserData ({ "user", { { "id", -1 } } });
+    setServiceSettings ({ .baseUrl = service.getBaseUrl() });
+}
+
 TEST_F (SpelunkaView, AClickOnTheFeedbackAlertLetsTheReverbSoundAgain)
 {
     // It lies in front of everything, the floating browser too.
