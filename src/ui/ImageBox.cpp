@@ -2,7 +2,6 @@
 
 #include "style/StyleSheet.h"
 #include "ui/Bevel.h"
-#include "ui/Shine.h"
 #include "web/API_Adaptor.h"
 #include "web/LocalFiles.h"
 
@@ -111,7 +110,7 @@ void ImageBox::paint (juce::Graphics& g)
     if (showVignette)
         paintVignette (g);
 
-    paintShine (g, this);
+    shine.paint (g, *this);
 }
 
 void ImageBox::paintPicture (juce::Graphics& g)
@@ -145,9 +144,15 @@ void ImageBox::paintFrame (juce::Graphics& g)
 void ImageBox::paintVignette (juce::Graphics& g)
 {
     const auto shade = findColour (StyleSheet::textColourId).withRotatedHue (0.5f).withBrightness (0.1f);
-    const auto area = getLocalBounds().toFloat();
+    const auto isStale = std::exchange (vignetteShade, shade) != shade;
 
-    g.setGradientFill ({ shade.withAlpha (0.25f), area.getCentre(), shade.withAlpha (1.0f), area.getRelativePoint (0.875f, 0.875f), true });
-    g.fillAll();
+    vignette.paint (g, getLocalBounds(), isStale, juce::Image::ARGB,
+                    [&] (juce::Graphics& layer)
+                    {
+                        const auto area = getLocalBounds().toFloat();
+                        layer.setGradientFill ({ shade.withAlpha (0.25f), area.getCentre(), shade.withAlpha (1.0f),
+                                                 area.getRelativePoint (0.875f, 0.875f), true });
+                        layer.fillAll();
+                    });
 }
 } // namespace tessarel

@@ -2,6 +2,7 @@
 
 #include "style/ColorShiftingComponent.h"
 #include "ui/FrameClock.h"
+#include "ui/Shine.h"
 
 namespace tessarel
 {
@@ -57,6 +58,11 @@ private:
     bool fade = false, showsDots = false;
     juce::ComponentAnimator animator;
     FrameClock dotsClock;
+
+    // Both cover the whole box, and seldom change.
+    CachedLayer vignette;
+    juce::Colour vignetteShade;
+    CachedShine shine;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ImageBox)
 };
