@@ -3,7 +3,6 @@
 #include "editors/DynamicsHistoryGraph.h"
 #include "editors/TransferCurve.h"
 #include "style/StyleSheet.h"
-#include "ui/Shine.h"
 
 namespace tessarel
 {
@@ -212,7 +211,7 @@ void CurveGraph::paint (juce::Graphics& g)
     paintMorphPath (g);
     paintNodes (g);
     paintInfo (g);
-    paintShine (g, this);
+    shine.paint (g, *this);
 }
 
 /** Darker to the left, and a glow along the diagonal on the side where the output is quieter than the input. */
@@ -245,6 +244,9 @@ void CurveGraph::paintTrail (juce::Graphics& g)
         outHistogram.paint (trailGraphics, accent, histogramHueRotation);
     }
 
+    // The dots are soft, so a view drawn at another scale can stretch them without smoothing.
+    const juce::Graphics::ScopedSaveState unsmoothed (g);
+    g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
     g.setOpacity (1);
     g.drawImage (picture, getLocalBounds().toFloat());
 }

@@ -2,6 +2,7 @@
 
 #include "editors/LevelTrail.h"
 #include "effects/KurvalisAP.h"
+#include "ui/Shine.h"
 #include "ui/SyncRepaintComponent.h"
 
 namespace tessarel
@@ -81,5 +82,6 @@ private:
     std::array<float, ringSize> inLevels {}, outLevels {};
     int writeIndex = 0;
     LevelHistogram inHistogram, outHistogram;
+    CachedShine shine;
 };
 } // namespace tessarel
