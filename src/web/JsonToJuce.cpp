@@ -32,6 +32,18 @@ bool isMinusWithoutDigits (const char* text)
     return ! juce::CharacterFunctions::isDigit (*text);
 }
 
+/** The parser makes each key an identifier, which must not be empty. */
+bool isEmptyKey (const char* text)
+{
+    if (*text != ':')
+        return false;
+
+    while (juce::CharacterFunctions::isWhitespace (*--text))
+        ;
+
+    return text[0] == '"' && text[-1] == '"' && text[-2] != '\\';
+}
+
 /** The text starts with a bracket. */
 bool exceedsParser (const juce::String& text)
 {
@@ -49,6 +61,8 @@ bool exceedsParser (const juce::String& text)
         }
         else if (*c == '"' || *c == '\'') // JUCE's parser takes both.
             openQuote = *c;
+        else if (isEmptyKey (c))
+            return true;
         else if (*c == '[' || *c == '{')
             ++depth;
         else if (*c == ']' || *c == '}')
