@@ -169,6 +169,44 @@ TEST_F (BuiltPlugin, SurvivesAutomationStatesAndItsEditorDuringAudio)
     EXPECT_TRUE (audio.stayedFinite);
 }
 
+TEST (RestoringThreads, AStateFromAThreadOfTheHostsOwnDuringAudio)
+{
+    // The VST3 format keeps state calls on the message thread, so this is the product itself, as other formats' hosts drive it.
+    const auto busy = makeProduct ({ compressor, filter, equaliser });
+    const auto busyState = stateOf (*busy), emptyState = stateOf (*makeProduct());
+    const auto product = makeProduct();
+    Player player (*product);
+    const AudioThread audio (player);
+
+    const auto effectNames = [] (InternalPlugin& owner)
+    {
+        juce::StringArray names;
+
+        for (int slot = 0; slot < EffectsHost::maxSlots; ++slot)
+            if (const auto* effect = owner.getEffectsHost()->getEffect (slot))
+                names.add (effect->getName());
+
+        return names;
+    };
+
+    for (const auto* state : { &busyState, &emptyState, &busyState })
+    {
+        std::atomic<bool> isRestored { false };
+        const std::jthread host (
+            [&]
+            {
+                restore (*product, *state);
+                isRestored = true;
+            });
+
+        ASSERT_TRUE (waitUntil ([&] { return isRestored && ! product->isLoading() && ! product->getEffectsHost()->hasRequests(); }));
+        waitForBlocks (audio, 20);
+    }
+
+    EXPECT_EQ (effectNames (*product), effectNames (*busy));
+    EXPECT_TRUE (audio.stayedFinite);
+}
+
 TEST_F (Switching, EffectsMakesNoClick)
 {
     applySetting (*product, "0:Freq=60");
