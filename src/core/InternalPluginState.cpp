@@ -11,20 +11,30 @@ namespace
 {
 const juce::Identifier stateKey ("state"), assetType ("asset"), loadedPresetKey ("loaded_preset");
 
+/** Older files know the filter effect by another name. */
+const juce::Identifier filterPlugID ("FlowFilter"), olderFilterPlugID ("AutoFilter");
+
+bool isStateNodeFor (const juce::ValueTree& node, const juce::String& plugID)
+{
+    return node.hasType (plugID) || (plugID == filterPlugID.toString() && node.hasType (olderFilterPlugID));
+}
+
+juce::ValueTree findChildStateNode (const juce::ValueTree& tree, const juce::String& plugID)
+{
+    const auto node = tree.getChildWithName (plugID);
+    return node.isValid() || plugID != filterPlugID.toString() ? node : tree.getChildWithName (olderFilterPlugID);
+}
+
+/** The node may also be kept as hexadecimal text. A node of another processor is none, and must not replace this one's state. */
 juce::ValueTree findStateNode (const juce::ValueTree& tree, const juce::String& plugID)
 {
-    if (const auto node = tree.getChildWithName (plugID); node.isValid())
-        return node;
-
-    // Older files know the filter effect by another name, or keep the node as hexadecimal text.
-    if (const auto node = tree.getChildWithName ("AutoFilter"); node.isValid() && plugID == "FlowFilter")
+    if (const auto node = findChildStateNode (tree, plugID); node.isValid())
         return node;
 
     juce::MemoryBlock bytes;
     bytes.loadFromHexString (tree[stateKey].toString());
     const auto decoded = treeFromBytes (bytes);
-    const auto wrapped = decoded.getChildWithName (plugID);
-    return wrapped.isValid() ? wrapped : decoded;
+    return isStateNodeFor (decoded, plugID) ? decoded : findChildStateNode (decoded, plugID);
 }
 
 juce::ValueTree metadataOf (const juce::ValueTree& tree)

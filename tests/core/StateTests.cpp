@@ -95,12 +95,16 @@ TEST_F (State, DamagedDataChangesNothing)
     restore (master, good);
 
     const auto other = stateWith (0.1f, 5);
+    const auto foreignNode = treeToBytes (juce::ValueTree ("OtherPlugin", { { "factor", 0.1f } }));
+    const auto foreignText = juce::String::toHexString (foreignNode.getData(), (int) foreignNode.getSize());
+
     const juce::MemoryBlock damaged[] { {},
                                         { other.getData(), other.getSize() - 1 },
                                         { other.getData(), other.getSize() / 2 },
                                         { "<xml/>", 6 },
                                         treeToBytes (juce::ValueTree ("state", { { "name", "x" } }, { { "OtherPlugin", {} } })),
-                                        treeToBytes (juce::ValueTree ("other", {}, { { "TestProcessor", {} } })) };
+                                        treeToBytes (juce::ValueTree ("other", {}, { { "TestProcessor", {} } })),
+                                        treeToBytes (juce::ValueTree ("state", { { "state", foreignText } })) };
 
     for (const auto& data : damaged)
     {
@@ -122,6 +126,25 @@ TEST_F (State, APresetLeavesSessionParametersAloneAndMayBeInTheOlderForm)
         juce::ValueTree ("Preset", { { "state", juce::String::toHexString (bytes.getData(), (int) bytes.getSize()) } }), false));
     EXPECT_EQ (master.factor, 0.5f);
     EXPECT_EQ (master.value (TestProcessor::sessionOnly), 2);
+}
+
+TEST (OlderState, TheFilterEffectKnowsItsFormerName)
+{
+    const auto filter = InternalPlugin::CreatePluginInstance (2);
+    auto& resonance = *filter->getMidiParam (3);
+    resonance.setParamValue (7);
+
+    juce::ValueTree older ("AutoFilter");
+    older.copyPropertiesAndChildrenFrom (filter->SaveStateNode (false), nullptr);
+    const auto bytes = treeToBytes (older);
+    const auto asText = juce::String::toHexString (bytes.getData(), (int) bytes.getSize());
+
+    for (const auto& holder : { juce::ValueTree ("Preset", {}, { older }), juce::ValueTree ("Preset", { { "state", asText } }) })
+    {
+        resonance.setParamValue (2);
+        EXPECT_TRUE (filter->LoadStateNode (holder, false));
+        EXPECT_EQ (resonance.getParamValue(), 7);
+    }
 }
 
 TEST_F (State, ADeletedProcessorAbandonsItsLoad)
