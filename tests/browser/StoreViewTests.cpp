@@ -69,8 +69,20 @@ struct LibraryTree : StoreView
         auto samples = library.samplesSection();
 
         const juce::ScopedLock lock (library.libraryLock);
-        samples.appendChild ({ "Sample", { { "title", "Rain" } } }, nullptr);
-        samples.appendChild ({ "Sample", { { "title", "Kick" }, { "artist", "MARA" }, { "preview_link", preview } } }, nullptr);
+
+        for (const auto& sample : samplesAdded)
+            samples.appendChild (sample, nullptr);
+    }
+
+    // The shared data, and so the library, may live on into the next test of the process.
+    ~LibraryTree() override
+    {
+        auto& library = *sharedData->getLibrary();
+        auto samples = library.samplesSection();
+        const juce::ScopedLock lock (library.libraryLock);
+
+        for (const auto& sample : samplesAdded)
+            samples.removeChild (sample, nullptr);
     }
 
     /** Deaf to the library, whose background work would rebuild the tree under the pointer. */
@@ -108,6 +120,9 @@ struct LibraryTree : StoreView
     }
 
     const juce::String preview = service.addFile ("media/clips/kick.mp3", "audio");
+    const std::array<Tree, 2> samplesAdded { Tree { "Sample", { { "title", "Rain" } } },
+                                             Tree { "Sample",
+                                                    { { "title", "Kick" }, { "artist", "MARA" }, { "preview_link", preview } } } };
     const juce::File presetFile = writeFile (presetDir().getChildFile ("Test Processor/User/Warm.fx"),
                                              "<Preset name='Warm' pack='User' product_name='Test Processor' product_version='9.33'>"
                                              "<TestProcessor factor='2'/></Preset>");
