@@ -2,6 +2,7 @@
 #include "editors/CompressorUI.h"
 #include "editors/EvennaEditor.h"
 #include "editors/HistoryGraph.h"
+#include "editors/KurvalisUI.h"
 #include "editors/LimiterControl.h"
 #include "effects/CompressorProcessor.h"
 #include "effects/KurvalisAP.h"
@@ -109,8 +110,10 @@ TEST (DynamicsViews, TheLimiterPanelOpensOnTheLimitersSettingsInMilliseconds)
 
     EvennaEQAP eq;
     EvennaEditor eqView (&eq);
+    KurvalisAP kurvalis;
+    KurvalisUI kurvalisView (&kurvalis);
 
-    for (const auto* shown : { &panel, findChild<LimiterControl> (eqView) })
+    for (const auto* shown : { &panel, findChild<LimiterControl> (eqView), findChild<LimiterControl> (kurvalisView) })
     {
         ASSERT_NE (shown, nullptr);
         EXPECT_NEAR (shown->thresholdSlider.getValue(), -6, 0.01);
