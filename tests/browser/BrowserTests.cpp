@@ -1,3 +1,4 @@
+#include "browser/PackArt.h"
 #include "browser/PresetBrowserLayout.h"
 #include "browser/Records.h"
 #include "browser/Search.h"
@@ -382,6 +383,36 @@ TEST_F (StoreBrowser, FetchesBrokenArtOnceMore)
     EXPECT_EQ (service->countRequestsTo ("media/art.png"), 2);
     EXPECT_FALSE (getLocalFileForDownload (juce::URL (link)).exists());
     EXPECT_TRUE (art.getImage().isNull());
+}
+
+TEST (ImageCheck, FindsTheEndMarkerOfTheKindThatTheBytesOrElseTheNameSay)
+{
+    const auto png = pngBytes();
+    const std::string jpeg ("\xff\xd8\xff\xe0 body \xff\xd9");
+
+    const struct
+    {
+        const char* extension;
+        std::string bytes;
+        bool isComplete;
+    } cases[] {
+        { ".png", png, true },
+        { ".png", png.substr (0, png.size() - 12), false },
+        { ".dat", png.substr (0, png.size() - 12), false },
+        { ".png", "not a picture at all", false },
+        { ".jpg", jpeg, true },
+        { ".jpeg", jpeg.substr (0, jpeg.size() - 2), false },
+        { ".txt", "\xff\xd8\xff cut short", false },
+        { ".txt", "plain text", true },
+        { ".png", png.substr (0, 3), false },
+    };
+
+    for (const auto& [extension, bytes, isComplete] : cases)
+    {
+        const juce::TemporaryFile file (extension);
+        file.getFile().replaceWithData (bytes.data(), bytes.size());
+        EXPECT_EQ (ImageCheck::isImageComplete (file.getFile()), isComplete) << extension << ", " << bytes.size() << " bytes";
+    }
 }
 
 TEST (SearchResults, TellsEntriesApartByIdOnlyWhenBothHaveOne)
