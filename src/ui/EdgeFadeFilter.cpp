@@ -33,7 +33,6 @@ EdgeFadeFilter::~EdgeFadeFilter() = default;
 void EdgeFadeFilter::buildMask (int width, int height)
 {
     const auto fade = std::min ((int) ((float) std::min (width, height) * fadeFraction), maxFadePixels);
-    fadePixels = fade;
 
     // Nine slices: the corners keep their shape while the edges and the centre stretch.
     const std::array from { 0, SharedFade::border, SharedFade::size - SharedFade::border, SharedFade::size };
@@ -46,6 +45,29 @@ void EdgeFadeFilter::buildMask (int width, int height)
         for (size_t column = 0; column < 3; ++column)
             g.drawImage (sharedFade->image, toX[column], toY[row], toX[column + 1] - toX[column], toY[row + 1] - toY[row], from[column],
                          from[row], from[column + 1] - from[column], from[row + 1] - from[row]);
+
+    findTranslucentSpans();
+}
+
+void EdgeFadeFilter::findTranslucentSpans()
+{
+    const juce::Image::BitmapData levels (mask, juce::Image::BitmapData::readOnly);
+    const auto half = levels.width / 2;
+    translucentSpans.assign ((size_t) levels.height, {});
+
+    for (int y = 0; y < levels.height; ++y)
+    {
+        auto& [leftEnd, rightStart] = translucentSpans[(size_t) y];
+        rightStart = levels.width;
+
+        for (int x = 0; x < half; ++x)
+            if (*levels.getPixelPointer (x, y) < 255)
+                leftEnd = x + 1;
+
+        for (int x = levels.width - 1; x >= half; --x)
+            if (*levels.getPixelPointer (x, y) < 255)
+                rightStart = x;
+    }
 }
 
 void EdgeFadeFilter::applyEffect (juce::Image& source, juce::Graphics& destination, float, float)
@@ -66,17 +88,12 @@ void EdgeFadeFilter::applyEffect (juce::Image& source, juce::Graphics& destinati
                     reinterpret_cast<juce::PixelARGB*> (pixels.getPixelPointer (x, y))->multiplyAlpha (level);
         };
 
-        // Inside its rim the mask is opaque, so only the rim's pixels change.
+        // Only these pixels can change: in each half of a row, those from the edge to the innermost translucent one.
         for (int y = 0; y < pixels.height; ++y)
         {
-            if (y < fadePixels || y >= pixels.height - fadePixels)
-            {
-                fadeRun (y, 0, pixels.width);
-                continue;
-            }
-
-            fadeRun (y, 0, std::min (fadePixels, pixels.width));
-            fadeRun (y, std::max (fadePixels, pixels.width - fadePixels), pixels.width);
+            const auto [leftEnd, rightStart] = translucentSpans[(size_t) y];
+            fadeRun (y, 0, leftEnd);
+            fadeRun (y, rightStart, pixels.width);
         }
     }
 

@@ -17,9 +17,10 @@ private:
     struct SharedFade;
 
     void buildMask (int width, int height);
+    void findTranslucentSpans();
 
     juce::SharedResourcePointer<SharedFade> sharedFade;
     juce::Image mask;
-    int fadePixels = 0; // The rim's width in the mask.
+    std::vector<std::pair<int, int>> translucentSpans; // Of each row: where the left run ends, and where the right one starts.
 };
 } // namespace tessarel
