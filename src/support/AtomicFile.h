@@ -12,7 +12,7 @@ enum class FileAccess
 
 /** Replaces a file so that a crash or a full disk leaves the old content or the new, never a part.
 
-    Creates missing folders. Returns false, with the old file untouched, on any failure.
+    Creates missing folders. Returns false, with the old file untouched, on any failure. Any thread but the audio thread.
 */
 [[nodiscard]] bool replaceFile (const juce::File& target, const void* data, size_t numBytes, FileAccess = FileAccess::usual);
 [[nodiscard]] bool replaceFile (const juce::File& target, const juce::String& text);

@@ -6,6 +6,7 @@
 
 /*  Value trees as bytes and as XML. All stored trees are read through here and not through JUCE's readers, which trust
     their input: every reader gives an invalid tree for data that is cut off, foreign or nested beyond reason.
+    Any thread but the audio thread.
 */
 
 namespace tessarel
