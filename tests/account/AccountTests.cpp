@@ -36,6 +36,10 @@ struct Account : testing::Test
 {
     Account()
     {
+        // One process may run these one after another: each starts with nobody signed in and none of the last one's presets.
+        shared->logout();
+        presetDir().getChildFile ("Test Processor").deleteRecursively();
+
         auto settings = getServiceSettings();
         settings.makerSite = "https://maker.example";
         settings.googleClientId = "client";
