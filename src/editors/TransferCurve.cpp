@@ -93,18 +93,27 @@ float TransferCurve::getThresholdY() const
     return get_Y_for_db (processor.param (CompressorProcessor::threshold).getParamValue());
 }
 
-void TransferCurve::paintGround (juce::Graphics& g) const
+void TransferCurve::paintGround (juce::Graphics& g)
 {
-    g.fillAll (findColour (StyleSheet::deepBackgroundColourId).withAlpha (0.66f));
-
-    const auto area = getLocalBounds().toFloat();
-    juce::Path belowUnity;
-    belowUnity.addTriangle (area.getBottomLeft(), area.getTopRight(), area.getBottomRight());
-
+    const auto colour = findColour (StyleSheet::deepBackgroundColourId).withAlpha (0.66f);
     const auto shade = findColour (StyleSheet::outlineColourId);
-    const auto fadeEnd = area.getCentre().translated (0.05f * area.getHeight(), 0.05f * area.getWidth());
-    g.setGradientFill ({ shade.withAlpha (0.15f), area.getCentre(), shade.withAlpha (0.0f), fadeEnd, false });
-    g.fillPath (belowUnity);
+    const auto isStale = colour != groundColour || shade != shadeColour;
+    groundColour = colour;
+    shadeColour = shade;
+
+    ground.paint (g, getLocalBounds(), isStale, juce::Image::ARGB,
+                  [&] (juce::Graphics& layer)
+                  {
+                      layer.fillAll (colour);
+
+                      const auto area = getLocalBounds().toFloat();
+                      juce::Path belowUnity;
+                      belowUnity.addTriangle (area.getBottomLeft(), area.getTopRight(), area.getBottomRight());
+
+                      const auto fadeEnd = area.getCentre().translated (0.05f * area.getHeight(), 0.05f * area.getWidth());
+                      layer.setGradientFill ({ shade.withAlpha (0.15f), area.getCentre(), shade.withAlpha (0.0f), fadeEnd, false });
+                      layer.fillPath (belowUnity);
+                  });
 }
 
 void TransferCurve::paintTrail()

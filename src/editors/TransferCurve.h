@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editors/LevelTrail.h"
+#include "ui/CachedLayer.h"
 #include "ui/ParamGesture.h"
 #include "ui/SyncRepaintComponent.h"
 
@@ -43,13 +44,17 @@ private:
     };
 
     float getThresholdY() const;
-    void paintGround (juce::Graphics&) const;
+    void paintGround (juce::Graphics&);
     void paintTrail();
     void paintNewLevels (juce::Graphics&);
     void paintMarker (juce::Graphics&, LevelPair) const;
 
     CompressorProcessor& processor;
     juce::Path curvePath;
+
+    // The ground and its shading below the diagonal, which change only with the size and the colours.
+    CachedLayer ground;
+    juce::Colour groundColour, shadeColour;
 
     LevelTrail trail;
     LevelHistogram inHistogram, outHistogram;
