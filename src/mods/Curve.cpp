@@ -1,16 +1,12 @@
 #include "mods/Curve.h"
 
 #include "support/StoredNumber.h"
+#include "support/UnitInterval.h"
 
 namespace tessarel
 {
 namespace
 {
-float limitToUnit (float value) noexcept
-{
-    return value > 0 ? std::min (value, 1.0f) : 0.0f;
-}
-
 /** A pasted node may lie outside 0..1 in x. */
 void sanitise (Curve::ControlNode& node) noexcept
 {

@@ -3,6 +3,7 @@
 #include "core/InternalPlugin.h"
 #include "core/MySharedData.h"
 #include "style/StyleSheet.h"
+#include "support/UnitInterval.h"
 
 namespace tessarel
 {
@@ -10,11 +11,6 @@ namespace
 {
 constexpr int initialImageSize = 500, maxImageWidth = 1280, maxImageHeight = 720;
 constexpr float dotDiameter = 10.0f, dotClearance = 7.0f;
-
-float limitToUnit (float value)
-{
-    return juce::jlimit (0.0f, 1.0f, value);
-}
 
 /** Windows open a hair below their design size, where smoothing costs a third of a frame and gains nothing. */
 void drawUnblurred (juce::Graphics& g, const juce::Image& image, juce::Rectangle<float> area)

@@ -1,6 +1,7 @@
 #include "ui/mods/CurveEditor.h"
 
 #include "style/StyleSheet.h"
+#include "support/UnitInterval.h"
 #include "ui/Shine.h"
 
 namespace tessarel
@@ -8,11 +9,6 @@ namespace tessarel
 namespace
 {
 constexpr float nodeReach = 10.0f, segmentReach = 12.0f, margin = 4.0f;
-
-float limitToUnit (float value)
-{
-    return std::clamp (value, 0.0f, 1.0f);
-}
 
 /** Where `value` lies between two ends, 0..1. Ends that coincide leave it at `present`. */
 float shareOfSpan (float value, float from, float to, float present)
