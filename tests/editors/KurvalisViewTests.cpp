@@ -164,9 +164,17 @@ TEST_F (KurvalisView, TheBandStripMovesTheCrossoversButKeepsThemApart)
     mouse.drag ({ middle, 5 }, { middle, 405 });
     EXPECT_FLOAT_EQ (low.getValue(), 0);
     EXPECT_FLOAT_EQ (high.getValue(), 1);
+
+    // Near both lines of a narrow band, the low one is taken.
+    low.setValue (0.5f);
+    high.setValue (0.51f);
+    const auto between = juce::roundToInt (0.505f * float (strip.getWidth()));
+    mouse.drag ({ between, 15 }, { between - 60, 15 });
+    EXPECT_LT (low.getValue(), 0.45f);
+    EXPECT_FLOAT_EQ (high.getValue(), 0.51f);
 }
 
-TEST_F (KurvalisView, TheLimiterPanelAndTheAuditionFollowTheEffect)
+TEST_F (KurvalisView, TheLimiterPanelTheMakeupAndTheAuditionFollowTheEffect)
 {
     effect.sharedData->sampleRate = 44100;
     effect.limiter.setRelease (4410);
@@ -178,6 +186,9 @@ TEST_F (KurvalisView, TheLimiterPanelAndTheAuditionFollowTheEffect)
 
     panel.attackKnob.setValue (10, juce::sendNotificationSync);
     EXPECT_FLOAT_EQ (effect.limiter.getAttack(), 441);
+
+    effect.param (autoMakeup).setValue (1);
+    EXPECT_TRUE (waitUntil ([&] { return ! view->outMeter.getSlider()->isEnabled(); }));
 
     Mouse (view->auditionButton).click();
     EXPECT_TRUE (effect.bandOnly);
