@@ -1,5 +1,6 @@
 #include "account/AccountUI.h"
 #include "account/PresetSavePanel.h"
+#include "account/UserInfoBox.h"
 #include "library/LibraryManager.h"
 #include "style/Drawing.h"
 #include "support/Folders.h"
@@ -80,6 +81,22 @@ struct Account : testing::Test
         enter ("username", userName);
         enter ("password", password);
         press (*ui, "submit");
+    }
+
+    /** One card for each address, behind a button "Open". */
+    NewsList& showNews (const juce::StringArray& actionAddresses)
+    {
+        for (const auto& address : actionAddresses)
+        {
+            auto entry = service.addNews ("New presets", "Forty new sounds for keys and drums, made by people who play them every day.");
+            entry.getDynamicObject()->setProperty ("action", "Open");
+            entry.getDynamicObject()->setProperty ("action_url", address);
+        }
+
+        open (1);
+        auto& list = *findChild<NewsList> (*ui);
+        EXPECT_TRUE (waitUntil ([&] { return list.getNumChildComponents() == actionAddresses.size(); }));
+        return list;
     }
 
     void takePicture (const juce::String& name)
@@ -214,6 +231,31 @@ TEST_F (Account, SendsAChangedNameAndKeepsShowingIt)
     service.behaveNormally (endpoint::getUserInfo);
 }
 
+TEST_F (Account, TheUserCardEditsOnlyTheSignedInUsersOwnRecordAndOnlyWhatChanged)
+{
+    signIn();
+    UserInfoBox card (-1);
+    auto& name = *findChild<ProfileField> (card, "userName");
+    auto& headline = *findChild<ProfileField> (card, "userHeadline");
+
+    card.setUser ({ "userData", { { "userId", (int) ada["id"] + 1 }, { "label_name", "Bo B" }, { "name", "Bo" } } });
+    EXPECT_EQ (name.getText(), "Bo B");
+    EXPECT_EQ (headline.getText(), "-");
+    EXPECT_FALSE (name.isEnabled());
+
+    card.setUser (shared->getUserData());
+    EXPECT_TRUE (name.isEnabled());
+    EXPECT_EQ (name.getText(), "-");
+
+    name.onFocusLost();
+    EXPECT_EQ (service.countRequestsTo (endpoint::setUserInfo), 0) << "The dash of a missing name is not sent";
+
+    name.setText ("Ada L");
+    name.onFocusLost();
+    EXPECT_EQ (service.getRequestsTo (endpoint::setUserInfo).at (0).describeFields(), "user_email=ada@example.com&name=Ada L");
+    EXPECT_EQ (shared->getUserName(), "Ada L");
+}
+
 TEST_F (Account, ALateReplyDoesNotUndoALogout)
 {
     signIn();
@@ -263,16 +305,8 @@ TEST_F (Account, NewsActionsGoToTheLibraryTheBrowserOrNowhere)
 {
     const juce::String archive ("https://127.0.0.1:1/pack.zip");
 
-    for (const auto& address : juce::StringArray { "/bin/true", "https://maker.example/offer", archive })
-    {
-        auto entry = service.addNews ("New presets", "Forty new sounds for keys and drums, made by people who play them every day.");
-        entry.getDynamicObject()->setProperty ("action", "Open");
-        entry.getDynamicObject()->setProperty ("action_url", address);
-    }
-
-    open (1);
-    auto& list = *findChild<NewsList> (*ui);
-    ASSERT_TRUE (waitUntil ([&] { return list.getNumChildComponents() == 3; }));
+    auto& list = showNews ({ "/bin/true", "https://maker.example/offer", archive });
+    ASSERT_EQ (list.getNumChildComponents(), 3);
     EXPECT_EQ (list.getHeight(), 460);
     takePicture ("account-news");
 
@@ -287,6 +321,19 @@ TEST_F (Account, NewsActionsGoToTheLibraryTheBrowserOrNowhere)
 
     EXPECT_EQ (opened, juce::StringArray ("https://maker.example/offer"));
     EXPECT_FALSE (stale.exists());
+}
+
+TEST_F (Account, FetchesANewsArchiveOnlyOverHttps)
+{
+    const juce::String archive ("http://127.0.0.1:1/pack.zip");
+    auto& list = showNews ({ archive });
+    ASSERT_EQ (list.getNumChildComponents(), 1);
+
+    const auto stale = writeFile (getLocalFileForDownload (juce::URL (archive)), "old");
+    press (*list.getChildComponent (0), {});
+
+    EXPECT_TRUE (opened.isEmpty());
+    EXPECT_TRUE (stale.exists());
 }
 
 TEST_F (Account, ListsUpdatesAndOnlyOpensTheProductPage)
@@ -368,6 +415,31 @@ TEST_F (SavePanel, WritesThePresetAndUploadsItForASignedInUser)
 
     ASSERT_TRUE (messages.waitFor ("Preset Saved"));
     EXPECT_TRUE (service.getRequestsTo (endpoint::uploadPreset).at (0).files.contains ("preset_file"));
+}
+
+TEST_F (SavePanel, OnlyAnAdministratorSavesIntoAnotherPack)
+{
+    writeFile (getPresetLocation ("Test Processor", "Pads", "Warm"), "<Preset name='Warm'/>");
+    signIn();
+    const auto packBox = [this] { return findChild<FW_ComboBox> (*panel); };
+
+    processor.setMetadata ({ "Preset", { { "name", "Old" }, { "pack", "Pads" } } });
+    panel.emplace (&processor);
+    EXPECT_EQ (packBox()->getText(), "User");
+    EXPECT_FALSE (packBox()->isEnabled());
+
+    auto settings = getServiceSettings();
+    settings.administrators.add (ada["email"]);
+    setServiceSettings (settings);
+
+    for (const auto& [stored, shown] : { std::pair ("Pads", "Pads"), { "User", "User" }, { "Gone", "" } })
+    {
+        processor.setMetadata ({ "Preset", { { "name", "Old" }, { "pack", stored } } });
+        panel.emplace (&processor);
+        EXPECT_EQ (packBox()->getText(), shown) << stored;
+        EXPECT_TRUE (packBox()->isEnabled());
+        EXPECT_TRUE (packBox()->isTextEditable());
+    }
 }
 
 TEST_F (SavePanel, WithoutAServiceItSavesButRefusesWhatCannotBeAFile)
