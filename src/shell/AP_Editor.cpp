@@ -69,7 +69,8 @@ void AP_Editor::restoreColours()
 void AP_Editor::restoreSize()
 {
     const auto aspect = layout.getLocalBounds().toFloat().getAspectRatio();
-    const int stored = plugin.getSettings().getProperty ("width", layout.designSize.getWidth());
+    // A first window is as wide as the bar and its margins, so that the bar opens at its own size and is not resampled.
+    const int stored = plugin.getSettings().getProperty ("width", layout.designSize.getWidth() + 2 * AP_Layout::margin);
     auto width = stored > 0 ? std::min ((float) stored, largestScale * (float) layout.getWidth()) : (float) layout.getWidth();
 
     auto tallestDisplay = 0.0f;

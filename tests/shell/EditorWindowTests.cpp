@@ -95,6 +95,7 @@ TEST_F (EditorWindow, TheBarGrowsAroundTheViewAndItsRows)
 
 TEST_F (EditorWindow, ScalesItsBarOrShowsTheViewAloneAndRemembersItsWidth)
 {
+    EXPECT_EQ (open (master).layout.getTransform(), juce::AffineTransform()) << "a first window shows the bar at its own size";
     open (master).setSize (300, 200);
     EXPECT_EQ (editor->getWidth(), 608) << "it snaps back";
     EXPECT_EQ (editor->getConstrainer()->getMaximumWidth(), 1520);
