@@ -5,7 +5,7 @@
 #include <benchmark/benchmark.h>
 
 /*  Every row is the processor time of something, against a budget. Audio is measured in R, the cost per frame of a bare stereo
-    juce::dsp::Reverb in the same run, so that the figures hold on any machine.
+    juce::dsp::Reverb in the same run, so that the figures hold on any machine. Each audio row measures R again as it ends.
 */
 
 namespace tessarel::bench

@@ -14,7 +14,7 @@ namespace
 {
 constexpr auto sampleRate = 48000.0;
 constexpr auto blockLength = 512;
-constexpr auto unitRow = "R";
+constexpr auto unitRow = "R", unitCounter = "unit ns per frame";
 
 struct Budget
 {
@@ -38,39 +38,80 @@ auto* addRow (const juce::String& name, Budget budget, std::function<void (bench
     return benchmark::RegisterBenchmark (name.toRawUTF8(), std::move (run));
 }
 
-void timeBlocks (benchmark::State& state, const std::function<void (juce::AudioBuffer<float>&)>& process)
+/** Gives a process the same block of stereo noise, again and again. */
+class NoiseBlocks
 {
-    constexpr auto numWarmUpBlocks = 100;
-    juce::AudioBuffer<float> noise (2, blockLength), block;
-    juce::Random random (1);
+public:
+    explicit NoiseBlocks (std::function<void (juce::AudioBuffer<float>&)> processToTime) : process (std::move (processToTime))
+    {
+        constexpr auto numWarmUpBlocks = 100;
+        juce::Random random (1);
 
-    for (int channel = 0; channel < 2; ++channel)
-        std::generate_n (noise.getWritePointer (channel), blockLength, [&] { return (random.nextFloat() - 0.5f) / 2; });
+        for (int channel = 0; channel < 2; ++channel)
+            std::generate_n (noise.getWritePointer (channel), blockLength, [&] { return (random.nextFloat() - 0.5f) / 2; });
 
-    const auto runBlock = [&]
+        for (int i = 0; i < numWarmUpBlocks; ++i)
+            runBlock();
+    }
+
+    void runBlock()
     {
         block.makeCopyOf (noise, true);
         process (block);
-    };
+    }
 
-    for (int i = 0; i < numWarmUpBlocks; ++i)
-        runBlock();
+private:
+    const std::function<void (juce::AudioBuffer<float>&)> process;
+    juce::AudioBuffer<float> noise { 2, blockLength }, block;
+};
+
+void timeBlocks (benchmark::State& state, std::function<void (juce::AudioBuffer<float>&)> process)
+{
+    NoiseBlocks blocks (std::move (process));
 
     for (auto _ : state)
-        runBlock();
+        blocks.runBlock();
 }
+
+/** The unit: a bare stereo reverb. */
+struct UnitReverb
+{
+    UnitReverb() { reverb.prepare ({ sampleRate, blockLength, 2 }); }
+
+    void operator() (juce::AudioBuffer<float>& buffer)
+    {
+        juce::dsp::AudioBlock<float> block (buffer);
+        reverb.process (juce::dsp::ProcessContextReplacing (block));
+    }
+
+    juce::dsp::Reverb reverb;
+};
 
 void timeReverb (benchmark::State& state)
 {
-    juce::dsp::Reverb reverb;
-    reverb.prepare ({ sampleRate, blockLength, 2 });
+    UnitReverb reverb;
+    timeBlocks (state, std::ref (reverb));
+}
 
-    timeBlocks (state,
-                [&] (auto& buffer)
-                {
-                    juce::dsp::AudioBlock<float> block (buffer);
-                    reverb.process (juce::dsp::ProcessContextReplacing (block));
-                });
+double threadSeconds()
+{
+    timespec now {};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &now);
+    return (double) now.tv_sec + 1e-9 * (double) now.tv_nsec;
+}
+
+/** The unit again, right after a row, so that a machine whose load changes over the run still gives fair multiples. */
+double measureUnitNsPerFrame()
+{
+    constexpr auto numBlocks = 2000;
+    UnitReverb reverb;
+    NoiseBlocks blocks (std::ref (reverb));
+    const auto start = threadSeconds();
+
+    for (int i = 0; i < numBlocks; ++i)
+        blocks.runBlock();
+
+    return 1e9 * (threadSeconds() - start) / (numBlocks * blockLength);
 }
 
 /** Prints each row as it comes, and keeps them all as tab-separated text. */
@@ -88,7 +129,12 @@ public:
     void ReportRuns (const std::vector<Run>& runs) override
     {
         for (const auto& run : runs)
+        {
+            if (const auto unit = run.counters.find (unitCounter); unit != run.counters.end())
+                unitNs = unit->second;
+
             addRun (run.run_name.function_name, run.cpu_accumulated_time / (double) run.iterations);
+        }
     }
 
 private:
@@ -135,6 +181,7 @@ void addAudioRow (const juce::String& name, double budgetR, std::function<std::u
                 Player player (*processor, sampleRate, blockLength);
                 settleMessages();
                 timeBlocks (state, [&] (auto& block) { player.process (block); });
+                state.counters[unitCounter] = measureUnitNsPerFrame();
             });
 }
 
