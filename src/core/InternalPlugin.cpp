@@ -159,6 +159,11 @@ void InternalPlugin::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
     frame->process (buffer, midi);
 }
 
+void InternalPlugin::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    frame->processBypassed (buffer);
+}
+
 void InternalPlugin::mixToBuffer (juce::AudioBuffer<float>& buffer)
 {
     frame->mixWithDry (buffer);

@@ -99,7 +99,8 @@ public:
     void prepareToPlay (double sampleRate, int blockSize) final;
     void releaseResources() override {}
     void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) final;
-    void processBlockBypassed (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
+    /** Passes the input, late by the reported latency, so that the host's compensation still holds. */
+    void processBlockBypassed (juce::AudioBuffer<float>&, juce::MidiBuffer&) final;
     using AudioPluginInstance::processBlock;
     using AudioPluginInstance::processBlockBypassed;
 

@@ -78,7 +78,42 @@ void ProcessingFrame::prepareMaster (double hostRate)
             oversamplers.emplace_back (1, 1, Oversampling::filterHalfBandPolyphaseIIR, true, true)
                 .initProcessing ((size_t) maxPieceSamples);
 
-    processor.setLatencySamples (oversamplers.empty() ? 0 : juce::roundToInt (oversamplers.front().getLatencyInSamples()));
+    const auto latency = oversamplers.empty() ? 0 : juce::roundToInt (oversamplers.front().getLatencyInSamples());
+    processor.setLatencySamples (latency);
+
+    bypassDelaySamples = latency;
+    bypassDelay = decltype (bypassDelay) (std::max (1, latency));
+    bypassDelay.prepare ({ hostRate, (juce::uint32) std::max (1, maxPieceSamples), (juce::uint32) maxBlockChannels });
+    bypassDelay.setDelay ((float) latency);
+}
+
+void ProcessingFrame::delayForBypass (const juce::AudioBuffer<float>& input, juce::AudioBuffer<float>* output)
+{
+    const juce::ScopedTryLock lock (renderLock);
+
+    if (! lock.isLocked() || bypassDelaySamples == 0)
+        return;
+
+    for (int channel = 0; channel < std::min (input.getNumChannels(), maxBlockChannels); ++channel)
+    {
+        const auto* in = input.getReadPointer (channel);
+        auto* out = output != nullptr ? output->getWritePointer (channel) : nullptr;
+
+        for (int i = 0; i < input.getNumSamples(); ++i)
+        {
+            bypassDelay.pushSample (channel, in[i]);
+            const auto late = bypassDelay.popSample (channel);
+
+            if (out != nullptr)
+                out[i] = late;
+        }
+    }
+}
+
+void ProcessingFrame::processBypassed (juce::AudioBuffer<float>& buffer)
+{
+    if (processingRate != 0)
+        delayForBypass (buffer, &buffer);
 }
 
 //==============================================================================
@@ -95,6 +130,7 @@ void ProcessingFrame::process (juce::AudioBuffer<float>& buffer, juce::MidiBuffe
     const auto startTicks = isTimed ? juce::Time::getHighResolutionTicks() : 0;
 
     processor.presetTriggers->blockStarted();
+    delayForBypass (buffer, nullptr);
     processPieces (buffer, midi);
 
     if (isTimed)

@@ -28,6 +28,9 @@ public:
     void process (juce::AudioBuffer<float>&, juce::MidiBuffer&);
     void mixWithDry (juce::AudioBuffer<float>&);
 
+    /** While the host bypasses the processor: its input, as late as the latency that the host was told of. */
+    void processBypassed (juce::AudioBuffer<float>&);
+
     /** Since the last prepare. */
     juce::uint64 getNumBlocks() const noexcept { return numBlocks; }
     bool hasRendered() const noexcept { return numBlocks > 0; }
@@ -44,6 +47,7 @@ private:
     void prepareMaster (double hostRate);
     int getOversampling() const noexcept { return oversamplers.empty() ? 1 : 2; }
 
+    void delayForBypass (const juce::AudioBuffer<float>& input, juce::AudioBuffer<float>* output);
     void processPieces (juce::AudioBuffer<float>&, const juce::MidiBuffer&);
     void processAsMaster (juce::AudioBuffer<float>&, juce::MidiBuffer&);
     void processWorkingBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&);
@@ -69,6 +73,10 @@ private:
 
     /** One to a channel: each insists on the channel count it was made for, and a block may have any. */
     std::deque<juce::dsp::Oversampling<float>> oversamplers;
+
+    /** Always fed with the host's input, so that a bypass goes on from where processing stopped. Empty without latency. */
+    juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::None> bypassDelay;
+    int bypassDelaySamples = 0;
     SimpleLimiter limiter;
     unsigned lastSeenTransportMove = 0;
 };

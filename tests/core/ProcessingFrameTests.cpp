@@ -27,6 +27,35 @@ TEST (ProcessingFrame, MasterIsFlatAndReportsItsDelay)
     EXPECT_EQ (largestDifference (fast.render (noise (2000)), noise (2000)), 0);
 }
 
+TEST (ProcessingFrame, ABypassedMasterKeepsItsReportedDelay)
+{
+    TestProcessor master (TestProcessor::master);
+    Player player (master, 44100, 128);
+    const auto latency = master.getLatencySamples();
+    ASSERT_GT (latency, 0);
+
+    const auto input = noise (512);
+    auto processed = input, bypassed = input;
+    processed.setSize (2, 256, true);
+    bypassed.clear();
+    bypassed.addFrom (0, 0, input, 0, 256, 256);
+    bypassed.addFrom (1, 0, input, 1, 256, 256);
+
+    juce::MidiBuffer noMidi;
+    master.processBlock (processed, noMidi);
+    EXPECT_EQ (countAllocations ([&] { master.processBlockBypassed (bypassed, noMidi); }), 0);
+
+    // Bypassing goes on from the input that processing last took.
+    for (int channel = 0; channel < 2; ++channel)
+        for (int i = 0; i < 256; ++i)
+            ASSERT_EQ (bypassed.getSample (channel, i), input.getSample (channel, 256 + i - latency)) << channel << ", " << i;
+
+    Player fast (master, 96000);
+    auto unchanged = noise (256);
+    master.processBlockBypassed (unchanged, noMidi);
+    EXPECT_EQ (largestDifference (unchanged, noise (256)), 0) << "no latency, no delay";
+}
+
 TEST (ProcessingFrame, TakesAnyBlockWithoutAllocating)
 {
     EXPECT_EQ (countAllocations ([] { juce::HeapBlock<char> (16).clear (16); }), 2);
