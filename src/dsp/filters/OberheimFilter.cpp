@@ -95,8 +95,7 @@ float OberheimFilter::processSample (float input)
     // Stages beyond the slope run unheard, so that they are in step when it rises.
     for (size_t i = 0; i < maxFilterStages; ++i)
     {
-        const auto driven = 0.75 * rationalSaturate (signal * driveGain);
-        highPass = isTwin[i] ? highPass : solveHighPass (i, driven);
+        highPass = isTwin[i] ? highPass : solveHighPass (i, 0.75 * rationalSaturate (signal * driveGain));
         const auto outputs = stages[i].integrate (highPass, coefficients[i].g);
         stages[i].scale (integratorLeak);
 
