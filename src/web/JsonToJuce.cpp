@@ -4,6 +4,8 @@
 #include "support/SafePaths.h"
 #include "support/TreeFormats.h"
 
+#include <bitset>
+
 namespace tessarel
 {
 namespace
@@ -32,23 +34,12 @@ bool isMinusWithoutDigits (const char* text)
     return ! juce::CharacterFunctions::isDigit (*text);
 }
 
-/** The parser makes each key an identifier, which must not be empty. */
-bool isEmptyKey (const char* text)
-{
-    if (*text != ':')
-        return false;
-
-    while (juce::CharacterFunctions::isWhitespace (*--text))
-        ;
-
-    return text[0] == '"' && text[-1] == '"' && text[-2] != '\\';
-}
-
 /** The text starts with a bracket. */
 bool exceedsParser (const juce::String& text)
 {
     int depth = 0;
-    char openQuote = 0;
+    char openQuote = 0, lastMark = 0;
+    std::bitset<maxNesting + 2> isObject; // by depth
 
     for (const auto* c = text.toRawUTF8(); *c != 0 && depth <= maxNesting; ++c)
     {
@@ -58,15 +49,25 @@ bool exceedsParser (const juce::String& text)
                 ++c;
             else if (*c == openQuote)
                 openQuote = 0;
+
+            continue;
         }
-        else if (*c == '"' || *c == '\'') // JUCE's parser takes both.
-            openQuote = *c;
-        else if (isEmptyKey (c))
+
+        // The parser makes each key an identifier, which must not be empty.
+        const auto isKey = isObject[(size_t) depth] && (lastMark == '{' || lastMark == ',');
+
+        if (*c == '"' && c[1] == '"' && isKey)
             return true;
+
+        if (! juce::CharacterFunctions::isWhitespace (*c))
+            lastMark = *c;
+
+        if (*c == '"' || *c == '\'') // JUCE's parser takes both.
+            openQuote = *c;
         else if (*c == '[' || *c == '{')
-            ++depth;
+            isObject[(size_t) ++depth] = *c == '{';
         else if (*c == ']' || *c == '}')
-            --depth;
+            depth = std::max (0, depth - 1);
         else if (isTooLongANumber (c) || isMinusWithoutDigits (c))
             return true;
     }

@@ -25,16 +25,34 @@ TEST (Json, TellsJsonFromOtherText)
 {
     const auto brackets = juce::String::repeatedString ("[", 100'000);
 
-    const std::pair<juce::String, bool> cases[] { { "", false },       { "404 Not Found", false },     { R"({"a":)", false },
-                                                  { brackets, false }, { "['\"'," + brackets, false }, { "\"" + brackets + "\"", true },
-                                                  { "7", true },       { R"({"a":-})", false },        { "[-x]", false },
-                                                  { "- 1e-2", true },  { R"({"":1})", false },         { R"("-")", true } };
+    const std::pair<juce::String, bool> cases[] { { "", false },
+                                                  { "404 Not Found", false },
+                                                  { R"({"a":)", false },
+                                                  { brackets, false },
+                                                  { "['\"'," + brackets, false },
+                                                  { "\"" + brackets + "\"", true },
+                                                  { "7", true },
+                                                  { R"({"a":-})", false },
+                                                  { "[-x]", false },
+                                                  { "- 1e-2", true },
+                                                  { R"("-")", true } };
     for (const auto& [text, isJson] : cases)
     {
         juce::ValueTree tree ("response");
         EXPECT_EQ (JsonToJuceReader().ReadJsonSynchronous (text, tree), isJson) << text.substring (0, 20);
         EXPECT_EQ (tree.getNumProperties() + tree.getNumChildren(), 0);
     }
+}
+
+TEST (Json, AnEmptyKeyIsRefusedAndAnEmptyStringIsNot)
+{
+    juce::ValueTree tree ("response");
+
+    for (const auto* text : { R"({"":1})", R"({"a":[{"b":1}],""})", R"({"a":1, "" })" })
+        EXPECT_FALSE (JsonToJuceReader().ReadJsonSynchronous (text, tree)) << text;
+
+    EXPECT_TRUE (JsonToJuceReader().ReadJsonSynchronous (R"({"a":["",""],"b":""})", tree));
+    EXPECT_TRUE (tree.hasProperty ("b"));
 }
 
 TEST (Json, ANumberThatWouldOverflowIsRefused)
