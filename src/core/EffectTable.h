@@ -10,6 +10,7 @@ class InternalPlugin;
 /** The number by which stored chains and the plug-in list name an internal effect. */
 using INTERNAL_PLUGIN_TYPE = int;
 
+/** One row of the effect table. A constant, so any thread may read it. */
 struct EffectType
 {
     INTERNAL_PLUGIN_TYPE type;

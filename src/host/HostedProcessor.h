@@ -5,6 +5,7 @@
 
 namespace tessarel
 {
+/** What a chain slot's processor is prepared for: the chain's rate in Hz and its longest block in samples. A plain value. */
 struct ProcessingFormat
 {
     double sampleRate = 0;
