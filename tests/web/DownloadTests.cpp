@@ -29,9 +29,11 @@ struct DownloadThreads : testing::Test
 
 TEST (LocalFiles, ProperNames)
 {
-    const std::pair<const char*, const char*> cases[] { { "myPreset", "My Preset" }, { "my_cool preset", "My Cool Preset" },
-                                                        { "ab__Cd", "Ab Cd" },       { "_abc", " Abc" },
-                                                        { "ABC 2b_", "ABC 2b" },     { "", "" } };
+    const std::pair<const char*, const char*> cases[] { { "myPreset", "My Preset" },    { "my_cool preset", "My Cool Preset" },
+                                                        { "ab__Cd", "Ab Cd" },          { "_abc", " Abc" },
+                                                        { "ABC 2b_", "ABC 2b" },        { "", "" },
+                                                        { "DJ mix", "DJ Mix" },         { "aBC", "ABC" },
+                                                        { "lofi  drums", "Lofi Drums" } };
     for (const auto& [text, name] : cases)
         EXPECT_EQ (toProperName (text), name);
 
