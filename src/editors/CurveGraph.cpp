@@ -2,7 +2,9 @@
 
 #include "editors/DynamicsHistoryGraph.h"
 #include "editors/TransferCurve.h"
+#include "style/Drawing.h"
 #include "style/StyleSheet.h"
+#include "support/UnitInterval.h"
 
 namespace tessarel
 {
@@ -22,17 +24,6 @@ float getProportion (float levelDb)
 float toDb (float level)
 {
     return level > 0 ? std::max (20 * std::log10 (level), quietestDb) : quietestDb;
-}
-
-juce::Rectangle<float> circleAt (juce::Point<float> centre, float diameter)
-{
-    return juce::Rectangle (diameter, diameter).withCentre (centre);
-}
-
-/** Also for a NaN, which gives 0. */
-float limitToUnit (float x)
-{
-    return x > 0 ? std::min (x, 1.0f) : 0;
 }
 } // namespace
 

@@ -1,7 +1,9 @@
 #include "editors/TransferCurve.h"
 
 #include "effects/CompressorProcessor.h"
+#include "style/Drawing.h"
 #include "style/StyleSheet.h"
+#include "support/UnitInterval.h"
 
 namespace tessarel
 {
@@ -9,17 +11,6 @@ namespace
 {
 constexpr float minDb = -60, shapePower = 1.5f;
 constexpr float lineThickness = 1.75f, histogramWidth = 4, histogramFade = 0.97f, histogramHueRotation = 0.2f;
-
-juce::Rectangle<float> circleAt (juce::Point<float> centre, float diameter)
-{
-    return juce::Rectangle (diameter, diameter).withCentre (centre);
-}
-
-/** Also for a NaN, which gives 0. */
-float limitToUnit (float x)
-{
-    return x > 0 ? std::min (x, 1.0f) : 0;
-}
 } // namespace
 
 std::unique_ptr<juce::Component> CompressorProcessor::createGraph()

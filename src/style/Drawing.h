@@ -16,6 +16,12 @@ juce::Font uiFont (float height, float kerning = 0.0f);
 /** Turns a colour's hue by its distance from the origin, so that like widgets side by side differ slightly. */
 juce::Colour hueByPosition (juce::Colour, float pixels);
 
+/** The bounds of a dot, a node or a handle of that diameter, centred on a point. */
+inline juce::Rectangle<float> circleAt (juce::Point<float> centre, float diameter)
+{
+    return juce::Rectangle (diameter, diameter).withCentre (centre);
+}
+
 /** The background of every button. Reads the component properties "alwaysOn" (present: always the on colour)
     and "square" (true: no rounded corners).
 */

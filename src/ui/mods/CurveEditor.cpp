@@ -1,5 +1,6 @@
 #include "ui/mods/CurveEditor.h"
 
+#include "style/Drawing.h"
 #include "style/StyleSheet.h"
 #include "support/UnitInterval.h"
 #include "ui/Shine.h"
@@ -14,11 +15,6 @@ constexpr float nodeReach = 10.0f, segmentReach = 12.0f, margin = 4.0f;
 float shareOfSpan (float value, float from, float to, float present)
 {
     return juce::exactlyEqual (from, to) ? present : limitToUnit ((value - from) / (to - from));
-}
-
-juce::Rectangle<float> circleAt (juce::Point<float> centre, float diameter)
-{
-    return juce::Rectangle (diameter, diameter).withCentre (centre);
 }
 } // namespace
 
