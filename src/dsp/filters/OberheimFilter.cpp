@@ -36,6 +36,7 @@ void OberheimFilter::computeCoefficients()
     }
 
     weights = getOutputMix().withGain<double> (gainOfDb (resonance / numStages));
+    findTwins();
 }
 
 // Newton's method on highPass = input - lowPass - tanh (k * bandPass), bisecting when a step leaves the bracket.
@@ -73,24 +74,29 @@ double OberheimFilter::solveHighPass (size_t stage, double input) const noexcept
 }
 
 // Stages beyond the slope all take what the last heard stage gives, and all have the least damping. So from a reset on they
-// move as one, and a stage that is the twin of the one before it need not solve again.
-bool OberheimFilter::isTwinOfPrevious (size_t stage) const noexcept
+// move as one, and a stage that is the twin of the one before it need not solve again. Twins stay twins until the
+// coefficients change.
+void OberheimFilter::findTwins() noexcept
 {
-    const auto &state = stages[stage], &previous = stages[stage - 1];
-    const auto &c = coefficients[stage], &p = coefficients[stage - 1];
-    return wet[stage - 1] <= 0 && wet[stage] <= 0 && state.s1 == previous.s1 && state.s2 == previous.s2 && c.g == p.g && c.k == p.k
-           && c.loopGain == p.loopGain;
+    for (size_t i = 1; i < maxFilterStages; ++i)
+    {
+        const auto &state = stages[i], &previous = stages[i - 1];
+        const auto &c = coefficients[i], &p = coefficients[i - 1];
+        isTwin[i] = wet[i - 1] <= 0 && wet[i] <= 0 && state.s1 == previous.s1 && state.s2 == previous.s2 && c.g == p.g && c.k == p.k
+                    && c.loopGain == p.loopGain;
+    }
+}
+
+void OberheimFilter::reset()
+{
+    stages = {};
+    findTwins();
 }
 
 float OberheimFilter::processSample (float input)
 {
     const double makeup = 1 + 0.15f * (driveGain - 1);
     double signal = input, highPass = 0;
-
-    std::array<bool, maxFilterStages> isTwin {};
-
-    for (size_t i = 1; i < maxFilterStages; ++i)
-        isTwin[i] = isTwinOfPrevious (i);
 
     // Stages beyond the slope run unheard, so that they are in step when it rises.
     for (size_t i = 0; i < maxFilterStages; ++i)
