@@ -81,10 +81,11 @@ void ProcessingFrame::prepareMaster (double hostRate)
     const auto latency = oversamplers.empty() ? 0 : juce::roundToInt (oversamplers.front().getLatencyInSamples());
     processor.setLatencySamples (latency);
 
+    // Room for the delay and one piece, so that a piece is written in before the delayed one is read out.
     bypassDelaySamples = latency;
-    bypassDelay = decltype (bypassDelay) (std::max (1, latency));
-    bypassDelay.prepare ({ hostRate, (juce::uint32) std::max (1, maxPieceSamples), (juce::uint32) maxBlockChannels });
-    bypassDelay.setDelay ((float) latency);
+    bypassWriteIndex = 0;
+    bypassRing.setSize (maxBlockChannels, latency > 0 ? latency + std::max (1, maxPieceSamples) : 0);
+    bypassRing.clear();
 }
 
 void ProcessingFrame::delayForBypass (const juce::AudioBuffer<float>& input, juce::AudioBuffer<float>* output)
@@ -94,19 +95,26 @@ void ProcessingFrame::delayForBypass (const juce::AudioBuffer<float>& input, juc
     if (! lock.isLocked() || bypassDelaySamples == 0)
         return;
 
-    for (int channel = 0; channel < std::min (input.getNumChannels(), maxBlockChannels); ++channel)
+    const auto ringLength = bypassRing.getNumSamples();
+    const auto numChannels = std::min (input.getNumChannels(), maxBlockChannels);
+
+    // In stretches that wrap neither where they are written nor where they are read.
+    for (int start = 0; start < input.getNumSamples();)
     {
-        const auto* in = input.getReadPointer (channel);
-        auto* out = output != nullptr ? output->getWritePointer (channel) : nullptr;
+        const auto readIndex = (bypassWriteIndex + ringLength - bypassDelaySamples) % ringLength;
+        const auto length = std::min (
+            { input.getNumSamples() - start, ringLength - bypassDelaySamples, ringLength - bypassWriteIndex, ringLength - readIndex });
 
-        for (int i = 0; i < input.getNumSamples(); ++i)
+        for (int channel = 0; channel < numChannels; ++channel)
         {
-            bypassDelay.pushSample (channel, in[i]);
-            const auto late = bypassDelay.popSample (channel);
+            bypassRing.copyFrom (channel, bypassWriteIndex, input, channel, start, length);
 
-            if (out != nullptr)
-                out[i] = late;
+            if (output != nullptr)
+                output->copyFrom (channel, start, bypassRing, channel, readIndex, length);
         }
+
+        bypassWriteIndex = (bypassWriteIndex + length) % ringLength;
+        start += length;
     }
 }
 

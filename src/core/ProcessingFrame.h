@@ -75,8 +75,8 @@ private:
     std::deque<juce::dsp::Oversampling<float>> oversamplers;
 
     /** Always fed with the host's input, so that a bypass goes on from where processing stopped. Empty without latency. */
-    juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::None> bypassDelay;
-    int bypassDelaySamples = 0;
+    juce::AudioBuffer<float> bypassRing;
+    int bypassDelaySamples = 0, bypassWriteIndex = 0;
     SimpleLimiter limiter;
     unsigned lastSeenTransportMove = 0;
 };
