@@ -19,6 +19,9 @@ juce_add_plugin(Tessarel
     MICROPHONE_PERMISSION_ENABLED TRUE
     VST3_AUTO_MANIFEST FALSE)
 
+# The archive compiles JUCE's own sources, whose stable_sort reaches something that libstdc++ 12 has deprecated.
+target_compile_options(Tessarel PRIVATE -Wno-deprecated-declarations)
+
 target_compile_definitions(Tessarel PUBLIC
     JUCE_WEB_BROWSER=0
     JUCE_USE_MP3AUDIOFORMAT=1
