@@ -132,6 +132,10 @@ float WaveShape::valueAt (double cycles) const noexcept
     const auto cycle = std::floor (cycles);
     const auto position = cycles - cycle;
 
+    // With equal quarters, index + progress is four times the position, exactly, so this is the same sine without the search.
+    if (type == sineWave && juce::exactlyEqual (middle, 0.5))
+        return std::sin ((float) (position * 4 * pi / 2));
+
     auto index = position < middle ? 0 : 2;
     index += position >= quarterStart (index + 1) ? 1 : 0;
 
