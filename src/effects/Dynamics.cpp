@@ -37,8 +37,19 @@ void addToMeter (RunningRMS& meter, const juce::AudioBuffer<float>& block, int s
 {
     const auto *left = block.getReadPointer (0), *right = block.getReadPointer (std::min (1, block.getNumChannels() - 1));
 
-    for (int i = start; i < end; ++i)
-        meter.addSample (0.5f * (std::abs (left[i]) + std::abs (right[i])));
+    // In pieces, since the meter is quickest at taking many samples at once.
+    constexpr int pieceSamples = 64;
+    std::array<float, pieceSamples> levels;
+
+    for (int pieceStart = start; pieceStart < end; pieceStart += pieceSamples)
+    {
+        const auto count = std::min (pieceSamples, end - pieceStart);
+
+        for (int i = 0; i < count; ++i)
+            levels[(size_t) i] = 0.5f * (std::abs (left[pieceStart + i]) + std::abs (right[pieceStart + i]));
+
+        meter.addSamples (levels.data(), count);
+    }
 }
 
 float readMeterDb (const RunningRMS& meter) noexcept

@@ -27,23 +27,51 @@ void RunningRMS::reset()
     startNextLap();
 }
 
+namespace
+{
+float magnitudeOf (float sample)
+{
+    return std::isfinite (sample) ? std::abs (sample) : 0.0f;
+}
+} // namespace
+
 void RunningRMS::addSample (float sample)
 {
-    const auto magnitude = std::isfinite (sample) ? std::abs (sample) : 0.0f;
-    const double leaving = window[position];
-
-    sumOfSquares += (double) magnitude * magnitude - leaving * leaving;
-    lapPeak = std::max (lapPeak, magnitude);
-    window[position] = magnitude;
-
-    if (++position == window.size())
-        startNextLap();
+    addSamples (&sample, 1);
 }
 
 void RunningRMS::addSamples (const float* samples, int count)
 {
-    for (int i = 0; i < count; ++i)
-        addSample (samples[i]);
+    // A stretch at a time up to the end of the lap, so that the loop keeps its sums in registers. The order of the sums is a
+    // sample's at a time, so the result is the same for any split.
+    if (window.empty())
+        return;
+
+    for (auto remaining = (size_t) std::max (0, count); remaining > 0;)
+    {
+        const auto stretch = std::min (remaining, window.size() - position);
+        auto* const slots = window.data() + position;
+        auto sum = sumOfSquares;
+        auto peak = lapPeak;
+
+        for (size_t i = 0; i < stretch; ++i)
+        {
+            const auto magnitude = magnitudeOf (samples[i]);
+            const double leaving = slots[i];
+
+            sum += (double) magnitude * magnitude - leaving * leaving;
+            peak = std::max (peak, magnitude);
+            slots[i] = magnitude;
+        }
+
+        sumOfSquares = sum;
+        lapPeak = peak;
+        samples += stretch;
+        remaining -= stretch;
+
+        if ((position += stretch) == window.size())
+            startNextLap();
+    }
 }
 
 float RunningRMS::getCurrentRMS() const

@@ -71,6 +71,35 @@ TEST (RunningRMS, MatchesTheDefinitionOverItsWindow)
     }
 }
 
+TEST (RunningRMS, GivesTheSameFiguresForAnySplitOfTheSamples)
+{
+    constexpr auto windowSize = 7;
+    std::vector<float> samples (60);
+    juce::Random random (2);
+
+    for (auto& sample : samples)
+        sample = random.nextFloat() * 2 - 1;
+
+    samples[20] = std::numeric_limits<float>::infinity(); // Left out of the figures, whichever way it arrives.
+
+    for (int pieceSize : { 1, 3, 7, 16, 60 })
+    {
+        RunningRMS oneByOne (windowSize), inPieces (windowSize);
+
+        for (size_t start = 0; start < samples.size(); start += (size_t) pieceSize)
+        {
+            const auto piece = std::span (samples).subspan (start).first (std::min ((size_t) pieceSize, samples.size() - start));
+
+            for (auto sample : piece)
+                oneByOne.addSample (sample);
+
+            inPieces.addSamples (piece.data(), (int) piece.size());
+            EXPECT_EQ (inPieces.getCurrentRMS(), oneByOne.getCurrentRMS()) << pieceSize << " at " << start;
+            EXPECT_EQ (inPieces.getCurrentPeak(), oneByOne.getCurrentPeak()) << pieceSize << " at " << start;
+        }
+    }
+}
+
 TEST (CircularBuffer, RampsAcrossTheWrap)
 {
     juce::AudioBuffer<float> ring (1, 5), block (2, 4);
