@@ -1,6 +1,7 @@
 #include "support/RunningRMS.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace tessarel
@@ -81,22 +82,40 @@ float RunningRMS::getCurrentRMS() const
 
 float RunningRMS::getCurrentPeak() const
 {
+    if (window.empty())
+        return 0;
+
+    // The previous lap's samples from here on are not yet overwritten, so their peaks can wait until they are asked for.
+    if (position < peaksKnownFrom)
+    {
+        auto peak = 0.0f;
+
+        for (auto i = window.size(); i-- > position;)
+            peakFrom[i] = peak = std::max (peak, window[i]);
+
+        peaksKnownFrom = position;
+    }
+
     return std::max (lapPeak, peakFrom[position]);
 }
 
 void RunningRMS::startNextLap()
 {
-    auto sum = 0.0;
-    auto peak = 0.0f;
+    // Four sums side by side, so that each addition need not wait for the one before.
+    std::array<double, 4> sums {};
+    size_t i = 0;
 
-    for (auto i = window.size(); i-- > 0;)
-    {
-        sum += (double) window[i] * window[i];
-        peakFrom[i] = peak = std::max (peak, window[i]);
-    }
+    for (; i + sums.size() <= window.size(); i += sums.size())
+        for (size_t k = 0; k < sums.size(); ++k)
+            sums[k] += (double) window[i + k] * window[i + k];
 
-    sumOfSquares = sum;
+    for (; i < window.size(); ++i)
+        sums[0] += (double) window[i] * window[i];
+
+    sumOfSquares = (sums[0] + sums[1]) + (sums[2] + sums[3]);
     position = 0;
     lapPeak = 0;
+    peaksKnownFrom = window.size();
 }
+
 } // namespace tessarel

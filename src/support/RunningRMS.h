@@ -30,9 +30,10 @@ private:
     void startNextLap();
 
     // The window is a ring. Each time it wraps, the sum and the peaks of the lap just finished are worked out afresh,
-    // so that rounding cannot pile up and the peak costs the same for every signal.
+    // so that rounding cannot pile up and the peak costs the same for every signal. The peaks wait until they are first asked for.
     std::vector<float> window;
-    std::vector<float> peakFrom; // The previous lap's peak from each position to its end.
+    mutable std::vector<float> peakFrom; // The previous lap's peak from each position to its end, from peaksKnownFrom on.
+    mutable size_t peaksKnownFrom = 0;
     size_t position = 0;
     double sumOfSquares = 0;
     float lapPeak = 0;
