@@ -284,7 +284,14 @@ juce::String treeToXml (const juce::ValueTree& tree)
 
 juce::ValueTree treeFromXml (const juce::String& text)
 {
-    const auto xml = juce::parseXML (juce::String (extractTags (text.toRawUTF8())));
-    return xml != nullptr && ! holdsText (*xml) ? renamed (juce::ValueTree::fromXml (*xml), unguarded) : juce::ValueTree();
+    const auto tags = extractTags (text.toRawUTF8());
+    const auto xml = juce::parseXML (juce::String (tags));
+
+    if (xml == nullptr || holdsText (*xml))
+        return {};
+
+    // Copying the tree under other names costs as much as parsing it, and only a guarded name needs it.
+    const auto tree = juce::ValueTree::fromXml (*xml);
+    return tags.find (digitGuard) != std::string::npos ? renamed (tree, unguarded) : tree;
 }
 } // namespace tessarel
