@@ -235,8 +235,8 @@ void CompressorProcessor::calculateGainArray (bool isMidSide) noexcept
             }
 
             const auto level = followChunk (followers[size_t (channel)], chunk, settings);
-            std::ranges::transform (chunk, gains.begin(),
-                                    [&] (float envelope) { return fastDbToGain (-law.getGainChangeDb (fastGainToDb (envelope))); });
+            std::ranges::transform (chunk, gains.begin(), [&] (float envelope) { return -law.getGainChangeDb (fastGainToDb (envelope)); });
+            fastDbToGains (gains);
 
             if (channel == 0)
                 recordChunk (level, chunk, gains, settings);

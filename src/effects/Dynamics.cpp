@@ -1,5 +1,9 @@
 #include "effects/Dynamics.h"
 
+#include <array>
+#include <bit>
+#include <cstdint>
+
 namespace tessarel
 {
 double getFollowerCoefficient (double timeMs, double sampleRate) noexcept
@@ -26,6 +30,53 @@ void GlidingGain::applyTo (juce::AudioBuffer<float>& buffer) noexcept
 {
     const auto startGain = gain.getCurrentValue();
     buffer.applyGainRamp (0, buffer.getNumSamples(), startGain, gain.skip (buffer.getNumSamples()));
+}
+
+void fastDbToGains (std::span<float> levelsDb) noexcept
+{
+    // 2^x = 2^n 2^f, with n the nearest whole number and |f| <= 0.5. Adding 1.5 * 2^52 leaves n in the low bits of the sum, and
+    // 2^f is its series to the 10th power, within 3e-13. Beyond the range of a float the result is 0 or infinity.
+    constexpr double roundingShift = 0x1.8p52;
+    constexpr auto coefficients = []
+    {
+        std::array<double, 11> terms {};
+        double term = 1;
+
+        for (size_t power = 0; power < terms.size(); ++power)
+        {
+            terms[power] = term;
+            term *= 0.6931471805599453 / double (power + 1);
+        }
+
+        return terms;
+    }();
+
+    // In doubles apart from the floats, so that the series runs on several at once.
+    constexpr size_t pieceLength = 16;
+
+    for (size_t start = 0; start < levelsDb.size(); start += pieceLength)
+    {
+        const auto piece = levelsDb.subspan (start, std::min (pieceLength, levelsDb.size() - start));
+        std::array<double, pieceLength> values {};
+
+        for (size_t i = 0; i < piece.size(); ++i)
+            values[i] = std::clamp ((double) (0.16609640f * piece[i]), -1000.0, 1000.0);
+
+        for (auto& x : values)
+        {
+            const auto shifted = x + roundingShift;
+            const auto f = x - (shifted - roundingShift);
+            auto series = coefficients.back();
+
+            for (auto power = coefficients.size() - 1; power-- > 0;)
+                series = series * f + coefficients[power];
+
+            x = series * std::bit_cast<double> ((std::bit_cast<std::uint64_t> (shifted) + 1023) << 52);
+        }
+
+        for (size_t i = 0; i < piece.size(); ++i)
+            piece[i] = (float) values[i];
+    }
 }
 
 //==============================================================================

@@ -5,6 +5,8 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <span>
+
 /*  What the compressor and Kurvalis share. Apart from preparation, all of it is for the audio thread. */
 
 namespace tessarel
@@ -22,6 +24,11 @@ inline float fastDbToGain (float levelDb) noexcept
 {
     return std::exp2 (0.16609640f * levelDb);
 }
+
+/** fastDbToGain for many levels at once, in place. A loop of it needs no library call, so it runs several samples side by side. The
+    result is std::exp2's, but for fewer than one in a thousand that lie a step of the last bit away.
+*/
+void fastDbToGains (std::span<float> levelsDb) noexcept;
 
 /** How much of its distance to a target a one-pole follower keeps with each sample. A time of 0 follows at once. */
 double getFollowerCoefficient (double timeMs, double sampleRate) noexcept;

@@ -1,3 +1,4 @@
+#include "effects/Dynamics.h"
 #include "effects/MBandCompressorProcessor.h"
 #include "tests/support/Scenes.h"
 #include "tests/support/ToneResponse.h"
@@ -208,6 +209,33 @@ TEST_F (Compressor, FeedsItsHistoryOnlyWhileTheTransportPlays)
 }
 
 //==============================================================================
+TEST (DynamicsLevels, ConvertsManyLevelsAsTheLibraryDoesToWithinTheLastBit)
+{
+    // Any length, so that a short last piece is covered; from far below the float range to far above it.
+    std::vector<float> levelsDb (1001);
+
+    for (size_t i = 0; i < levelsDb.size(); ++i)
+        levelsDb[i] = -1200.0f + 2.4f * (float) i + 0.001f * (float) (i % 7);
+
+    levelsDb.insert (levelsDb.end(), { 0.0f, 6.0205999f, -100.0f, std::numeric_limits<float>::infinity(), -1e30f });
+
+    auto gains = levelsDb;
+    fastDbToGains (gains);
+
+    for (size_t i = 0; i < levelsDb.size(); ++i)
+    {
+        const auto expected = std::exp2 (0.16609640f * levelsDb[i]);
+        const auto step = std::nextafter (expected, std::numeric_limits<float>::infinity()) - expected;
+
+        if (std::isinf (expected) || expected == 0)
+            EXPECT_EQ (gains[i], expected) << levelsDb[i];
+        else
+            EXPECT_LE (std::abs (gains[i] - expected), step) << levelsDb[i];
+    }
+
+    EXPECT_EQ (gains[1001], 1.0f);
+}
+
 TEST (MultibandCompressor, SumsFlatWhateverTheLookaheadsAndCompressesEachBandAlone)
 {
     using Band = MBandCompressorProcessor::Band;
