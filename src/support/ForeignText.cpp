@@ -1,6 +1,7 @@
 #include "support/ForeignText.h"
 
 #include <bit>
+#include <cstring>
 
 namespace tessarel
 {
@@ -10,6 +11,18 @@ bool isUtf8 (std::string_view bytes)
 
     while (! bytes.empty())
     {
+        // Most of a preset is ASCII, which is checked eight bytes at a time.
+        if (std::uint64_t eight; bytes.size() >= sizeof (eight))
+        {
+            std::memcpy (&eight, bytes.data(), sizeof (eight));
+
+            if ((eight & 0x8080808080808080u) == 0)
+            {
+                bytes.remove_prefix (sizeof (eight));
+                continue;
+            }
+        }
+
         const auto lead = (juce::uint8) bytes[0];
         const auto length = (size_t) std::countl_one (lead);
 

@@ -144,10 +144,11 @@ juce::ValueTree renamed (const juce::ValueTree& tree, Rename&& rename)
     return copy;
 }
 
+/** Called for every byte of a document's tags, so it avoids the locale that std::isalnum consults. */
 bool isNameCharacter (char c)
 {
-    return std::isalnum ((unsigned char) c) != 0 || (unsigned char) c >= 0x80
-           || std::string_view ("_-:.").find (c) != std::string_view::npos;
+    const auto byte = (unsigned char) c, lower = (unsigned char) (byte | 0x20);
+    return (byte >= '0' && byte <= '9') || (lower >= 'a' && lower <= 'z') || byte >= 0x80 || c == '_' || c == '-' || c == ':' || c == '.';
 }
 
 bool startsWithQuote (std::string_view text)
