@@ -161,8 +161,13 @@ void CompressorProcessor::delayByLookahead (juce::AudioBuffer<float>& buffer) no
 {
     const auto length = lookaheadBuffer.getNumSamples();
 
+    const auto delaySamples = getLookaheadSamples();
     CopyToCircularBuffer (lookaheadBuffer, lookaheadWritePos, buffer);
-    CopyFromCircularBuffer (buffer, lookaheadBuffer, (lookaheadWritePos + length - getLookaheadSamples()) % length);
+
+    // Without a delay, what would come back is what was just written.
+    if (delaySamples > 0 || buffer.getNumSamples() > length)
+        CopyFromCircularBuffer (buffer, lookaheadBuffer, (lookaheadWritePos + length - delaySamples) % length);
+
     lookaheadWritePos = (lookaheadWritePos + buffer.getNumSamples()) % length;
 }
 
