@@ -112,8 +112,14 @@ void CircleScope::paint (juce::Graphics& g)
     g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
     g.drawImage (images[0], area);
 
-    const auto middle = area.getCentreY();
-    g.setGradientFill ({ background.withAlpha (0.0f), middle, middle, background.withAlpha (0.33f), area.getRight(), middle, true });
-    g.fillAll();
+    const auto isStale = std::exchange (vignetteBackground, background) != background;
+    vignette.paint (g, getLocalBounds(), isStale, juce::Image::ARGB,
+                    [area, background] (juce::Graphics& layer)
+                    {
+                        const auto middle = area.getCentreY();
+                        layer.setGradientFill (
+                            { background.withAlpha (0.0f), middle, middle, background.withAlpha (0.33f), area.getRight(), middle, true });
+                        layer.fillRect (area);
+                    });
 }
 } // namespace tessarel

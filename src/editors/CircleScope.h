@@ -2,6 +2,7 @@
 
 #include "core/MySharedData.h"
 #include "support/LockFreeQueue.h"
+#include "ui/CachedLayer.h"
 #include "ui/SyncRepaintComponent.h"
 
 namespace tessarel
@@ -34,6 +35,9 @@ private:
     float angle = 0;
     juce::Point<float> lastPoint;
     juce::AffineTransform feedbackTransform;
+
+    CachedLayer vignette; ///< Darkens the sides; a radial gradient is too dear to fill at every frame.
+    juce::Colour vignetteBackground;
 
     juce::Colour traceColour = juce::Colours::darkblue;
     juce::Point<float> centre { 0.5f, 0.5f }; // In image heights.
