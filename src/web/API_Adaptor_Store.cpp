@@ -76,7 +76,7 @@ API_Adaptor::Response API_Adaptor::uploadPreset (const juce::ValueTree& meta, co
     return makeAPICall (ServiceRequest (endpoint::uploadPreset)
                             .withProperties (meta, localMetadata())
                             .withIf (assetId != -1, "asset_id", assetId)
-                            .withFile ("preset_file", presetFile, "txt")
+                            .withCopyOfFile ("preset_file", presetFile, "txt")
                             .with ("user_email", currentUser::email()),
                         now);
 }

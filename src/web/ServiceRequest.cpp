@@ -29,6 +29,14 @@ ServiceRequest& ServiceRequest::withFile (const juce::String& name, const juce::
     return *this;
 }
 
+ServiceRequest& ServiceRequest::withCopyOfFile (const juce::String& name, const juce::File& file, const juce::String& mimeType)
+{
+    juce::MemoryBlock content;
+    std::ignore = file.loadFileAsData (content);
+    url = url.withDataToUpload (name, file.getFileName(), content, mimeType);
+    return *this;
+}
+
 ServiceRequest& ServiceRequest::withProperties (const juce::ValueTree& tree, const juce::StringArray& leftOut)
 {
     for (int i = 0; i < tree.getNumProperties(); ++i)

@@ -15,6 +15,9 @@ public:
     ServiceRequest& withUnlessEmpty (const juce::String& name, const juce::String& value);
     ServiceRequest& withFile (const juce::String& name, const juce::File&, const juce::String& mimeType);
 
+    /** The file as it is now: a request that waits in a queue sends these bytes, whatever happens to the file meanwhile. */
+    ServiceRequest& withCopyOfFile (const juce::String& name, const juce::File&, const juce::String& mimeType);
+
     /** One field for each property that is not empty, less the names left out, in any letter case. */
     ServiceRequest& withProperties (const juce::ValueTree&, const juce::StringArray& leftOut = {});
 

@@ -116,6 +116,24 @@ TEST_F (Endpoints, EachSendsItsPathAndFields)
     }
 }
 
+TEST_F (Endpoints, AQueuedPresetUploadSendsTheFileAsItWasWhenAskedFor)
+{
+    API_Adaptor::setUserData (user);
+    const auto file = writeFile (juce::File ("~/Pad.fx"), "saved");
+
+    // Held back by a slow request before it, the upload goes out after the file has gone.
+    service.stall (endpoint::getPresets);
+    client.checkOnlineForPresets ("T");
+    client.uploadPreset ({ "meta", { { "name", "Pad" } } }, file, false);
+    file.deleteFile();
+    service.behaveNormally (endpoint::getPresets);
+
+    ASSERT_TRUE (waitUntil ([this] { return service.countRequestsTo (endpoint::uploadPreset) > 0; }, 10'000));
+    const auto upload = service.getRequestsTo (endpoint::uploadPreset).at (0).files.at ("preset_file");
+    EXPECT_EQ (upload.fileName, "Pad.fx");
+    EXPECT_EQ (upload.content, "saved");
+}
+
 TEST_F (Endpoints, ASignedOutUserIsNamedByThePartnerHubsId)
 {
     API_Adaptor::setUserData ({ "userData", { { "email", signedOutEmail }, { "orva_id", "o" } } });
