@@ -1,5 +1,7 @@
 #include "core/AudioNode.h"
 
+#include "support/GainRamps.h"
+
 namespace tessarel
 {
 namespace
@@ -37,7 +39,7 @@ void AudioNode::processAudio (juce::AudioBuffer<float>& buffer)
     for (int channel = 0; channel < numChannels; ++channel)
     {
         const auto side = (size_t) (numChannels == 1 ? 2 : std::min (channel, 2));
-        buffer.applyGainRamp (channel, 0, numSamples, from[side], to[side]);
+        applyGainRamp (buffer, channel, 0, numSamples, from[side], to[side]);
     }
 
     for (size_t side = 0; side < meters.size(); ++side)

@@ -24,12 +24,10 @@ public:
     /** Positive attenuates. */
     float getGainChangeDb (float levelDb) const noexcept
     {
+        // Both parts are worked out and one is picked, with no branch, so that a loop of this runs several levels at once.
         const auto distanceDb = side * (levelDb - thresholdDb);
-
-        if (distanceDb > kneeEdgeDb)
-            return slope * distanceDb;
-
-        return distanceDb > -kneeEdgeDb ? kneeCurvature * (distanceDb + halfKneeDb) * (distanceDb + halfKneeDb) : 0;
+        const auto lineDb = slope * distanceDb, kneeDb = kneeCurvature * (distanceDb + halfKneeDb) * (distanceDb + halfKneeDb);
+        return distanceDb > kneeEdgeDb ? lineDb : distanceDb > -kneeEdgeDb ? kneeDb : 0.0f;
     }
 
 private:

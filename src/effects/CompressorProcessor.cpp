@@ -240,7 +240,10 @@ void CompressorProcessor::calculateGainArray (bool isMidSide) noexcept
             }
 
             const auto level = followChunk (followers[size_t (channel)], chunk, settings);
-            std::ranges::transform (chunk, gains.begin(), [&] (float envelope) { return -law.getGainChangeDb (fastGainToDb (envelope)); });
+
+            // The logarithms first, in a loop of their own, so that the curve's loop has no calls and runs several samples at once.
+            std::ranges::transform (chunk, gains.begin(), fastGainToDb);
+            std::ranges::transform (gains, gains.begin(), [law] (float levelDb) { return -law.getGainChangeDb (levelDb); });
             fastDbToGains (gains);
 
             if (channel == 0)
@@ -277,24 +280,32 @@ void CompressorProcessor::recordChunk (float level, std::span<const float> envel
     const auto share = 1 / settings.historyPeriodSamples;
     const auto period = int (settings.historyPeriodSamples);
 
+    // Copies that the queues' writes cannot reach, so that they stay in registers from one sample to the next.
+    auto shownLevel = historyLevel, shownGain = historyGain;
+    auto counter = historyCounter;
+
     for (size_t i = 0; i < gains.size(); ++i)
     {
         // Peaks of the level and dips of the gain show at once, and recover over a period.
-        historyLevel = level > historyLevel ? envelopes[i] : (1 - share) * historyLevel + share * level;
-        historyGain = std::min (gains[i], (1 - share) * historyGain + share * gains[i]);
+        shownLevel = level > shownLevel ? envelopes[i] : (1 - share) * shownLevel + share * level;
+        shownGain = std::min (gains[i], (1 - share) * shownGain + share * gains[i]);
 
-        if (++historyCounter >= period)
-            historyCounter = 0;
+        if (++counter >= period)
+            counter = 0;
 
-        if (historyCounter == 0 && settings.isPlaying)
-            recordGain (historyGain);
+        if (counter == 0 && settings.isPlaying)
+            recordGain (shownGain);
 
-        if (historyCounter % samplesPerCurvePoint == 0)
+        if (counter % samplesPerCurvePoint == 0)
         {
-            levelQueue->write (historyLevel);
+            levelQueue->write (shownLevel);
             outputQueue->write (gains[i] * envelopes[i]);
         }
     }
+
+    historyLevel = shownLevel;
+    historyGain = shownGain;
+    historyCounter = counter;
 }
 
 //==============================================================================

@@ -1,6 +1,7 @@
 #include "effects/DelayLine.h"
 
 #include "support/CircularBuffer.h"
+#include "support/GainRamps.h"
 
 namespace tessarel
 {
@@ -42,8 +43,8 @@ void DelayLine::addEchoesTo (juce::AudioBuffer<float>& output, juce::MidiBuffer&
     const std::array gains { settings.leftGain, settings.rightGain };
 
     for (int channel = 0; channel < std::min (output.getNumChannels(), 2); ++channel)
-        output.addFromWithRamp (channel, 0, blockBuffer.getReadPointer (channel), numSamples, previousGains[size_t (channel)],
-                                gains[size_t (channel)]);
+        addWithGainRamp (output, channel, 0, blockBuffer.getReadPointer (channel), numSamples, previousGains[size_t (channel)],
+                         gains[size_t (channel)]);
 
     previousGains = gains;
 }

@@ -2,6 +2,7 @@
 
 #include "dsp/StereoBlocks.h"
 #include "mods/Timing.h"
+#include "support/GainRamps.h"
 
 namespace tessarel
 {
@@ -108,7 +109,7 @@ void DelayProcessor::processBlock_internal (juce::AudioBuffer<float>& buffer, ju
         line.write (block);
 
     const auto dryGain = juce::Decibels::decibelsToGain (value (dry));
-    block.applyGainRamp (0, block.getNumSamples(), std::exchange (previousDryGain, dryGain), dryGain);
+    applyGainRamp (block, 0, block.getNumSamples(), std::exchange (previousDryGain, dryGain), dryGain);
 
     for (int line = 0; line < numLines; ++line)
         processLine (line, block, midi);

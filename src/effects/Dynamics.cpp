@@ -1,5 +1,7 @@
 #include "effects/Dynamics.h"
 
+#include "support/GainRamps.h"
+
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -29,7 +31,7 @@ void GlidingGain::makeUpFor (float inputRMS, float outputRMS) noexcept
 void GlidingGain::applyTo (juce::AudioBuffer<float>& buffer) noexcept
 {
     const auto startGain = gain.getCurrentValue();
-    buffer.applyGainRamp (0, buffer.getNumSamples(), startGain, gain.skip (buffer.getNumSamples()));
+    applyGainRamp (buffer, 0, buffer.getNumSamples(), startGain, gain.skip (buffer.getNumSamples()));
 }
 
 void fastDbToGains (std::span<float> levelsDb) noexcept

@@ -1,5 +1,6 @@
 #include "effects/EvennaEQAP.h"
 
+#include "support/GainRamps.h"
 #include "support/MelScale.h"
 
 namespace tessarel
@@ -136,7 +137,7 @@ void EvennaEQAP::processBlock_internal (juce::AudioBuffer<float>& buffer, juce::
     differenceAnalyser.process_difference (input, buffer);
 
     const auto gain = juce::Decibels::decibelsToGain (value (postGain));
-    buffer.applyGainRamp (0, buffer.getNumSamples(), std::exchange (lastPostGain, gain), gain);
+    applyGainRamp (buffer, 0, buffer.getNumSamples(), std::exchange (lastPostGain, gain), gain);
     limiter.process (buffer);
 }
 

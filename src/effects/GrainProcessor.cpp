@@ -1,5 +1,7 @@
 #include "effects/GrainProcessor.h"
 
+#include "support/GainRamps.h"
+
 namespace tessarel
 {
 namespace
@@ -34,7 +36,7 @@ void GrainProcessor::processBlock_internal (juce::AudioBuffer<float>& buffer, ju
 
     gateGain.setTargetValue (isGateOpen ? 1 : 0);
     const auto from = gateGain.getCurrentValue();
-    buffer.applyGainRamp (0, buffer.getNumSamples(), from, gateGain.skip (buffer.getNumSamples()));
+    applyGainRamp (buffer, 0, buffer.getNumSamples(), from, gateGain.skip (buffer.getNumSamples()));
 
     if (isGateEnabled())
         buffer.clear();

@@ -1,6 +1,7 @@
 #include "effects/StutterProcessor.h"
 
 #include "dsp/StereoBlocks.h"
+#include "support/GainRamps.h"
 
 namespace tessarel
 {
@@ -167,6 +168,6 @@ void StutterProcessor::matchLevel (juce::AudioBuffer<float>& grains, float input
         levelGain.setTargetValue (std::clamp (wanted, 1 / maxLevelGain, maxLevelGain));
 
     const auto from = levelGain.getCurrentValue();
-    grains.applyGainRamp (0, grains.getNumSamples(), from, levelGain.skip (grains.getNumSamples()));
+    applyGainRamp (grains, 0, grains.getNumSamples(), from, levelGain.skip (grains.getNumSamples()));
 }
 } // namespace tessarel

@@ -2,6 +2,7 @@
 
 #include "host/EffectsHost.h"
 #include "style/StyleSheet.h"
+#include "support/GainRamps.h"
 #include "support/SafePaths.h"
 
 namespace tessarel
@@ -133,7 +134,7 @@ void TessarelProcessor::applyMakeupGain (juce::AudioBuffer<float>& block)
         effects.forEachEffect ([&] (const auto& slot) { weight = weight.value_or (slot.getWetLevel()); });
 
     const auto gain = 1 + weight.value_or (1) * (juce::Decibels::decibelsToGain (value (makeupGain)) - 1);
-    block.applyGainRamp (0, block.getNumSamples(), std::exchange (previousMakeupGain, gain).value_or (gain), gain);
+    applyGainRamp (block, 0, block.getNumSamples(), std::exchange (previousMakeupGain, gain).value_or (gain), gain);
 }
 
 void TessarelProcessor::feedDisplay (const juce::AudioBuffer<float>& block)

@@ -1,5 +1,7 @@
 #include "support/CircularBuffer.h"
 
+#include "support/GainRamps.h"
+
 namespace tessarel
 {
 namespace
@@ -32,7 +34,7 @@ void CopyToCircularBuffer (juce::AudioBuffer<float>& ring, int writeIndex, const
 
     forEachStretch (ring, writeIndex % ring.getNumSamples(), block, startGain, endGain,
                     [&] (int channel, int ringIndex, int blockIndex, int length, float from, float to)
-                    { ring.copyFromWithRamp (channel, ringIndex, block.getReadPointer (channel, blockIndex), length, from, to); });
+                    { copyWithGainRamp (ring, channel, ringIndex, block.getReadPointer (channel, blockIndex), length, from, to); });
 }
 
 void CopyFromCircularBuffer (juce::AudioBuffer<float>& block, const juce::AudioBuffer<float>& ring, int readIndex, float startGain,
@@ -43,7 +45,7 @@ void CopyFromCircularBuffer (juce::AudioBuffer<float>& block, const juce::AudioB
 
     forEachStretch (ring, readIndex, block, startGain, endGain,
                     [&] (int channel, int ringIndex, int blockIndex, int length, float from, float to)
-                    { block.copyFromWithRamp (channel, blockIndex, ring.getReadPointer (channel, ringIndex), length, from, to); });
+                    { copyWithGainRamp (block, channel, blockIndex, ring.getReadPointer (channel, ringIndex), length, from, to); });
 }
 
 void AddToCircularBuffer (juce::AudioBuffer<float>& ring, int writeIndex, const juce::AudioBuffer<float>& block, float startGain,
@@ -54,7 +56,7 @@ void AddToCircularBuffer (juce::AudioBuffer<float>& ring, int writeIndex, const 
 
     forEachStretch (ring, writeIndex % ring.getNumSamples(), block, startGain, endGain,
                     [&] (int channel, int ringIndex, int blockIndex, int length, float from, float to)
-                    { ring.addFromWithRamp (channel, ringIndex, block.getReadPointer (channel, blockIndex), length, from, to); });
+                    { addWithGainRamp (ring, channel, ringIndex, block.getReadPointer (channel, blockIndex), length, from, to); });
 }
 
 void AddFromCircularBuffer (juce::AudioBuffer<float>& block, const juce::AudioBuffer<float>& ring, int readIndex, float startGain,
@@ -65,6 +67,6 @@ void AddFromCircularBuffer (juce::AudioBuffer<float>& block, const juce::AudioBu
 
     forEachStretch (ring, readIndex, block, startGain, endGain,
                     [&] (int channel, int ringIndex, int blockIndex, int length, float from, float to)
-                    { block.addFromWithRamp (channel, blockIndex, ring.getReadPointer (channel, ringIndex), length, from, to); });
+                    { addWithGainRamp (block, channel, blockIndex, ring.getReadPointer (channel, ringIndex), length, from, to); });
 }
 } // namespace tessarel

@@ -1,8 +1,10 @@
 #include "support/CircularBuffer.h"
+#include "support/GainRamps.h"
 #include "support/LockFreeQueue.h"
 #include "support/MelScale.h"
 #include "support/RunningRMS.h"
 
+#include <cstring>
 #include <gmock/gmock.h>
 #include <thread>
 
@@ -111,6 +113,62 @@ TEST (CircularBuffer, RampsAcrossTheWrap)
 
     CopyFromCircularBuffer (block, ring, 3, 0, 4);
     EXPECT_THAT (std::vector (block.getReadPointer (0), block.getReadPointer (0) + 4), ElementsAre (0, 2, 6, 12));
+}
+
+// The quick paths for a steady gain must give JUCE's samples bit for bit, odd ones included, since renders are compared that way.
+TEST (GainRamps, GiveTheSamplesOfJUCEsRamps)
+{
+    constexpr auto length = 37;
+    const auto infinity = std::numeric_limits<float>::infinity();
+    juce::AudioBuffer<float> source (1, length);
+    juce::Random random (2);
+
+    for (int i = 0; i < length; ++i)
+        source.setSample (0, i, random.nextFloat() * 4 - 2);
+
+    for (const auto [i, odd] : { std::pair (3, -0.0f), { 5, infinity }, { 8, -infinity }, { 13, std::nanf ("") }, { 21, 1e-40f } })
+        source.setSample (0, i, odd);
+
+    const auto sameBits = [] (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
+    { return std::memcmp (a.getReadPointer (0), b.getReadPointer (0), length * sizeof (float)) == 0; };
+
+    // Also as the audio thread runs them, where a denormal becomes 0 as soon as it is multiplied.
+    for (const auto [from, to, withoutDenormals] : { std::tuple (1.0f, 1.0f, false),
+                                                     { 1.0f, 1.0f, true },
+                                                     { 0.0f, 0.0f, false },
+                                                     { 0.5f, 0.5f, true },
+                                                     { -3.0f, -3.0f, false },
+                                                     { 0.0f, 1.0f, false },
+                                                     { 1.0f, 0.25f, true } })
+    {
+        std::optional<juce::ScopedNoDenormals> noDenormals;
+
+        if (withoutDenormals)
+            noDenormals.emplace();
+
+        SCOPED_TRACE (testing::Message() << from << " to " << to << (withoutDenormals ? ", without denormals" : ""));
+
+        const auto* input = source.getReadPointer (0);
+        juce::AudioBuffer<float> expected (source), actual (source);
+
+        expected.applyGainRamp (0, 0, length, from, to);
+        applyGainRamp (actual, 0, 0, length, from, to);
+        EXPECT_TRUE (sameBits (expected, actual)) << "apply";
+
+        expected.copyFromWithRamp (0, 0, input, length, from, to);
+        copyWithGainRamp (actual, 0, 0, input, length, from, to);
+        EXPECT_TRUE (sameBits (expected, actual)) << "copy";
+
+        expected.addFromWithRamp (0, 0, input, length, from, to);
+        addWithGainRamp (actual, 0, 0, input, length, from, to);
+        EXPECT_TRUE (sameBits (expected, actual)) << "add";
+
+        expected.clear();
+        actual.clear();
+        expected.applyGainRamp (0, 0, length, from, to);
+        applyGainRamp (actual, 0, 0, length, from, to);
+        EXPECT_EQ (actual.hasBeenCleared(), expected.hasBeenCleared());
+    }
 }
 
 TEST (MelScale, Puts800HzInTheMiddle)
