@@ -133,6 +133,33 @@ TEST_P (EveryFilterModel, IsSilentWithoutInput)
     EXPECT_LT (peakOf (Filter (model, lowPass, { 1000, 1, 1, 24 }).runNoise (4000, 0)), 1e-5f);
 }
 
+// The unheard stages beyond the slope are spared their work while they move as one. When the slope rises to make them heard, they
+// must be where they would have been had they worked all along, as they are when each sample's parameters bring them level.
+TEST (FilterModels, UnheardStagesAreInStepWhenTheSlopeRises)
+{
+    const auto once = CreativeFilter::createTopology (Model::oberheim), everySample = CreativeFilter::createTopology (Model::oberheim);
+
+    for (auto* filter : { once.get(), everySample.get() })
+    {
+        filter->prepare ({ rate, 512, 1 });
+        filter->setFilterType (lowPass);
+    }
+
+    juce::Random random (3);
+
+    for (const auto slopeDb : { 24.0f, 96.0f })
+    {
+        once->setFilterParams (2000, 2, 30, slopeDb);
+
+        for (int i = 0; i < 3000; ++i)
+        {
+            const auto input = random.nextFloat() - 0.5f;
+            everySample->setFilterParams (2000, 2, 30, slopeDb);
+            ASSERT_EQ (once->processSample (input), everySample->processSample (input)) << slopeDb << " dB, sample " << i;
+        }
+    }
+}
+
 TEST (FilterModels, HaveTheirKnownGains)
 {
     struct Case

@@ -74,10 +74,14 @@ double OberheimFilter::solveHighPass (size_t stage, double input) const noexcept
 }
 
 // Stages beyond the slope all take what the last heard stage gives, and all have the least damping. So from a reset on they
-// move as one, and a stage that is the twin of the one before it need not solve again. Twins stay twins until the
-// coefficients change.
+// move as one, and a stage that is the twin of the one before it need neither solve nor integrate: it takes the state of the one
+// before it here, when the coefficients change, since it would have done all the same sums. Twins stay twins until then.
 void OberheimFilter::findTwins() noexcept
 {
+    for (size_t i = 1; i < maxFilterStages; ++i)
+        if (isTwin[i])
+            stages[i] = stages[i - 1];
+
     for (size_t i = 1; i < maxFilterStages; ++i)
     {
         const auto &state = stages[i], &previous = stages[i - 1];
@@ -96,12 +100,15 @@ void OberheimFilter::reset()
 float OberheimFilter::processSample (float input)
 {
     const double makeup = 1 + 0.15f * (driveGain - 1);
-    double signal = input, highPass = 0;
+    double signal = input;
 
     // Stages beyond the slope run unheard, so that they are in step when it rises.
     for (size_t i = 0; i < maxFilterStages; ++i)
     {
-        highPass = isTwin[i] ? highPass : solveHighPass (i, 0.75 * rationalSaturate (signal * driveGain));
+        if (isTwin[i])
+            continue;
+
+        const auto highPass = solveHighPass (i, 0.75 * rationalSaturate (signal * driveGain));
         const auto outputs = stages[i].integrate (highPass, coefficients[i].g);
         stages[i].scale (integratorLeak);
 
