@@ -133,6 +133,37 @@ TEST_P (EveryFilterModel, IsSilentWithoutInput)
     EXPECT_LT (peakOf (Filter (model, lowPass, { 1000, 1, 1, 24 }).runNoise (4000, 0)), 1e-5f);
 }
 
+// The model that runs the two channels side by side must give each what it would give alone. (Some other models are not alike
+// from one instance to the next, by design, so they cannot be compared so.)
+TEST (FilterModels, FilterAPairOfChannelsAsTheyFilterEachAlone)
+{
+    std::array<std::unique_ptr<FilterTopology>, 4> models;
+
+    for (auto& filter : models)
+    {
+        filter = CreativeFilter::createTopology (Model::oberheim);
+        filter->prepare ({ rate, 512, 1 });
+        filter->setFilterType (lowPass);
+    }
+
+    auto& [left, right, leftAlone, rightAlone] = models;
+    juce::Random random (4);
+
+    for (const auto slopeDb : { 36.0f, 96.0f })
+    {
+        for (auto& filter : models)
+            filter->setFilterParams (1500, 3, 40, slopeDb);
+
+        for (int i = 0; i < 2000; ++i)
+        {
+            auto leftSample = random.nextFloat() - 0.5f, rightSample = 4 * random.nextFloat() - 2;
+            const auto expected = std::pair (leftAlone->processSample (leftSample), rightAlone->processSample (rightSample));
+            left->processPair (*right, leftSample, rightSample);
+            ASSERT_EQ (std::pair (leftSample, rightSample), expected) << slopeDb << " dB, sample " << i;
+        }
+    }
+}
+
 // The unheard stages beyond the slope are spared their work while they move as one. When the slope rises to make them heard, they
 // must be where they would have been had they worked all along, as they are when each sample's parameters bring them level.
 TEST (FilterModels, UnheardStagesAreInStepWhenTheSlopeRises)

@@ -174,6 +174,8 @@ void CreativeFilter::processMono (float* samples, int count) noexcept
 template <size_t numChannels>
 void CreativeFilter::processChannels (std::array<float*, numChannels> channels, size_t numSamples) noexcept
 {
+    static_assert (numChannels == 1 || numChannels == 2);
+
     takeRequests();
 
     const auto& models = current->channels;
@@ -193,8 +195,10 @@ void CreativeFilter::processChannels (std::array<float*, numChannels> channels, 
 
     const auto filterFrame = [&]
     {
-        for (size_t c = 0; c < numChannels; ++c)
-            channels[c][frame] = models[c]->processSample (channels[c][frame]);
+        if constexpr (numChannels == 2)
+            models[0]->processPair (*models[1], channels[0][frame], channels[1][frame]);
+        else
+            channels[0][frame] = models[0]->processSample (channels[0][frame]);
     };
 
     for (; frame < numSamples && isRamping(); ++frame)

@@ -32,6 +32,15 @@ public:
     virtual void reset() = 0;
     virtual float processSample (float input) = 0;
 
+    /** A sample each for this model and for the other channel's, which is of the same kind. A model whose sums form one long
+        chain may run the two chains side by side; either way each comes out as processSample() would make it.
+    */
+    virtual void processPair (FilterTopology& partner, float& sample, float& partnerSample)
+    {
+        sample = processSample (sample);
+        partnerSample = partner.processSample (partnerSample);
+    }
+
     /** Takes effect in full with the next setFilterParams(). */
     virtual void setFilterType (FilterType newType) { type = newType; }
 

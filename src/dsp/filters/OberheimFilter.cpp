@@ -39,38 +39,62 @@ void OberheimFilter::computeCoefficients()
     findTwins();
 }
 
-// Newton's method on highPass = input - lowPass - tanh (k * bandPass), bisecting when a step leaves the bracket.
-double OberheimFilter::solveHighPass (size_t stage, double input) const noexcept
+// Newton's method on highPass = input - lowPass - tanh (k * bandPass), bisecting when a step leaves the bracket. Each lane is one
+// channel's model. Their sums do not depend on each other, so side by side one lane's work fills the time that the other waits for
+// its division; each lane still does exactly what it would alone.
+template <size_t numLanes>
+std::array<double, numLanes> OberheimFilter::solveHighPass (const Lanes<numLanes>& lanes, size_t stage,
+                                                            const std::array<double, numLanes>& inputs) noexcept
 {
     constexpr int maxNewtonSteps = 4;
     constexpr double lastUsefulStep = 3e-4; // the one after it would be lost in single precision
 
-    const auto [s1, s2] = stages[stage];
-    const auto g = coefficients[stage].g, k = coefficients[stage].k;
-    const auto openLoop = input - (g * s1 + s2);
-    const auto linearEstimate = openLoop * coefficients[stage].loopGain;
-
-    auto highPass = linearEstimate, lower = highPass - 2, upper = highPass + 2;
-
-    for (int i = 0; i < maxNewtonSteps; ++i)
+    struct Solve
     {
-        // tanh as a ratio, so that the step takes a single division; the error is scaled by the ratio's positive denominator
-        const auto [n, d] = tanhAsRatio (k * (g * highPass + s1));
-        const auto scaledError = (highPass * (1 + g * g) - openLoop) * d + n;
-        const auto step = scaledError * d / ((1 + g * g) * d * d + (d * d - n * n) * g * k);
+        double g, k, s1, openLoop, linearEstimate, highPass, lower, upper;
+        bool isSolving;
+    };
 
-        (scaledError > 0 ? upper : lower) = highPass;
-        highPass -= std::clamp (step, -0.25, 0.25);
+    std::array<Solve, numLanes> solves;
 
-        // An exact solution sits on the bracket's edge, and must not be bisected away.
-        if (std::abs (step) < lastUsefulStep)
-            break;
-
-        if (highPass >= upper || highPass <= lower)
-            highPass = (lower + upper) / 2;
+    for (size_t lane = 0; lane < numLanes; ++lane)
+    {
+        const auto [s1, s2] = lanes[lane]->stages[stage];
+        const auto& c = lanes[lane]->coefficients[stage];
+        const auto openLoop = inputs[lane] - (c.g * s1 + s2);
+        const auto linearEstimate = openLoop * c.loopGain;
+        solves[lane] = { c.g, c.k, s1, openLoop, linearEstimate, linearEstimate, linearEstimate - 2, linearEstimate + 2, true };
     }
 
-    return std::isfinite (highPass) ? highPass : linearEstimate;
+    for (int i = 0; i < maxNewtonSteps && std::ranges::any_of (solves, &Solve::isSolving); ++i)
+    {
+        for (auto& [g, k, s1, openLoop, linearEstimate, highPass, lower, upper, isSolving] : solves)
+        {
+            if (! isSolving)
+                continue;
+
+            // tanh as a ratio, so that the step takes a single division; the error is scaled by the ratio's positive denominator
+            const auto [n, d] = tanhAsRatio (k * (g * highPass + s1));
+            const auto scaledError = (highPass * (1 + g * g) - openLoop) * d + n;
+            const auto step = scaledError * d / ((1 + g * g) * d * d + (d * d - n * n) * g * k);
+
+            (scaledError > 0 ? upper : lower) = highPass;
+            highPass -= std::clamp (step, -0.25, 0.25);
+
+            // An exact solution sits on the bracket's edge, and must not be bisected away.
+            if (std::abs (step) < lastUsefulStep)
+                isSolving = false;
+            else if (highPass >= upper || highPass <= lower)
+                highPass = (lower + upper) / 2;
+        }
+    }
+
+    std::array<double, numLanes> highPasses;
+
+    for (size_t lane = 0; lane < numLanes; ++lane)
+        highPasses[lane] = std::isfinite (solves[lane].highPass) ? solves[lane].highPass : solves[lane].linearEstimate;
+
+    return highPasses;
 }
 
 // Stages beyond the slope all take what the last heard stage gives, and all have the least damping. So from a reset on they
@@ -99,24 +123,56 @@ void OberheimFilter::reset()
 
 float OberheimFilter::processSample (float input)
 {
-    const double makeup = 1 + 0.15f * (driveGain - 1);
-    double signal = input;
+    processLanes<1> ({ this }, { &input });
+    return input;
+}
+
+void OberheimFilter::processPair (FilterTopology& partner, float& sample, float& partnerSample)
+{
+    auto* other = dynamic_cast<OberheimFilter*> (&partner);
+
+    // The lanes share one pass over the stages, so they must spare the same ones.
+    if (other == nullptr || other == this || other->isTwin != isTwin)
+        return FilterTopology::processPair (partner, sample, partnerSample);
+
+    processLanes<2> ({ this, other }, { &sample, &partnerSample });
+}
+
+template <size_t numLanes>
+void OberheimFilter::processLanes (const Lanes<numLanes>& lanes, const std::array<float*, numLanes>& samples) noexcept
+{
+    std::array<double, numLanes> signals, makeups, inputs;
+
+    for (size_t lane = 0; lane < numLanes; ++lane)
+    {
+        makeups[lane] = 1 + 0.15f * (lanes[lane]->driveGain - 1);
+        signals[lane] = *samples[lane];
+    }
 
     // Stages beyond the slope run unheard, so that they are in step when it rises.
     for (size_t i = 0; i < maxFilterStages; ++i)
     {
-        if (isTwin[i])
+        if (lanes[0]->isTwin[i])
             continue;
 
-        const auto highPass = solveHighPass (i, 0.75 * rationalSaturate (signal * driveGain));
-        const auto outputs = stages[i].integrate (highPass, coefficients[i].g);
-        stages[i].scale (integratorLeak);
+        for (size_t lane = 0; lane < numLanes; ++lane)
+            inputs[lane] = 0.75 * rationalSaturate (signals[lane] * lanes[lane]->driveGain);
 
-        if (wet[i] > 0)
-            signal += wet[i] * (makeup * weights.apply (signal, outputs) - signal);
+        const auto highPasses = solveHighPass (lanes, i, inputs);
+
+        for (size_t lane = 0; lane < numLanes; ++lane)
+        {
+            auto& filter = *lanes[lane];
+            const auto outputs = filter.stages[i].integrate (highPasses[lane], filter.coefficients[i].g);
+            filter.stages[i].scale (integratorLeak);
+
+            if (filter.wet[i] > 0)
+                signals[lane] += filter.wet[i] * (makeups[lane] * filter.weights.apply (signals[lane], outputs) - signals[lane]);
+        }
     }
 
-    return finiteOrZero (signal);
+    for (size_t lane = 0; lane < numLanes; ++lane)
+        *samples[lane] = finiteOrZero (signals[lane]);
 }
 
 // Drawn without the drive and the shelf gain: a shelf shows as a low-pass.
