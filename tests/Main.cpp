@@ -3,6 +3,7 @@
 #include "support/TemporaryHome.h"
 #include "tests/support/Plugins.h"
 #include "tests/support/PrivateDisplay.h"
+#include "tests/support/TestIsolation.h"
 #include "web/ServiceSettings.h"
 
 #include <gmock/gmock.h>
@@ -45,6 +46,7 @@ int main (int argc, char** argv)
 
     testing::InitGoogleMock (&argc, argv);
     testing::UnitTest::GetInstance()->listeners().Append (new tessarel::test::PrivateDisplay());
+    testing::UnitTest::GetInstance()->listeners().Append (new tessarel::test::TestIsolation());
 
     const juce::ScopedJuceInitialiser_GUI gui;
     return RUN_ALL_TESTS();

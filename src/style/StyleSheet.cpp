@@ -9,6 +9,11 @@
 namespace tessarel
 {
 
+namespace
+{
+StyleSheet* madeByGetDefault = nullptr;
+}
+
 StyleSheet::Typefaces::Typefaces()
     : semiBold (juce::Typeface::createSystemTypefaceFor (CommonBinaryData::PoppinsSemiBold_ttf, CommonBinaryData::PoppinsSemiBold_ttfSize)),
       semiBoldItalic (juce::Typeface::createSystemTypefaceFor (CommonBinaryData::PoppinsSemiBoldItalic_ttf,
@@ -19,7 +24,7 @@ StyleSheet::StyleSheet()
 {
     std::cout << " ::::::: StyleSheet()\n";
 
-    buildColors (juce::Colours::skyblue.withBrightness (0.1f).withSaturation (0.25f));
+    buildColors (getStartingSeed());
     setDefaultSansSerifTypeface (typefaces->semiBold);
 }
 
@@ -28,7 +33,11 @@ StyleSheet::StyleSheet (WithoutIcons) : hasIcons (false)
     setDefaultSansSerifTypeface (typefaces->semiBold);
 }
 
-StyleSheet::~StyleSheet() = default;
+StyleSheet::~StyleSheet()
+{
+    if (madeByGetDefault == this)
+        madeByGetDefault = nullptr;
+}
 
 StyleSheet& StyleSheet::getDefault()
 {
@@ -36,9 +45,15 @@ StyleSheet& StyleSheet::getDefault()
         return *installed;
 
     auto* style = new StyleSheet(); // Deleted at shutdown.
+    madeByGetDefault = style;
     setDefaultLookAndFeel (style);
     juce::Typeface::clearTypefaceCache();
     return *style;
+}
+
+StyleSheet* StyleSheet::findDefault() noexcept
+{
+    return madeByGetDefault;
 }
 
 //==============================================================================

@@ -65,6 +65,12 @@ public:
     /** The default look-and-feel. If that is not a StyleSheet, one is made and installed, to live until shutdown. */
     static StyleSheet& getDefault();
 
+    /** The same, or nullptr while getDefault() has not made it. It never makes one, nor anything else. */
+    static StyleSheet* findDefault() noexcept;
+
+    /** What a new StyleSheet's palette grows from. */
+    static juce::Colour getStartingSeed() { return juce::Colours::skyblue.withBrightness (0.1f).withSaturation (0.25f); }
+
     /** Re-seeds the palette, the colour ids and the icons. Follow it with sendLookAndFeelChange() on the window. */
     void buildColors (juce::Colour seed);
 

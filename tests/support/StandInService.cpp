@@ -58,6 +58,7 @@ StandInService::StandInService (int port) : server (std::make_unique<httplib::Se
         throw std::runtime_error ("The stand-in service cannot open its port");
 
     baseUrl = "http://127.0.0.1:" + juce::String (port) + "/";
+    previousBaseUrl = getServiceSettings().baseUrl;
     setBaseUrl (baseUrl);
     listener = std::thread ([this] { server->listen_after_bind(); });
 
@@ -68,7 +69,7 @@ StandInService::StandInService (int port) : server (std::make_unique<httplib::Se
 
 StandInService::~StandInService()
 {
-    setBaseUrl ({});
+    setBaseUrl (previousBaseUrl);
 
     {
         const std::scoped_lock lock (mutex);

@@ -62,6 +62,7 @@ private:
     std::map<juce::String, Behaviour> behaviours;
     std::vector<ServiceRequestRecord> requests;
     bool stopping = false;
+    juce::String previousBaseUrl;
 
     std::unique_ptr<httplib::Server> server;
     std::thread listener;

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "web/ServiceSettings.h"
+
+#include <cfenv>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <set>
+
+namespace tessarel::test
+{
+/** Puts back, once each test has ended, what a test can change for the whole process: the files under the home folder, the
+    signed-in user, the service's settings, the default look's colours, and the main thread's floating-point modes, such as
+    denormals being off, which a hosted plug-in may leave behind.
+
+    ctest runs each test in a process of its own, and the tests are written for that. Many tests in one process must each find
+    these as the process had them before it ran any.
+*/
+class TestIsolation final : public testing::EmptyTestEventListener
+{
+public:
+    void OnTestStart (const testing::TestInfo&) override;
+    void OnTestEnd (const testing::TestInfo&) override;
+
+private:
+    std::filesystem::path home;
+    std::set<std::filesystem::path> homeEntries;
+    ServiceSettings settings;
+    std::fenv_t floatingPoint {};
+};
+} // namespace tessarel::test
