@@ -55,7 +55,8 @@ void TestIsolation::OnTestEnd (const testing::TestInfo&)
 
     restoreDefaultColours();
     currentUser::referTo ({});
-    setServiceSettings (settings);
+    if (settings)
+        setServiceSettings (*std::exchange (settings, std::nullopt));
     std::fesetenv (&floatingPoint);
 }
 } // namespace tessarel::test

@@ -5,6 +5,7 @@
 #include <cfenv>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <optional>
 #include <set>
 
 namespace tessarel::test
@@ -25,7 +26,7 @@ public:
 private:
     std::filesystem::path home;
     std::set<std::filesystem::path> homeEntries;
-    ServiceSettings settings;
+    std::optional<ServiceSettings> settings; // Held only during a test, since JUCE reports what lives on until shutdown as leaked.
     std::fenv_t floatingPoint {};
 };
 } // namespace tessarel::test
