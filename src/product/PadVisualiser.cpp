@@ -2,6 +2,7 @@
 
 #include "host/EffectsHost.h"
 #include "style/StyleSheet.h"
+#include "ui/ImageOps.h"
 
 namespace tessarel
 {
@@ -39,17 +40,20 @@ bool PadVisualiser::drawFrame (juce::Image& next, const juce::Image& previous)
     if (trailPoint)
         trailPoint = trailPoint->transformedBy (drift);
 
-    juce::Graphics g (next);
-    const auto waveform = makeWaveform(), rose = makeRose();
+    {
+        // Finished with before the glow, which is laid onto the pixels themselves.
+        juce::Graphics g (next);
+        const auto waveform = makeWaveform(), rose = makeRose();
 
-    for (int i = 0; i < TessarelProcessor::numControlPoints; ++i)
-        drawPoint (g, i, waveform, rose);
+        for (int i = 0; i < TessarelProcessor::numControlPoints; ++i)
+            drawPoint (g, i, waveform, rose);
 
-    if (pad.isMouseOver (true))
-        drawTrail (g);
+        if (pad.isMouseOver (true))
+            drawTrail (g);
+    }
 
     if (processor.value (TessarelProcessor::engage) != 0)
-        drawEngageGlow (g);
+        drawEngageGlow (next);
 
     return true;
 }
@@ -91,8 +95,8 @@ juce::AffineTransform PadVisualiser::feedBack (juce::Image& next, const juce::Im
     const auto drift = juce::AffineTransform::rotation (spin * 0.3f * juce::MathConstants<float>::halfPi, pivot.x, pivot.y)
                            .scaled (zoom, zoom, pivot.x, pivot.y);
 
-    next.multiplyAllAlphas (fade);
-    juce::Graphics (next).drawImageTransformed (previous, drift);
+    multiplyAlphas (next, fade);
+    drawImageTransformedOver (next, previous, drift);
     return drift;
 }
 
@@ -210,7 +214,7 @@ void PadVisualiser::drawTrail (juce::Graphics& g)
     }
 }
 
-void PadVisualiser::drawEngageGlow (juce::Graphics& g)
+void PadVisualiser::drawEngageGlow (juce::Image& next)
 {
     // A gradient over the whole pad is costly, and this one's colour drifts too slowly to need it every frame.
     constexpr auto framesPerGlow = 10;
@@ -221,8 +225,7 @@ void PadVisualiser::drawEngageGlow (juce::Graphics& g)
         framesUntilNewGlow = framesPerGlow;
     }
 
-    g.setColour (juce::Colours::black);
-    g.drawImageAt (engageGlow, 0, 0);
+    drawImageOver (next, engageGlow);
 }
 
 juce::Image PadVisualiser::renderEngageGlow() const

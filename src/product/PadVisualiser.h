@@ -27,7 +27,7 @@ private:
     juce::Path makeRose() const;
     void drawPoint (juce::Graphics&, int pointIndex, const juce::Path& waveform, const juce::Path& rose) const;
     void drawTrail (juce::Graphics&);
-    void drawEngageGlow (juce::Graphics&);
+    void drawEngageGlow (juce::Image& next);
     juce::Image renderEngageGlow() const;
 
     float sampleAt (size_t age) const { return waveBuffer[((size_t) waveWriteIndex + age) % waveBuffer.size()]; }

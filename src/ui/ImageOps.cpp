@@ -1,0 +1,327 @@
+#include "ui/ImageOps.h"
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define TESSAREL_IMAGE_OPS_SSE2 1
+#endif
+
+namespace tessarel
+{
+namespace
+{
+using juce::uint32;
+using juce::uint8;
+
+constexpr auto alphaIndex = juce::PixelARGB::indexA;
+constexpr auto bytesPerARGB = 4;
+
+/** One channel of a premultiplied pixel laid over another: `clearance` / 256 of what lies below shows through, rounded down, and
+    the sum is held at 255, as the renderer's blend does.
+*/
+inline uint8 over (uint32 top, uint32 below, uint32 clearance) noexcept
+{
+    return (uint8) std::min<uint32> (255, top + ((below * clearance) >> 8));
+}
+
+/** `destination` has `numChannels` of the source's channels, which come first in both layouts. */
+template <int numChannels>
+inline void blendPixel (uint8* destination, const uint8* source) noexcept
+{
+    const uint32 clearance = 256 - source[alphaIndex];
+
+    for (int channel = 0; channel < numChannels; ++channel)
+        destination[channel] = over (source[channel], destination[channel], clearance);
+}
+
+/** With the source's opacity scaled by `level` / 256 first. */
+inline void blendPixel (uint8* destination, const uint8* source, uint32 level) noexcept
+{
+    uint8 scaled[bytesPerARGB];
+
+    for (int channel = 0; channel < bytesPerARGB; ++channel)
+        scaled[channel] = (uint8) ((level * source[channel]) >> 8);
+
+    blendPixel<bytesPerARGB> (destination, scaled);
+}
+
+template <int destinationStride>
+void blendRow (uint8* __restrict destination, const uint8* __restrict source, int width) noexcept
+{
+    constexpr auto numChannels = std::min (destinationStride, bytesPerARGB);
+
+    for (int x = 0; x < width; ++x)
+    {
+        const uint32 clearance = 256 - source[x * bytesPerARGB + alphaIndex];
+
+        for (int channel = 0; channel < numChannels; ++channel)
+            destination[x * destinationStride + channel] =
+                over (source[x * bytesPerARGB + channel], destination[x * destinationStride + channel], clearance);
+    }
+}
+
+bool isOnlyTranslation (const juce::AffineTransform& t) noexcept
+{
+    // Within this the renderer draws the image straight, unsmoothed.
+    constexpr auto tolerance = 0.002f;
+    return std::abs (t.mat01) < tolerance && std::abs (t.mat10) < tolerance && std::abs (t.mat00 - 1.0f) < tolerance
+           && std::abs (t.mat11 - 1.0f) < tolerance;
+}
+
+//==============================================================================
+/** Steps from one position to another in a given number of equal whole steps, spreading the remainder evenly. */
+class EvenSteps
+{
+public:
+    EvenSteps (int from, int to, int numSteps, int offset) noexcept
+        : steps (numSteps), step ((to - from) / numSteps), remainder ((to - from) % numSteps), error (remainder), position (from + offset)
+    {
+        if (error <= 0)
+        {
+            error += steps;
+            remainder += steps;
+            --step;
+        }
+
+        error -= steps;
+    }
+
+    int next() noexcept
+    {
+        // Without a branch: whether the remainder carries is as good as random.
+        const auto current = position;
+        error += remainder;
+        const auto carries = (int) (error > 0);
+        error -= carries * steps;
+        position += step + carries;
+        return current;
+    }
+
+private:
+    int steps, step, remainder, error, position;
+};
+
+/** The source of a transformed fill, held by value: a byte written through any pointer could otherwise be the image's own
+    dimensions, to be read back from memory at every pixel.
+*/
+struct Source
+{
+    const uint8* pixels;
+    int lineStride, maxX, maxY;
+
+    const uint8* at (int x, int y) const noexcept { return pixels + y * lineStride + x * bytesPerARGB; }
+
+    /** Position in 1/256ths of a source pixel. Beyond the edges the outermost pixels stretch on. */
+    void sampleAt (uint8* sample, int x, int y) const noexcept
+    {
+        const auto column = x >> 8, line = y >> 8;
+        const auto fractionX = (uint32) (x & 255), fractionY = (uint32) (y & 255);
+        const auto isInsideX = juce::isPositiveAndBelow (column, maxX), isInsideY = juce::isPositiveAndBelow (line, maxY);
+
+        if (isInsideX && isInsideY)
+            return average4 (sample, at (column, line), fractionX, fractionY);
+
+        if (isInsideX)
+            return average2 (sample, at (column, line < 0 ? 0 : maxY), bytesPerARGB, fractionX);
+
+        if (isInsideY)
+            return average2 (sample, at (column < 0 ? 0 : maxX, line), lineStride, fractionY);
+
+        std::copy_n (at (std::clamp (column, 0, maxX), std::clamp (line, 0, maxY)), bytesPerARGB, sample);
+    }
+
+    void average4 (uint8* sample, const uint8* topLeft, uint32 fractionX, uint32 fractionY) const noexcept
+    {
+        const auto* topRight = topLeft + bytesPerARGB;
+        const auto* bottomLeft = topLeft + lineStride;
+        const auto* bottomRight = bottomLeft + bytesPerARGB;
+        const auto left = 256 - fractionX, top = 256 - fractionY;
+        const auto topLeftWeight = left * top, topRightWeight = fractionX * top, bottomRightWeight = fractionX * fractionY,
+                   bottomLeftWeight = left * fractionY;
+
+        for (int channel = 0; channel < bytesPerARGB; ++channel)
+            sample[channel] = (uint8) ((256 * 128 + topLeftWeight * topLeft[channel] + topRightWeight * topRight[channel]
+                                        + bottomRightWeight * bottomRight[channel] + bottomLeftWeight * bottomLeft[channel])
+                                       >> 16);
+    }
+
+    static void average2 (uint8* sample, const uint8* first, int toSecond, uint32 fraction) noexcept
+    {
+        for (int channel = 0; channel < bytesPerARGB; ++channel)
+            sample[channel] = (uint8) ((128 + (256 - fraction) * first[channel] + fraction * first[toSecond + channel]) >> 8);
+    }
+
+#if TESSAREL_IMAGE_OPS_SSE2
+    /** The common case, a sample inside the source laid straight onto `pixel`, with all four channels at once. The same sums as
+        average4() and blendPixel(): the products stay below 2^24, where floats are exact.
+    */
+    bool blendInside (uint8* pixel, int x, int y, uint32 level) const noexcept
+    {
+        const auto column = x >> 8, line = y >> 8;
+
+        if (! juce::isPositiveAndBelow (column, maxX) || ! juce::isPositiveAndBelow (line, maxY))
+            return false;
+
+        const auto fractionX = x & 255, fractionY = y & 255;
+        const auto* topLeft = at (column, line);
+        const auto zero = _mm_setzero_si128();
+
+        // Each channel of the left pixel beside the same channel of the right one, against the weights (256 - fx, fx).
+        const auto pairUp = [zero] (const uint8* left)
+        {
+            const auto both = _mm_unpacklo_epi8 (_mm_loadl_epi64 (reinterpret_cast<const __m128i*> (left)), zero);
+            return _mm_unpacklo_epi16 (both, _mm_unpackhi_epi64 (both, both));
+        };
+        const auto weightsX = _mm_set1_epi32 ((fractionX << 16) | (256 - fractionX));
+        const auto top = _mm_cvtepi32_ps (_mm_madd_epi16 (pairUp (topLeft), weightsX));
+        const auto bottom = _mm_cvtepi32_ps (_mm_madd_epi16 (pairUp (topLeft + lineStride), weightsX));
+
+        const auto sum = _mm_add_ps (_mm_add_ps (_mm_set1_ps (256 * 128), _mm_mul_ps (top, _mm_set1_ps ((float) (256 - fractionY)))),
+                                     _mm_mul_ps (bottom, _mm_set1_ps ((float) fractionY)));
+        const auto sample32 = _mm_srli_epi32 (_mm_cvttps_epi32 (sum), 16);
+        auto sample = _mm_packs_epi32 (sample32, sample32);
+
+        if (level != 256)
+            sample = _mm_srli_epi16 (_mm_mullo_epi16 (sample, _mm_set1_epi16 ((short) level)), 8);
+
+        const auto alpha = _mm_shufflelo_epi16 (sample, _MM_SHUFFLE (alphaIndex, alphaIndex, alphaIndex, alphaIndex));
+        const auto clearance = _mm_sub_epi16 (_mm_set1_epi16 (256), alpha);
+        int32_t belowBits;
+        std::memcpy (&belowBits, pixel, sizeof (belowBits));
+        const auto below = _mm_unpacklo_epi8 (_mm_cvtsi32_si128 (belowBits), zero);
+        const auto blended = _mm_add_epi16 (sample, _mm_srli_epi16 (_mm_mullo_epi16 (below, clearance), 8));
+        const auto resultBits = _mm_cvtsi128_si32 (_mm_packus_epi16 (blended, blended));
+        std::memcpy (pixel, &resultBits, sizeof (resultBits));
+        return true;
+    }
+#endif
+};
+
+/** Fills the spans of an edge table with a transformed, bilinearly smoothed ARGB image, the way the renderer does: each span steps
+    evenly, in 1/256ths of a pixel, between the source positions of its two ends.
+*/
+class TransformedImageFill
+{
+public:
+    TransformedImageFill (const juce::Image::BitmapData& destinationData, const juce::Image::BitmapData& sourceData,
+                          const juce::AffineTransform& transform)
+        : destination (destinationData), source { sourceData.data, sourceData.lineStride, sourceData.width - 1, sourceData.height - 1 },
+          toSource (transform.inverted())
+    {
+        jassert (sourceData.pixelStride == bytesPerARGB && destinationData.pixelStride == bytesPerARGB);
+    }
+
+    void setEdgeTableYPos (int y) noexcept
+    {
+        currentY = y;
+        row = destination.getLinePointer (y);
+    }
+
+    void handleEdgeTablePixel (int x, int level) noexcept { fill (x, 1, (uint32) level); }
+    void handleEdgeTablePixelFull (int x) noexcept { fill (x, 1, full); }
+    void handleEdgeTableLine (int x, int width, int level) noexcept { fill (x, width, level < nearlyFull ? (uint32) level : full); }
+    void handleEdgeTableLineFull (int x, int width) noexcept { fill (x, width, full); }
+
+private:
+    static constexpr uint32 full = 256;
+    static constexpr int nearlyFull = 0xfe; ///< A run this opaque is drawn as opaque; a lone pixel is not.
+
+    void fill (int x, int width, uint32 level) noexcept
+    {
+        // Sampled at pixel centres; the positions come back half a pixel early, so that a pixel's weight peaks at its centre.
+        constexpr auto centre = 0.5f, subPixels = 256.0f;
+        constexpr auto backToCorner = -128;
+
+        auto startX = (float) x + centre, startY = (float) currentY + centre;
+        auto endX = startX + (float) width, endY = startY;
+        toSource.transformPoints (startX, startY, endX, endY);
+
+        EvenSteps stepsX ((int) (startX * subPixels), (int) (endX * subPixels), width, backToCorner);
+        EvenSteps stepsY ((int) (startY * subPixels), (int) (endY * subPixels), width, backToCorner);
+        const auto from = source;
+        auto* pixel = row + x * bytesPerARGB;
+
+        for (int i = 0; i < width; ++i, pixel += bytesPerARGB)
+        {
+            const auto sourceX = stepsX.next(), sourceY = stepsY.next();
+
+#if TESSAREL_IMAGE_OPS_SSE2
+            if (from.blendInside (pixel, sourceX, sourceY, level))
+                continue;
+#endif
+
+            uint8 sample[bytesPerARGB];
+            from.sampleAt (sample, sourceX, sourceY);
+
+            if (level == full)
+                blendPixel<bytesPerARGB> (pixel, sample);
+            else
+                blendPixel (pixel, sample, level);
+        }
+    }
+
+    const juce::Image::BitmapData& destination;
+    const Source source;
+    const juce::AffineTransform toSource;
+    int currentY = 0;
+    uint8* row = nullptr;
+};
+} // namespace
+
+//==============================================================================
+void multiplyAlphas (juce::Image& image, float multiplier)
+{
+    jassert (image.getFormat() == juce::Image::ARGB);
+    const juce::Image::BitmapData data (image, juce::Image::BitmapData::readWrite);
+    const auto scale = (uint32) (int) (multiplier * 255.0f) + 1;
+
+    const auto numBytes = data.width * bytesPerARGB;
+
+    for (int y = 0; y < data.height; ++y)
+    {
+        auto* byte = data.getLinePointer (y);
+
+        for (int i = 0; i < numBytes; ++i)
+            byte[i] = (uint8) ((scale * byte[i]) >> 8);
+    }
+}
+
+void drawImageOver (juce::Image& destination, const juce::Image& source)
+{
+    jassert (source.getFormat() == juce::Image::ARGB && destination.getBounds() == source.getBounds());
+    const juce::Image::BitmapData to (destination, juce::Image::BitmapData::readWrite);
+    const juce::Image::BitmapData from (source, juce::Image::BitmapData::readOnly);
+
+    const auto width = to.width, height = to.height;
+    const auto isPacked = to.pixelStride == 3;
+
+    for (int y = 0; y < height; ++y)
+    {
+        if (isPacked)
+            blendRow<3> (to.getLinePointer (y), from.getLinePointer (y), width);
+        else
+            blendRow<4> (to.getLinePointer (y), from.getLinePointer (y), width);
+    }
+}
+
+void drawImageTransformedOver (juce::Image& destination, const juce::Image& source, const juce::AffineTransform& transform)
+{
+    jassert (destination.getFormat() == juce::Image::ARGB && source.getFormat() == juce::Image::ARGB);
+
+    if (! destination.isValid() || ! source.isValid() || transform.isSingularity())
+        return;
+
+    if (isOnlyTranslation (transform))
+        return juce::Graphics (destination).drawImageTransformed (source, transform);
+
+    // The area that the renderer fills: the source's outline, antialiased, within the destination.
+    juce::Path outline;
+    outline.addRectangle (source.getBounds());
+    juce::EdgeTable area (juce::RectangleList<int> (destination.getBounds()));
+    area.clipToEdgeTable (juce::EdgeTable (area.getMaximumBounds(), outline, transform));
+
+    const juce::Image::BitmapData to (destination, juce::Image::BitmapData::readWrite);
+    const juce::Image::BitmapData from (source, juce::Image::BitmapData::readOnly);
+    TransformedImageFill fill (to, from, transform);
+    area.iterate (fill);
+}
+} // namespace tessarel

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+/*  Drawing between images that a display redraws whole at every frame. Each call gives the very pixels that JUCE's software
+    renderer gives for the drawing named beside it, in a fraction of the time: the renderer takes each pixel through its general
+    paths, these run along a row at a time. The images are premultiplied ARGB unless said otherwise. Any one thread at a time.
+*/
+
+namespace tessarel
+{
+/** As `image.multiplyAllAlphas (multiplier)`. */
+void multiplyAlphas (juce::Image& image, float multiplier);
+
+/** As `juce::Graphics (destination).drawImageAt (source, 0, 0)` at full opacity. The destination, ARGB or RGB, is as large as the
+    source.
+*/
+void drawImageOver (juce::Image& destination, const juce::Image& source);
+
+/** As `juce::Graphics (destination).drawImageTransformed (source, transform)` at full opacity, smoothed. */
+void drawImageTransformedOver (juce::Image& destination, const juce::Image& source, const juce::AffineTransform& transform);
+} // namespace tessarel

@@ -1,0 +1,95 @@
+#include "ui/ImageOps.h"
+
+#include <gtest/gtest.h>
+
+namespace tessarel::test
+{
+namespace
+{
+/** Premultiplied noise with clear and solid patches, since those take their own paths through a blend. */
+juce::Image makeNoise (int width, int height, juce::Image::PixelFormat format, int seed)
+{
+    juce::Image image (format, width, height, false, juce::SoftwareImageType());
+    juce::Random random (seed);
+
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+        {
+            const auto kind = random.nextInt (8);
+            const auto alpha = kind == 0 ? 0 : kind == 1 ? 255 : random.nextInt (256);
+            image.setPixelAt (x, y,
+                              juce::Colour ((juce::uint8) random.nextInt (256), (juce::uint8) random.nextInt (256),
+                                            (juce::uint8) random.nextInt (256), (juce::uint8) alpha));
+        }
+
+    return image;
+}
+
+bool haveSameBytes (const juce::Image& a, const juce::Image& b)
+{
+    const juce::Image::BitmapData first (a, juce::Image::BitmapData::readOnly), second (b, juce::Image::BitmapData::readOnly);
+
+    for (int y = 0; y < a.getHeight(); ++y)
+        if (std::memcmp (first.getLinePointer (y), second.getLinePointer (y), (size_t) (a.getWidth() * first.pixelStride)) != 0)
+            return false;
+
+    return true;
+}
+
+TEST (ImageOps, FadingMatchesTheRenderer)
+{
+    for (const auto multiplier : { 0.0f, 0.3f, 0.7f, 0.93f, 0.999f, 1.0f })
+    {
+        auto expected = makeNoise (37, 23, juce::Image::ARGB, 1);
+        auto faded = expected.createCopy();
+        expected.multiplyAllAlphas (multiplier);
+        multiplyAlphas (faded, multiplier);
+        EXPECT_TRUE (haveSameBytes (faded, expected)) << multiplier;
+    }
+}
+
+TEST (ImageOps, LayingOverMatchesTheRenderer)
+{
+    const auto top = makeNoise (53, 31, juce::Image::ARGB, 2);
+
+    for (const auto format : { juce::Image::ARGB, juce::Image::RGB })
+    {
+        auto expected = makeNoise (53, 31, format, 3);
+        auto laid = expected.createCopy();
+        juce::Graphics (expected).drawImageAt (top, 0, 0);
+        drawImageOver (laid, top);
+        EXPECT_TRUE (haveSameBytes (laid, expected)) << (format == juce::Image::RGB ? "RGB" : "ARGB");
+    }
+}
+
+TEST (ImageOps, TransformedDrawingMatchesTheRenderer)
+{
+    const auto source = makeNoise (67, 45, juce::Image::ARGB, 4);
+    const auto pivot = juce::Point (40.0f, 20.0f);
+
+    const std::pair<const char*, juce::AffineTransform> cases[] = {
+        { "turned and zoomed in, as the pad drifts",
+          juce::AffineTransform::rotation (0.04f, pivot.x, pivot.y).scaled (1.05f, 1.05f, pivot.x, pivot.y) },
+        { "turned and zoomed out, leaving a margin",
+          juce::AffineTransform::rotation (-0.03f, pivot.x, pivot.y).scaled (0.93f, 0.93f, pivot.x, pivot.y) },
+        { "shrunk to a few pixels", juce::AffineTransform::scale (0.1f).translated (7.3f, 5.6f) },
+        { "enlarged past every edge", juce::AffineTransform::scale (3.7f, 2.2f).translated (-50.0f, -31.0f) },
+        { "mirrored", juce::AffineTransform::scale (-1.0f, 1.0f).translated (66.5f, 0.25f) },
+        { "turned a quarter", juce::AffineTransform::rotation (juce::MathConstants<float>::halfPi).translated (50.0f, -4.0f) },
+        { "moved by a fraction of a pixel", juce::AffineTransform::translation (3.4f, -2.7f) },
+        { "nearly only moved", juce::AffineTransform::rotation (0.001f).translated (1.5f, 0.0f) },
+        { "out of sight", juce::AffineTransform::translation (500.0f, 0.0f) },
+        { "flattened to nothing", juce::AffineTransform::scale (0.0f, 1.0f) },
+    };
+
+    for (const auto& [name, transform] : cases)
+    {
+        auto expected = makeNoise (61, 53, juce::Image::ARGB, 5);
+        auto drawn = expected.createCopy();
+        juce::Graphics (expected).drawImageTransformed (source, transform);
+        drawImageTransformedOver (drawn, source, transform);
+        EXPECT_TRUE (haveSameBytes (drawn, expected)) << name;
+    }
+}
+} // namespace
+} // namespace tessarel::test
