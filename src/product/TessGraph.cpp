@@ -65,6 +65,12 @@ void TessGraph::refreshGraph()
         flipImages();
 }
 
+std::optional<juce::Colour> TessGraph::getGroundColour() const
+{
+    const auto ground = findColour (StyleSheet::deepBackgroundColourId);
+    return ground.isOpaque() ? std::optional (ground) : std::nullopt;
+}
+
 /** Fades the picture's edges into the plain background. The canvas's own fade would resample the whole pad a second time. */
 void TessGraph::paintInfo (juce::Graphics& g)
 {

@@ -21,6 +21,7 @@ public:
 
     void refreshGraph() override;
     void paintInfo (juce::Graphics&) override;
+    std::optional<juce::Colour> getGroundColour() const override;
 
     void paint (juce::Graphics&) override;
     void resized() override;

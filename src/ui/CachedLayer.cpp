@@ -7,18 +7,25 @@ void CachedLayer::paint (juce::Graphics& g, juce::Rectangle<int> area, bool isSt
     if (area.isEmpty())
         return;
 
-    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    getPicture (area, g.getInternalContext().getPhysicalPixelScaleFactor(), isStale, format, render);
+
+    // Drawn at the context's scale it is a plain copy. Where rounding leaves a little stretch, a smooth picture needs no smoothing.
+    const juce::Graphics::ScopedSaveState saved (g);
+    g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
+    g.setOpacity (1);
+    g.drawImageTransformed (image, getPixelsToArea (image.getBounds(), area));
+}
+
+const juce::Image& CachedLayer::getPicture (juce::Rectangle<int> area, float scale, bool isStale, juce::Image::PixelFormat format,
+                                            const Render& render)
+{
     const juce::Rectangle pixels (std::max (1, juce::roundToInt ((float) area.getWidth() * scale)),
                                   std::max (1, juce::roundToInt ((float) area.getHeight() * scale)));
 
     if (isStale || area != drawnArea || image.getBounds() != pixels || image.getFormat() != format)
         renderAt (pixels, area, format, render);
 
-    // Drawn at the context's scale it is a plain copy. Where rounding leaves a little stretch, a smooth picture needs no smoothing.
-    const juce::Graphics::ScopedSaveState saved (g);
-    g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
-    g.setOpacity (1);
-    g.drawImageTransformed (image, getPixelsToArea (pixels, area));
+    return image;
 }
 
 void CachedLayer::renderAt (juce::Rectangle<int> pixels, juce::Rectangle<int> area, juce::Image::PixelFormat format, const Render& render)

@@ -44,12 +44,68 @@ inline void blendPixel (uint8* destination, const uint8* source, uint32 level) n
     blendPixel<bytesPerARGB> (destination, scaled);
 }
 
+#if TESSAREL_IMAGE_OPS_SSE2
+/** blendPixel() on four pixels at once, four bytes each. */
+inline __m128i blend4 (__m128i source, __m128i below) noexcept
+{
+    const auto zero = _mm_setzero_si128();
+    const auto blendTwo = [] (__m128i top, __m128i under)
+    {
+        constexpr auto toAlpha = _MM_SHUFFLE (alphaIndex, alphaIndex, alphaIndex, alphaIndex);
+        const auto alpha = _mm_shufflehi_epi16 (_mm_shufflelo_epi16 (top, toAlpha), toAlpha);
+        const auto clearance = _mm_sub_epi16 (_mm_set1_epi16 (256), alpha);
+        return _mm_add_epi16 (top, _mm_srli_epi16 (_mm_mullo_epi16 (under, clearance), 8));
+    };
+
+    return _mm_packus_epi16 (blendTwo (_mm_unpacklo_epi8 (source, zero), _mm_unpacklo_epi8 (below, zero)),
+                             blendTwo (_mm_unpackhi_epi8 (source, zero), _mm_unpackhi_epi8 (below, zero)));
+}
+
+/** Returns how many pixels it has done, four at a time. */
+template <int destinationStride>
+int blendRowInFours (uint8* destination, const uint8* source, int width) noexcept
+{
+    constexpr auto numPixels = 4;
+    int x = 0;
+
+    for (; x + numPixels <= width; x += numPixels)
+    {
+        const auto top = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (source + x * bytesPerARGB));
+        auto* below = destination + x * destinationStride;
+
+        if constexpr (destinationStride == bytesPerARGB)
+        {
+            _mm_storeu_si128 (reinterpret_cast<__m128i*> (below), blend4 (top, _mm_loadu_si128 (reinterpret_cast<const __m128i*> (below))));
+        }
+        else
+        {
+            alignas (16) uint8 spread[numPixels * bytesPerARGB] {};
+
+            for (int i = 0; i < numPixels; ++i)
+                std::memcpy (spread + i * bytesPerARGB, below + i * destinationStride, destinationStride);
+
+            _mm_store_si128 (reinterpret_cast<__m128i*> (spread), blend4 (top, _mm_load_si128 (reinterpret_cast<const __m128i*> (spread))));
+
+            for (int i = 0; i < numPixels; ++i)
+                std::memcpy (below + i * destinationStride, spread + i * bytesPerARGB, destinationStride);
+        }
+    }
+
+    return x;
+}
+#endif
+
 template <int destinationStride>
 void blendRow (uint8* __restrict destination, const uint8* __restrict source, int width) noexcept
 {
     constexpr auto numChannels = std::min (destinationStride, bytesPerARGB);
+    int x = 0;
 
-    for (int x = 0; x < width; ++x)
+#if TESSAREL_IMAGE_OPS_SSE2
+    x = blendRowInFours<destinationStride> (destination, source, width);
+#endif
+
+    for (; x < width; ++x)
     {
         const uint32 clearance = 256 - source[x * bytesPerARGB + alphaIndex];
 
@@ -268,6 +324,17 @@ private:
 } // namespace
 
 //==============================================================================
+void clearTo (juce::Image& image, juce::Colour colour)
+{
+    jassert (image.getFormat() == juce::Image::ARGB);
+    const juce::Image::BitmapData data (image, juce::Image::BitmapData::readWrite);
+    const auto pixel = colour.getPixelARGB();
+    const auto width = data.width;
+
+    for (int y = 0; y < data.height; ++y)
+        std::fill_n (reinterpret_cast<juce::PixelARGB*> (data.getLinePointer (y)), width, pixel);
+}
+
 void multiplyAlphas (juce::Image& image, float multiplier)
 {
     jassert (image.getFormat() == juce::Image::ARGB);
@@ -300,6 +367,24 @@ void drawImageOver (juce::Image& destination, const juce::Image& source)
             blendRow<3> (to.getLinePointer (y), from.getLinePointer (y), width);
         else
             blendRow<4> (to.getLinePointer (y), from.getLinePointer (y), width);
+    }
+}
+
+void copyOpaque (juce::Image& destination, const juce::Image& source)
+{
+    jassert (source.getFormat() == juce::Image::ARGB && destination.getFormat() == juce::Image::RGB
+             && destination.getBounds() == source.getBounds());
+    const juce::Image::BitmapData to (destination, juce::Image::BitmapData::readWrite);
+    const juce::Image::BitmapData from (source, juce::Image::BitmapData::readOnly);
+    const auto width = to.width, toStride = to.pixelStride;
+
+    for (int y = 0; y < to.height; ++y)
+    {
+        auto* __restrict toPixel = to.getLinePointer (y);
+        const auto* __restrict fromPixel = from.getLinePointer (y);
+
+        for (int x = 0; x < width; ++x, toPixel += toStride, fromPixel += bytesPerARGB)
+            std::memcpy (toPixel, fromPixel, 3);
     }
 }
 

@@ -9,6 +9,9 @@
 
 namespace tessarel
 {
+/** As `image.clear (image.getBounds(), colour)`. */
+void clearTo (juce::Image& image, juce::Colour colour);
+
 /** As `image.multiplyAllAlphas (multiplier)`. */
 void multiplyAlphas (juce::Image& image, float multiplier);
 
@@ -16,6 +19,9 @@ void multiplyAlphas (juce::Image& image, float multiplier);
     source.
 */
 void drawImageOver (juce::Image& destination, const juce::Image& source);
+
+/** As `juce::Graphics (destination).drawImageAt (source, 0, 0)` for an opaque source and an RGB destination of its size. */
+void copyOpaque (juce::Image& destination, const juce::Image& source);
 
 /** As `juce::Graphics (destination).drawImageTransformed (source, transform)` at full opacity, smoothed. */
 void drawImageTransformedOver (juce::Image& destination, const juce::Image& source, const juce::AffineTransform& transform);

@@ -2,6 +2,7 @@
 
 #include "style/StyleSheet.h"
 #include "ui/Displays.h"
+#include "ui/ImageOps.h"
 
 namespace tessarel
 {
@@ -46,16 +47,34 @@ void paintShine (juce::Graphics& g, const juce::Component* component)
         fillWith (g, *glare, component->getLocalBounds());
 }
 
-void CachedShine::paint (juce::Graphics& g, const juce::Component& component)
+std::optional<bool> CachedShine::followGlare (const juce::Component& component)
 {
     const auto glare = getGlare (component);
 
     if (! glare.has_value())
-        return;
+        return {};
 
-    const auto isStale = *glare != drawnGlare;
-    drawnGlare = *glare;
-    layer.paint (g, component.getLocalBounds(), isStale, juce::Image::ARGB,
-                 [&] (auto& layerGraphics) { fillWith (layerGraphics, *glare, component.getLocalBounds()); });
+    return *glare != std::exchange (drawnGlare, *glare);
+}
+
+void CachedShine::render (juce::Graphics& g, const juce::Component& component) const
+{
+    fillWith (g, drawnGlare, component.getLocalBounds());
+}
+
+void CachedShine::paint (juce::Graphics& g, const juce::Component& component)
+{
+    if (const auto isStale = followGlare (component))
+        layer.paint (g, component.getLocalBounds(), *isStale, juce::Image::ARGB,
+                     [&] (auto& layerGraphics) { render (layerGraphics, component); });
+}
+
+void CachedShine::paintOver (juce::Image& picture, const juce::Component& component)
+{
+    jassert (picture.getBounds() == component.getLocalBounds());
+
+    if (const auto isStale = followGlare (component))
+        drawImageOver (picture, layer.getPicture (component.getLocalBounds(), 1.0f, *isStale, juce::Image::ARGB,
+                                                  [&] (auto& layerGraphics) { render (layerGraphics, component); }));
 }
 } // namespace tessarel

@@ -20,7 +20,14 @@ class CachedShine
 public:
     void paint (juce::Graphics&, const juce::Component&);
 
+    /** The same onto a picture of the whole component at one pixel to a unit. */
+    void paintOver (juce::Image& picture, const juce::Component&);
+
 private:
+    /** None for a component without area; otherwise whether the glare has changed since it was last drawn. */
+    std::optional<bool> followGlare (const juce::Component&);
+    void render (juce::Graphics&, const juce::Component&) const;
+
     CachedLayer layer;
     juce::ColourGradient drawnGlare;
 };

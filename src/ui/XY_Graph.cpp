@@ -4,6 +4,7 @@
 #include "core/MySharedData.h"
 #include "style/StyleSheet.h"
 #include "support/UnitInterval.h"
+#include "ui/ImageOps.h"
 
 namespace tessarel
 {
@@ -44,6 +45,25 @@ XY_Graph::GraphCanvas::GraphCanvas (XY_Graph& owner) : graph (owner)
 
 void XY_Graph::GraphCanvas::paint (juce::Graphics& g)
 {
+    // Laid one over another on screen, each layer would be blended into it through the renderer's slower general paths.
+    if (const auto ground = graph.getGroundColour(); ground.has_value() && isShownPixelForPixel (g))
+    {
+        composeLayers (*ground);
+        g.drawImageAt (shown, 0, 0);
+        return;
+    }
+
+    paintLayers (g);
+}
+
+bool XY_Graph::GraphCanvas::isShownPixelForPixel (juce::Graphics& g) const
+{
+    return getComponentEffect() == nullptr && ! getLocalBounds().isEmpty() && g.getInternalContext().getPhysicalPixelScaleFactor() == 1.0f
+           && graph.getFrontImage().getBounds() == getLocalBounds();
+}
+
+void XY_Graph::GraphCanvas::paintLayers (juce::Graphics& g)
+{
     graph.paintPicture (g);
 
     if (graph.showInfo)
@@ -53,6 +73,33 @@ void XY_Graph::GraphCanvas::paint (juce::Graphics& g)
     }
 
     shine.paint (g, *this);
+}
+
+/** The same pixels as paintLayers() over the ground. */
+void XY_Graph::GraphCanvas::composeLayers (juce::Colour ground)
+{
+    if (composed.getBounds() != getLocalBounds())
+    {
+        composed = juce::Image (juce::Image::ARGB, getWidth(), getHeight(), false);
+        shown = juce::Image (juce::Image::RGB, getWidth(), getHeight(), false);
+    }
+
+    clearTo (composed, ground);
+    const auto isLive = graph.refreshPicture();
+    drawImageOver (composed, graph.getFrontImage());
+
+    {
+        juce::Graphics g (composed);
+
+        if (isLive && graph.showIndicators)
+            graph.paint_XY_Indicators (g);
+
+        if (graph.showInfo)
+            graph.paintInfo (g);
+    }
+
+    shine.paintOver (composed, *this);
+    copyOpaque (shown, composed);
 }
 
 //==============================================================================
@@ -181,7 +228,7 @@ void XY_Graph::paint (juce::Graphics&)
     refreshColors();
 }
 
-void XY_Graph::paintPicture (juce::Graphics& g)
+bool XY_Graph::refreshPicture()
 {
     const auto isLive = isGraphEnabled();
 
@@ -195,6 +242,12 @@ void XY_Graph::paintPicture (juce::Graphics& g)
     if (! isLive && ! std::exchange (isGrey, true))
         getFrontImage().desaturate();
 
+    return isLive;
+}
+
+void XY_Graph::paintPicture (juce::Graphics& g)
+{
+    const auto isLive = refreshPicture();
     drawUnblurred (g, getFrontImage(), getLocalBounds().toFloat());
 
     if (isLive && showIndicators)

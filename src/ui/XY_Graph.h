@@ -29,6 +29,11 @@ public:
     /** Drawn over the picture, at full resolution, while `showInfo` is set. */
     virtual void paintInfo (juce::Graphics&) {}
 
+    /** The opaque colour that the graph fills itself with beneath the picture, if it paints a plain one. Where the picture is
+        shown pixel for pixel, the canvas can then lay its layers together off screen and copy them out as one.
+    */
+    virtual std::optional<juce::Colour> getGroundColour() const { return {}; }
+
     virtual float getXforF (float /*frequencyHz*/) { return 0.0f; }
     virtual float getYforGain (float /*gainDb*/) { return 0.0f; }
 
@@ -65,8 +70,13 @@ protected:
         void paint (juce::Graphics&) override;
 
     private:
+        bool isShownPixelForPixel (juce::Graphics&) const;
+        void paintLayers (juce::Graphics&);
+        void composeLayers (juce::Colour ground);
+
         XY_Graph& graph;
         CachedShine shine;
+        juce::Image composed, shown; ///< Opaque, the size of the canvas. The layers are laid in the first, which has the faster blends.
     };
 
     juce::Image& getFrontImage() noexcept { return images[frontImage]; }
@@ -75,6 +85,9 @@ protected:
 
     /** Refreshes the picture, or greys it while the graph is not enabled, and draws it with the indicators. */
     void paintPicture (juce::Graphics&);
+
+    /** Refreshes the picture, or greys it while the graph is not enabled. Returns whether it is live. */
+    bool refreshPicture();
 
     /** What the mouse does to the linked parameters, without the changes of cursor. */
     void beginDrag (juce::Point<int>);

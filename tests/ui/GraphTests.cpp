@@ -86,6 +86,70 @@ TEST (Graph, KeepsDrawingOnScreenAndFadesItsEdges)
     EXPECT_EQ (picture.getPixelAt (100, 3).getAlpha(), 255);
 }
 
+/** Premultiplied noise over a plain ground, which it may or may not tell its canvas of. */
+struct NoiseGraph final : XY_Graph
+{
+    NoiseGraph (InternalPlugin& owner, bool tellsGround, bool fadesEdges)
+        : XY_Graph (&owner, TestProcessor::level, TestProcessor::sessionOnly), tellsGround (tellsGround)
+    {
+        canvas.setEdgeFadeEnabled (fadesEdges);
+        setOpaque (true);
+        setSize (121, 93);
+    }
+
+    void refreshGraph() override
+    {
+        auto& image = getBackImage();
+        juce::Random random (7);
+
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                image.setPixelAt (x, y, juce::Colour ((juce::uint32) random.nextInt()));
+
+        flipImages();
+    }
+
+    void paint (juce::Graphics& g) override
+    {
+        XY_Graph::paint (g);
+        g.fillAll (ground);
+    }
+
+    void paintInfo (juce::Graphics& g) override
+    {
+        g.setGradientFill (
+            juce::ColourGradient::horizontal (juce::Colours::white.withAlpha (0.4f), 0, juce::Colours::transparentWhite, 60));
+        g.fillRect (getLocalBounds().removeFromLeft (60));
+    }
+
+    std::optional<juce::Colour> getGroundColour() const override { return tellsGround ? std::optional (ground) : std::nullopt; }
+
+    const bool tellsGround;
+    const juce::Colour ground { 0xff203040 };
+};
+
+TEST (Graph, APlainGroundChangesNoPixel)
+{
+    TestProcessor processor;
+    processor.param (TestProcessor::level).setParamValue (0.3f);
+
+    for (const auto [format, fadesEdges] :
+         { std::pair (juce::Image::RGB, false), { juce::Image::ARGB, false }, { juce::Image::RGB, true } })
+    {
+        const auto paintGraph = [&, fadesEdges] (bool tellsGround)
+        {
+            NoiseGraph graph (processor, tellsGround, fadesEdges);
+            juce::Image screen (format, graph.getWidth(), graph.getHeight(), true);
+            juce::Graphics g (screen);
+            graph.paintEntireComponent (g, false);
+            return screen;
+        };
+
+        EXPECT_EQ (countDifferentPixels (paintGraph (true), paintGraph (false)), 0)
+            << (format == juce::Image::RGB ? "RGB" : "ARGB") << (fadesEdges ? ", faded edges" : "");
+    }
+}
+
 TEST (FrameClock, KeepsToItsRateAndRestsWhileHidden)
 {
     juce::Component view;

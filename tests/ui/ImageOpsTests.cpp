@@ -62,6 +62,27 @@ TEST (ImageOps, LayingOverMatchesTheRenderer)
     }
 }
 
+TEST (ImageOps, ClearingAndCopyingMatchTheRenderer)
+{
+    for (const auto colour : { juce::Colour (0xff102030), juce::Colour (0x80ff8040), juce::Colour (0x00ffffff) })
+    {
+        auto expected = makeNoise (29, 17, juce::Image::ARGB, 6);
+        auto cleared = expected.createCopy();
+        expected.clear (expected.getBounds(), colour);
+        clearTo (cleared, colour);
+        EXPECT_TRUE (haveSameBytes (cleared, expected)) << colour.toString();
+    }
+
+    auto opaque = makeNoise (29, 17, juce::Image::ARGB, 7);
+    opaque.multiplyAllAlphas (0.5f);
+    juce::Graphics (opaque).drawImageAt (makeNoise (29, 17, juce::Image::RGB, 8), 0, 0);
+    auto expected = makeNoise (29, 17, juce::Image::RGB, 9);
+    auto copied = expected.createCopy();
+    juce::Graphics (expected).drawImageAt (opaque, 0, 0);
+    copyOpaque (copied, opaque);
+    EXPECT_TRUE (haveSameBytes (copied, expected));
+}
+
 TEST (ImageOps, TransformedDrawingMatchesTheRenderer)
 {
     const auto source = makeNoise (67, 45, juce::Image::ARGB, 4);
