@@ -207,10 +207,10 @@ struct Source
     }
 
 #if TESSAREL_IMAGE_OPS_SSE2
-    /** The common case, a sample inside the source laid straight onto `pixel`, with all four channels at once. The same sums as
-        average4() and blendPixel(): the products stay below 2^24, where floats are exact.
+    /** average4() with all four channels at once, where the sample lies inside the source. The same sums: the products stay below
+        2^24, where floats are exact.
     */
-    bool blendInside (uint8* pixel, int x, int y, uint32 level) const noexcept
+    bool sampleInside (uint8* sample, int x, int y) const noexcept
     {
         const auto column = x >> 8, line = y >> 8;
 
@@ -233,20 +233,10 @@ struct Source
 
         const auto sum = _mm_add_ps (_mm_add_ps (_mm_set1_ps (256 * 128), _mm_mul_ps (top, _mm_set1_ps ((float) (256 - fractionY)))),
                                      _mm_mul_ps (bottom, _mm_set1_ps ((float) fractionY)));
-        const auto sample32 = _mm_srli_epi32 (_mm_cvttps_epi32 (sum), 16);
-        auto sample = _mm_packs_epi32 (sample32, sample32);
-
-        if (level != 256)
-            sample = _mm_srli_epi16 (_mm_mullo_epi16 (sample, _mm_set1_epi16 ((short) level)), 8);
-
-        const auto alpha = _mm_shufflelo_epi16 (sample, _MM_SHUFFLE (alphaIndex, alphaIndex, alphaIndex, alphaIndex));
-        const auto clearance = _mm_sub_epi16 (_mm_set1_epi16 (256), alpha);
-        int32_t belowBits;
-        std::memcpy (&belowBits, pixel, sizeof (belowBits));
-        const auto below = _mm_unpacklo_epi8 (_mm_cvtsi32_si128 (belowBits), zero);
-        const auto blended = _mm_add_epi16 (sample, _mm_srli_epi16 (_mm_mullo_epi16 (below, clearance), 8));
-        const auto resultBits = _mm_cvtsi128_si32 (_mm_packus_epi16 (blended, blended));
-        std::memcpy (pixel, &resultBits, sizeof (resultBits));
+        const auto channels = _mm_srli_epi32 (_mm_cvttps_epi32 (sum), 16);
+        const auto packed = _mm_packs_epi32 (channels, channels);
+        const auto bits = _mm_cvtsi128_si32 (_mm_packus_epi16 (packed, packed));
+        std::memcpy (sample, &bits, sizeof (bits));
         return true;
     }
 #endif
@@ -294,30 +284,36 @@ private:
         EvenSteps stepsX ((int) (startX * subPixels), (int) (endX * subPixels), width, backToCorner);
         EvenSteps stepsY ((int) (startY * subPixels), (int) (endY * subPixels), width, backToCorner);
         const auto from = source;
-        auto* pixel = row + x * bytesPerARGB;
 
-        for (int i = 0; i < width; ++i, pixel += bytesPerARGB)
+        // The whole span is sampled before any of it is laid down: a pixel stored just before a load from the same place in the
+        // other image, modulo a page, holds the load up, and the pad's two images share their layout.
+        auto* sample = samples.data();
+
+        for (int i = 0; i < width; ++i, sample += bytesPerARGB)
         {
             const auto sourceX = stepsX.next(), sourceY = stepsY.next();
 
 #if TESSAREL_IMAGE_OPS_SSE2
-            if (from.blendInside (pixel, sourceX, sourceY, level))
+            if (from.sampleInside (sample, sourceX, sourceY))
                 continue;
 #endif
 
-            uint8 sample[bytesPerARGB];
             from.sampleAt (sample, sourceX, sourceY);
-
-            if (level == full)
-                blendPixel<bytesPerARGB> (pixel, sample);
-            else
-                blendPixel (pixel, sample, level);
         }
+
+        auto* pixel = row + x * bytesPerARGB;
+
+        if (level == full)
+            return blendRow<bytesPerARGB> (pixel, samples.data(), width);
+
+        for (int i = 0; i < width; ++i)
+            blendPixel (pixel + i * bytesPerARGB, samples.data() + i * bytesPerARGB, level);
     }
 
     const juce::Image::BitmapData& destination;
     const Source source;
     const juce::AffineTransform toSource;
+    std::vector<uint8> samples = std::vector<uint8> ((size_t) (destination.width * bytesPerARGB));
     int currentY = 0;
     uint8* row = nullptr;
 };
