@@ -394,15 +394,23 @@ void drawImageTransformedOver (juce::Image& destination, const juce::Image& sour
     if (isOnlyTranslation (transform))
         return juce::Graphics (destination).drawImageTransformed (source, transform);
 
-    // The area that the renderer fills: the source's outline, antialiased, within the destination.
-    juce::Path outline;
-    outline.addRectangle (source.getBounds());
-    juce::EdgeTable area (juce::RectangleList<int> (destination.getBounds()));
-    area.clipToEdgeTable (juce::EdgeTable (area.getMaximumBounds(), outline, transform));
-
     const juce::Image::BitmapData to (destination, juce::Image::BitmapData::readWrite);
     const juce::Image::BitmapData from (source, juce::Image::BitmapData::readOnly);
     TransformedImageFill fill (to, from, transform);
-    area.iterate (fill);
+
+    // The area that the renderer fills is the source's outline, antialiased, within the destination. Its edge table is made here
+    // a band of lines at a time, each line as it would be in one table for the whole: across a nearly level edge a line holds
+    // hundreds of points, and a table that must grow for them is copied whole into fresh memory.
+    constexpr auto linesPerBand = 32;
+    juce::Path outline;
+    outline.addRectangle (source.getBounds());
+
+    for (int top = 0; top < to.height; top += linesPerBand)
+    {
+        const juce::Rectangle band (0, top, to.width, std::min (linesPerBand, to.height - top));
+        juce::EdgeTable area (juce::RectangleList<int> { band });
+        area.clipToEdgeTable (juce::EdgeTable (band, outline, transform));
+        area.iterate (fill);
+    }
 }
 } // namespace tessarel

@@ -93,6 +93,8 @@ TEST (ImageOps, TransformedDrawingMatchesTheRenderer)
           juce::AffineTransform::rotation (0.04f, pivot.x, pivot.y).scaled (1.05f, 1.05f, pivot.x, pivot.y) },
         { "turned and zoomed out, leaving a margin",
           juce::AffineTransform::rotation (-0.03f, pivot.x, pivot.y).scaled (0.93f, 0.93f, pivot.x, pivot.y) },
+        { "turned a hair, its edges nearly level",
+          juce::AffineTransform::rotation (0.004f, pivot.x, pivot.y).scaled (0.97f, 0.97f, pivot.x, pivot.y) },
         { "shrunk to a few pixels", juce::AffineTransform::scale (0.1f).translated (7.3f, 5.6f) },
         { "enlarged past every edge", juce::AffineTransform::scale (3.7f, 2.2f).translated (-50.0f, -31.0f) },
         { "mirrored", juce::AffineTransform::scale (-1.0f, 1.0f).translated (66.5f, 0.25f) },
@@ -105,7 +107,7 @@ TEST (ImageOps, TransformedDrawingMatchesTheRenderer)
 
     for (const auto& [name, transform] : cases)
     {
-        auto expected = makeNoise (61, 53, juce::Image::ARGB, 5);
+        auto expected = makeNoise (61, 83, juce::Image::ARGB, 5);
         auto drawn = expected.createCopy();
         juce::Graphics (expected).drawImageTransformed (source, transform);
         drawImageTransformedOver (drawn, source, transform);
