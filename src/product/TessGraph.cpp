@@ -65,6 +65,7 @@ void TessGraph::refreshGraph()
         flipImages();
 }
 
+/** What paint() fills the pad with, beneath the picture. */
 std::optional<juce::Colour> TessGraph::getGroundColour() const
 {
     const auto ground = findColour (StyleSheet::deepBackgroundColourId);

@@ -285,8 +285,7 @@ private:
         EvenSteps stepsY ((int) (startY * subPixels), (int) (endY * subPixels), width, backToCorner);
         const auto from = source;
 
-        // The whole span is sampled before any of it is laid down: a pixel stored just before a load from the same place in the
-        // other image, modulo a page, holds the load up, and the pad's two images share their layout.
+        // The whole span is sampled before any of it is laid down, so that the laying runs four pixels at a time.
         auto* sample = samples.data();
 
         for (int i = 0; i < width; ++i, sample += bytesPerARGB)
@@ -336,7 +335,6 @@ void multiplyAlphas (juce::Image& image, float multiplier)
     jassert (image.getFormat() == juce::Image::ARGB);
     const juce::Image::BitmapData data (image, juce::Image::BitmapData::readWrite);
     const auto scale = (uint32) (int) (multiplier * 255.0f) + 1;
-
     const auto numBytes = data.width * bytesPerARGB;
 
     for (int y = 0; y < data.height; ++y)
