@@ -9,11 +9,14 @@ FrameClock::FrameClock (juce::Component& owner, double maxTicksPerSecond, std::f
 
 void FrameClock::advanceTo (double seconds)
 {
+    const auto nowMs = juce::Time::getMillisecondCounterHiRes();
+
     // Each display has its own clock, so time can step back when the window moves to another.
-    if (std::abs (seconds - lastTickSeconds) < intervalSeconds || ! isOnScreen (view))
+    if (std::abs (seconds - lastTickSeconds) < intervalSeconds || ! pacer->mayTick (nowMs) || ! isOnScreen (view))
         return;
 
     lastTickSeconds = seconds;
+    pacer->ticked (nowMs);
     onTick();
 }
 

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "ui/FramePacer.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace tessarel
 {
-/** A timer for a view: it ticks in step with the display, at most so often, and never while the view is hidden. Message thread. */
+/** A timer for a view: it ticks in step with the display, at most so often, and never while the view is hidden. After a frame
+    it rests for as long as FramePacer says. Message thread.
+*/
 class FrameClock
 {
 public:
@@ -18,6 +22,7 @@ private:
     const double intervalSeconds;
     const std::function<void()> onTick;
     double lastTickSeconds = 0.0;
+    const juce::SharedResourcePointer<FramePacer> pacer;
     juce::VBlankAttachment attachment;
 
     JUCE_DECLARE_NON_COPYABLE (FrameClock)

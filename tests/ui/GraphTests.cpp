@@ -4,6 +4,7 @@
 #include "tests/support/Pictures.h"
 #include "tests/support/TestProcessor.h"
 #include "tests/support/Waiting.h"
+#include "ui/FrameClock.h"
 #include "ui/Goniometer.h"
 #include "ui/LevelIndicators.h"
 #include "ui/Shine.h"
@@ -171,6 +172,68 @@ TEST (FrameClock, KeepsToItsRateAndRestsWhileHidden)
     EXPECT_EQ (ticksInASecond(), 34); // Every third blank at 100 Hz.
     window.setVisible (false);
     EXPECT_EQ (ticksInASecond(), 0);
+}
+
+TEST (FrameClock, SlowFramesLeaveTheMessageLoopRoom)
+{
+    // Two windows take turns with frames longer than the display's interval, so a blank is always due, and one frame runs
+    // long enough for the timer to post again behind it. Clocks that ticked whenever a blank was due would keep the loop
+    // painting that backlog for good and never let waitUntil look at its condition; the views turn quick after a while, so
+    // such a fault fails here instead of hanging.
+    struct Frames
+    {
+        int painted = 0, sinceTheLoopReturned = 0;
+    } frames;
+
+    struct SlowView final : juce::Component
+    {
+        explicit SlowView (Frames& counts) : frames (counts) { setSize (50, 50); }
+
+        void paint (juce::Graphics&) override
+        {
+            ++frames.sinceTheLoopReturned;
+
+            // As a view that asks the window system something: the answer brings the other window's paint back with it.
+            juce::ignoreUnused (juce::Desktop::getMousePosition());
+
+            // Stands for a picture that takes that long to draw. A turn of the timers stops after 100 ms, so the windows take
+            // turns; the timer posts again after waiting 300 ms for a turn to end.
+            if (++frames.painted < 25)
+                juce::Thread::sleep (frames.painted == 6 ? 350 : 110);
+        }
+
+        Frames& frames;
+    };
+
+    SlowView left (frames), right (frames);
+    TestWindow leftWindow (left), rightWindow (right);
+    const FrameClock leftClock (left, 40.0, [&] { left.repaint(); }), rightClock (right, 40.0, [&] { right.repaint(); });
+
+    int longestRun = 0;
+    EXPECT_TRUE (waitUntil (
+        [&]
+        {
+            longestRun = std::max (longestRun, std::exchange (frames.sinceTheLoopReturned, 0));
+            return frames.painted >= 10;
+        }));
+
+    EXPECT_LE (longestRun, 3);
+}
+
+TEST (FramePacer, RestsAsLongAsAFrameTookUpToAQuarterSecond)
+{
+    for (const auto [frameMs, restMs] : { std::pair (20.0, 20.0), { 160.0, 160.0 }, { 2000.0, 250.0 } })
+    {
+        FramePacer pacer;
+        pacer.ticked (1000.0);
+        EXPECT_TRUE (pacer.mayTick (1000.0 + frameMs / 2)) << frameMs; // Another clock, in the same frame.
+        pacer.ticked (1000.0 + frameMs / 2);
+
+        const auto endMs = 1000.0 + frameMs;
+        pacer.frameEnded (endMs);
+        EXPECT_FALSE (pacer.mayTick (endMs + restMs - 1.0)) << frameMs;
+        EXPECT_TRUE (pacer.mayTick (endMs + restMs)) << frameMs;
+    }
 }
 
 TEST (Shine, FacesTheTopCentreOfTheScreen)

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <juce_events/juce_events.h>
+
+#include <optional>
+
+namespace tessarel
+{
+/** Keeps the animated displays to at most half of the message thread: after each frame, every FrameClock waits as long as
+    that frame took, but no more than a quarter of a second, before it ticks again.
+
+    A frame runs from the first tick until the message thread turns to the messages posted after it, so it takes in the
+    painting of every window. Without the rest, frames longer than the display's interval leave a blank due whenever one
+    ends; once a frame has run so long that the timer posted again behind it, the message queue never empties, and mouse,
+    keys and a host's own run loop wait for good.
+
+    Message thread. The clocks share one, as they share the thread.
+*/
+class FramePacer final : private juce::AsyncUpdater
+{
+public:
+    FramePacer() = default;
+    ~FramePacer() override;
+
+    /** Whether a clock may tick at that time, in milliseconds. Ticks inside an open frame are part of it. */
+    bool mayTick (double nowMs) const noexcept { return nowMs >= restUntilMs; }
+
+    /** A clock ticked: opens a frame unless one is open. It closes when the message thread comes to a message posted now. */
+    void ticked (double nowMs);
+
+    /** Closes the open frame, if any, and starts the rest. */
+    void frameEnded (double nowMs);
+
+private:
+    void handleAsyncUpdate() override;
+
+    std::optional<double> frameStartMs;
+    double restUntilMs = 0.0;
+
+    JUCE_DECLARE_NON_COPYABLE (FramePacer)
+};
+} // namespace tessarel
