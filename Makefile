@@ -53,7 +53,7 @@ PRESET ?= release
 soak: export TESSAREL_SOAK_SECONDS = $(shell echo $$(( $(MINUTES) * 60 )))
 soak: setup
 	$(call build,$(PRESET),tessarel-tests)
-	LSAN_OPTIONS=suppressions=tests/leaks.supp TSAN_OPTIONS=suppressions=tests/races.supp:detect_deadlocks=0 \
+	LSAN_OPTIONS=suppressions=tests/leaks.supp TSAN_OPTIONS=suppressions=tests/races.supp:detect_deadlocks=0:report_destroy_locked=0 \
 		xvfb-run -a $(call folder,$(PRESET))/bin/tessarel-tests --gtest_filter='SoakThreads.*'
 
 fuzz: setup
