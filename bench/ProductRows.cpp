@@ -46,7 +46,9 @@ double idlePercent()
     const auto without = percentOverASecond();
     const auto product = makeProduct (typicalChain);
     const Player player (*product);
-    settleMessages();
+
+    // What a new instance announces keeps the shared timer busy for a second; the idle state is what follows.
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (1500);
     return std::max (0.0, percentOverASecond() - without);
 }
 

@@ -14,10 +14,15 @@ struct DeferredCall::State
     bool isCancelled = false;
 };
 
+/** Looks for requests at the display's rate while they come, and rests at a slower one after a quiet second, so that an
+    instance that hears no audio and shows nothing costs next to nothing.
+*/
 class DeferredCall::Dispatcher final : private juce::Timer
 {
 public:
-    Dispatcher() { startTimerHz (60); }
+    static constexpr int busyHz = 60, restingHz = 10;
+
+    Dispatcher() { startTimerHz (busyHz); }
     ~Dispatcher() override { stopTimer(); }
 
     void add (const std::shared_ptr<State>& call)
@@ -51,13 +56,30 @@ private:
 
     void timerCallback() override
     {
-        for (const auto& call : takeRequested())
+        const auto requested = takeRequested();
+        updateRate (! requested.empty());
+
+        for (const auto& call : requested)
             if (const std::scoped_lock lock (call->callLock); ! call->isCancelled)
                 call->callback();
     }
 
+    void updateRate (bool hadRequests)
+    {
+        if (hadRequests)
+        {
+            if (std::exchange (quietTicks, 0) == busyHz)
+                startTimerHz (busyHz);
+        }
+        else if (quietTicks < busyHz && ++quietTicks == busyHz)
+        {
+            startTimerHz (restingHz);
+        }
+    }
+
     std::mutex mutex;
     std::unordered_set<std::shared_ptr<State>> calls;
+    int quietTicks = 0; // Busy ticks since the last request; busyHz of them make a quiet second.
 };
 
 DeferredCall::DeferredCall (std::function<void()> callback) : state (std::make_shared<State> (std::move (callback)))

@@ -14,7 +14,9 @@ public:
     explicit DeferredCall (std::function<void()> callback);
     ~DeferredCall();
 
-    /** Any thread. The call follows within a display frame, once for all the requests made until then. */
+    /** Any thread. The call follows within a display frame, once for all the requests made until then. After a second in
+        which no call was asked for, the timer rests, and the first request waits up to a tenth of a second.
+    */
     void request() noexcept;
 
 private:
