@@ -10,9 +10,9 @@
 
 namespace tessarel::test
 {
-/** Puts back, once each test has ended, what a test can change for the whole process: the files under the home folder, the
-    signed-in user, the service's settings, the default look's colours, and the main thread's floating-point modes, such as
-    denormals being off, which a hosted plug-in may leave behind.
+/** Puts back, once each test has ended, what a test can change for the whole process: it removes what the test added under the
+    home folder, and restores the signed-in user, the service's settings, the default look's colours, and the main thread's
+    floating-point modes, such as denormals being off, which a hosted plug-in may leave behind.
 
     ctest runs each test in a process of its own, and the tests are written for that. Many tests in one process must each find
     these as the process had them before it ran any.
