@@ -24,6 +24,33 @@ void askForStereo (juce::AudioPluginInstance& instance, bool isInstrument)
 
     instance.setBusesLayout (layout);
 }
+
+/** Holds a slot's lock, taken by trying every 100 ms, so that a thread that is asked to stop meanwhile gives up instead. */
+class PatientLock
+{
+public:
+    explicit PatientLock (juce::CriticalSection& toHold) : lock (toHold)
+    {
+        constexpr int retryMs = 100;
+
+        while (! (isHeld = lock.tryEnter()) && ! juce::Thread::currentThreadShouldExit())
+            juce::Thread::sleep (retryMs);
+    }
+
+    ~PatientLock()
+    {
+        if (isHeld)
+            lock.exit();
+    }
+
+    explicit operator bool() const noexcept { return isHeld; }
+
+private:
+    juce::CriticalSection& lock;
+    bool isHeld = false;
+
+    JUCE_DECLARE_NON_COPYABLE (PatientLock)
+};
 } // namespace
 
 PluginEffect::PluginEffect (EffectsHost& owner)
@@ -336,11 +363,15 @@ void PluginEffect::saveScene (juce::ValueTree node) const
 
 void PluginEffect::loadScene (const juce::ValueTree& node)
 {
-    if (hosted == nullptr)
+    if (hosted == nullptr || juce::Thread::currentThreadShouldExit())
         return;
 
     {
-        const juce::ScopedLock lock (slotLock);
+        const PatientLock lock (slotLock);
+
+        if (! lock)
+            return;
+
         hosted->loadState (node);
         loadSlotParams (node);
     }

@@ -80,6 +80,10 @@ public:
 
     //==============================================================================
     void saveScene (juce::ValueTree node) const;
+
+    /** Waits for the audio thread to leave the slot, trying every 100 ms. A thread that is asked to stop meanwhile gives up,
+        and the slot stays as it was.
+    */
     void loadScene (const juce::ValueTree& node);
 
     /** The learnt messages and keys, in place of the values. */

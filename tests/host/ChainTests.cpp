@@ -64,6 +64,22 @@ struct Chain : testing::Test
 };
 
 using ChainThreads = Chain;
+
+/** Restores a slot from a thread of its own, as a host's loader would. */
+struct SlotRestorer final : juce::Thread
+{
+    SlotRestorer (PluginEffect& slotToRestore, const juce::ValueTree& slotNode) : Thread ("Slot Restorer"), slot (slotToRestore), node (slotNode)
+    {
+        startThread();
+    }
+
+    ~SlotRestorer() override { stopThread (-1); }
+
+    void run() override { slot.loadScene (node); }
+
+    PluginEffect& slot;
+    const juce::ValueTree node;
+};
 } // namespace
 
 TEST_F (Chain, StartsWithFourEmptySlotsAndGrowsToTwelve)
@@ -276,6 +292,39 @@ TEST_F (Chain, AMapCarriesWhatItsSlotsHaveLearnt)
     TestProcessor other (TestProcessor::master);
     other.getEffectsHost()->loadMap (map);
     EXPECT_TRUE (other.getEffectsHost()->getLastEffect()->mixParam.isMappedToMidi());
+}
+
+TEST_F (ChainThreads, ARestoreWaitsForTheAudioThreadToLeaveTheSlotUnlessItIsStopped)
+{
+    auto& plugin = host<ForeignPlugin>();
+    juce::WaitableEvent entered, release;
+    plugin.whileProcessing = [&]
+    {
+        entered.signal();
+        release.wait();
+    };
+
+    const std::jthread audio ([&] { run (100); });
+    const juce::ScopeGuard letGo { [&] { release.signal(); } };
+    ASSERT_TRUE (entered.wait (5000));
+    const juce::ValueTree node ("effect0", { { "state", "02" } });
+
+    {
+        SlotRestorer stopped (slot, node);
+        EXPECT_FALSE (stopped.waitForThreadToExit (250)) << "it waits while the audio thread holds the slot";
+        stopped.signalThreadShouldExit();
+        const auto gaveUp = stopped.waitForThreadToExit (5000);
+        EXPECT_TRUE (gaveUp) << "once stopped, though the audio thread still holds the slot";
+
+        if (! gaveUp)
+            release.signal();
+    }
+
+    EXPECT_EQ (plugin.state.getSize(), 3u);
+    SlotRestorer patient (slot, node);
+    release.signal();
+    ASSERT_TRUE (patient.waitForThreadToExit (5000));
+    EXPECT_EQ (plugin.state, juce::MemoryBlock ("\x02", 1));
 }
 
 TEST_F (ChainThreads, SlotsComeAndGoWhileAudioRunsAndTheHostSaves)

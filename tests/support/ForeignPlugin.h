@@ -25,7 +25,7 @@ struct ForeignPlugin final : juce::AudioPluginInstance
     };
 
     // clang-format off
-    void processBlock (juce::AudioSampleBuffer& block, juce::MidiBuffer&) override { block.applyGain (0, 0, block.getNumSamples(), 0.5f); }
+    void processBlock (juce::AudioSampleBuffer& block, juce::MidiBuffer&) override { whileProcessing(); block.applyGain (0, 0, block.getNumSamples(), 0.5f); }
     void getStateInformation (juce::MemoryBlock& data) override                  { data = state; }
     void setStateInformation (const void* data, int size) override               { state.replaceAll (data, (size_t) size); }
     void fillInPluginDescription (juce::PluginDescription& about) const override { about.name = getName(); about.uniqueId = 77; }
@@ -44,6 +44,7 @@ struct ForeignPlugin final : juce::AudioPluginInstance
     void changeProgramName (int, const juce::String&) override                   {}
     // clang-format on
 
+    std::function<void()> whileProcessing = [] {};
     juce::MemoryBlock state { "\x01\xab\xff", 3 };
     juce::StringArray programs { "" };
     int program = 0;
