@@ -10,6 +10,7 @@ const juce::Identifier modeKey ("compressorMode"), midCompByKey ("midCompBy"), s
     useMidSideKey ("useMidSideMode"), detectorParamsType ("sidechainEQ");
 
 constexpr double detectorWindowSeconds = 0.001;
+constexpr double lookaheadRingSeconds = 0.5;
 constexpr int samplesPerCurvePoint = 20;
 
 /** The signal's arrow, and with the sidechain a second one joining it. */
@@ -42,7 +43,7 @@ CompressorProcessor::CompressorProcessor()
     addParam ({ .name = "Attack", .range = { 0.01f, 400 }, .units = "ms", .skew = 0.1, .initial = 1, .reset = 5 });
     addParam ({ .name = "Release", .range = { 0.1f, 5000 }, .units = "ms", .midPoint = 500, .initial = 50, .reset = 100 });
     addParam ({ .name = "Knee", .initial = 0.5, .reset = 0.5 });
-    addParam ({ .name = "Lookahead", .range = { 0, maxLookaheadMs }, .units = "ms" }).addChangeListener (this);
+    addParam ({ .name = "Lookahead", .range = { 0, maxLookaheadMs }, .units = "ms" });
     addParam ({ .name = "PostGain", .displayName = "Post", .range = { -80, 24 }, .units = "dB", .midPoint = 0, .initial = 0, .reset = 0 });
     addParam ({ .name = "AutoMakeup", .displayName = "Auto", .button = toggle, .colour = Colours::purple });
     addParam ({ .name = "Sidechain", .button = toggle, .icon = makeSidechainIcon (false), .onIcon = makeSidechainIcon (true) });
@@ -57,6 +58,7 @@ CompressorProcessor::CompressorProcessor()
 
     param (sidechain).hasAlternativeOff = true;
     sidechainEQ.loadDefaultPreset = false;
+    addChangeListener (this);
     initParams();
 }
 
@@ -71,20 +73,36 @@ int CompressorProcessor::getLookaheadSamples() const noexcept
     return int (std::clamp (value (lookahead), 0.0f, maxLookaheadMs) * getProcessingRate() / 1000);
 }
 
+void CompressorProcessor::parameterValueChanged (int, float)
+{
+    // Before the first prepare there is no rate to turn the lookahead into samples.
+    if (sharedData->sampleRate > 0)
+        announceChange();
+}
+
 void CompressorProcessor::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
     InternalPlugin::changeListenerCallback (source);
 
-    if (source == &param (lookahead))
+    // Any parameter may be the one that a link or a modulator moved the lookahead through; this reaches the host from the
+    // message thread, never from the audio thread that automated it.
+    if (source == this)
         setLatencySamples (getLookaheadSamples());
 }
 
 //==============================================================================
 void CompressorProcessor::prepareToPlay_internal (double sampleRate, int blockSize)
 {
-    lookaheadBuffer.setSize (2, blockSize + int (maxLookaheadMs * sampleRate / 1000));
-    lookaheadBuffer.clear();
-    lookaheadWritePos = 0;
+    // At the same rate the ring keeps what it holds, so that a host that prepares again loses none of the audio in flight.
+    // It holds at least a block past the longest lookahead, for a host that prepares for more than half a second.
+    const auto ringSamples = std::max (int (lookaheadRingSeconds * sampleRate), blockSize + int (maxLookaheadMs * sampleRate / 1000));
+
+    if (lookaheadBuffer.getNumSamples() != ringSamples)
+    {
+        lookaheadBuffer.setSize (2, ringSamples);
+        lookaheadBuffer.clear();
+        lookaheadWritePos %= ringSamples;
+    }
 
     detectorBuffer.setSize (2, blockSize);
     gainArrays.setSize (2, blockSize);

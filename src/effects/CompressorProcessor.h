@@ -60,7 +60,8 @@ public:
     void saveScene (juce::ValueTree) override;
     void loadScene (juce::ValueTree) override;
 
-    void parameterValueChanged (int, float) override { announceChange(); }
+    /** Announces the change, and with it reports the latency again. */
+    void parameterValueChanged (int, float) override;
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
 
     /** A view of the static curve and the live levels, which sets the threshold and the ratio. Message thread. */

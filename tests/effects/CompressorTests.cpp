@@ -1,5 +1,6 @@
 #include "effects/Dynamics.h"
 #include "effects/MBandCompressorProcessor.h"
+#include "tests/support/ChangeCounter.h"
 #include "tests/support/Scenes.h"
 #include "tests/support/ToneResponse.h"
 #include "tests/support/Waiting.h"
@@ -106,6 +107,55 @@ TEST_F (Compressor, DelaysByItsLookaheadAndReportsIt)
 
     for (int i = 480; i < 5000; ++i)
         ASSERT_FLOAT_EQ (output.getSample (1, i), input.getSample (1, i - 480)) << i;
+}
+
+TEST_F (Compressor, ReportsItsLatencyAgainAtAnyChangeWithOneMessage)
+{
+    set (lookahead, 10);
+    ASSERT_TRUE (waitUntil ([&] { return compressor.getLatencySamples() == 480; }));
+    deliverMessages();
+
+    // Whatever else set it meanwhile, the next change of any parameter puts it right.
+    compressor.setLatencySamples (0);
+    const ChangeCounter changes (compressor);
+    set (threshold, -20);
+
+    EXPECT_TRUE (waitUntil ([&] { return compressor.getLatencySamples() == 480; }));
+    deliverMessages();
+    EXPECT_EQ (changes.count, 1);
+}
+
+TEST_F (Compressor, HoldsWhatItsLookaheadHoldsWhileSwitchedOffAndThroughAPrepareAtTheSameRate)
+{
+    set (lookahead, 10);
+    const auto input = noise (3000, 0.01f);
+    player.render (input);
+
+    set (enabled, 0);
+    const auto passed = noise (1000, 0.02f);
+    EXPECT_EQ (largestDifference (player.render (passed), passed), 0);
+
+    set (enabled, 1);
+    compressor.prepareToPlay (48000, 512);
+    const auto output = player.render (constant (0, 1000));
+
+    for (int i = 0; i < 480; ++i)
+        ASSERT_FLOAT_EQ (output.getSample (0, i), input.getSample (0, 2520 + i)) << i;
+}
+
+TEST (CompressorFade, FadesInOverAFifthOfASecondOnceAfterItIsMade)
+{
+    CompressorProcessor compressor;
+    Player player (compressor);
+
+    // Far below the threshold, so that only the output's fade shapes it.
+    const auto output = player.render (constant (0.01f, 12000));
+    EXPECT_EQ (output.getSample (0, 0), 0);
+    EXPECT_NEAR (output.getSample (0, 4800), 0.005f, 1e-5);
+    EXPECT_FLOAT_EQ (lastSample (output), 0.01f);
+
+    compressor.prepareToPlay (48000, 512);
+    EXPECT_FLOAT_EQ (player.render (constant (0.01f, 512)).getSample (0, 0), 0.01f);
 }
 
 TEST_F (Compressor, LinksItsChannelsOrListensToTheSidechain)
