@@ -40,25 +40,32 @@ inline void mixInto (juce::AudioBuffer<float>& block, float dryGain, const juce:
 class StereoScopeSource
 {
 public:
-    /** Every tenth sample of each side. */
+    /** Every tenth sample of each side, counted on across blocks. */
     const LockFreeQueue::Ptr scopeQueueLeft { new LockFreeQueue() }, scopeQueueRight { new LockFreeQueue() };
 
 protected:
+    /** Audio thread. From the phase that the blocks before left, whole tens only: a block of 25 from phase 0 gives samples 0 and 10,
+        and leaves phase 5. What is left over of a block is not shown, which a display does not miss.
+    */
     void feedStereoScope (const juce::AudioBuffer<float>& block)
     {
-        const auto right = std::min (block.getNumChannels() - 1, 1);
+        const auto right = std::min (block.getNumChannels() - 1, 1), numSamples = block.getNumSamples();
+        const auto numPoints = numSamples >= scopePhase ? (numSamples - scopePhase) / samplesPerPoint : 0;
 
-        for (; scopeCounter < block.getNumSamples(); scopeCounter += samplesPerPoint)
+        for (int point = 0; point < numPoints; ++point)
         {
-            scopeQueueLeft->write (block.getSample (0, scopeCounter));
-            scopeQueueRight->write (block.getSample (right, scopeCounter));
+            const auto sample = scopePhase + point * samplesPerPoint;
+            scopeQueueLeft->write (block.getSample (0, sample));
+            scopeQueueRight->write (block.getSample (right, sample));
         }
 
-        scopeCounter -= block.getNumSamples();
+        scopePhase = (scopePhase + numSamples) % samplesPerPoint;
     }
 
 private:
     static constexpr int samplesPerPoint = 10;
-    int scopeCounter = 0;
+
+    /** 0..9 */
+    int scopePhase = 0;
 };
 } // namespace tessarel

@@ -55,13 +55,42 @@ TEST (BitCrusher, TruncatesHoldsAndNarrows)
     EXPECT_NEAR (lastSample (mono), (lastSample (input, 0) + lastSample (input, 1)) / 2, 1e-4);
 }
 
+TEST (BitCrusher, ShowsTheWholeTensOfEachBlockOnItsGoniometer)
+{
+    using enum BitCrusherProcessor::Param;
+
+    BitCrusherProcessor crusher;
+    crusher.enabledParam.setParamValue (1);
+
+    for (const auto& [index, value] : { std::pair (int (BitCrusherProcessor::noise), -100.0f), { spread, 100 } })
+        crusher.param (index).setParamValue (value);
+
+    // Sample i reads i / 64, which 16 bits keep exactly. Blocks of 25 from phase 0 show 0 and 10, then 25 + 5 and 25 + 15.
+    Player (crusher).render (generate (50, [] (int i) { return i / 64.0; }), 25);
+
+    for (const auto& queue : { crusher.scopeQueueLeft, crusher.scopeQueueRight })
+    {
+        std::array<float, 8> shown {};
+        ASSERT_EQ (queue->readFrom (shown.data(), int (shown.size())), 4);
+        EXPECT_EQ (std::vector (shown.begin(), shown.begin() + 4), (std::vector { 0.0f, 10 / 64.0f, 30 / 64.0f, 40 / 64.0f }));
+    }
+}
+
 TEST (BitCrusher, WidensAMonoSignalAsItIsMade)
 {
-    auto output = tail (renderWith<BitCrusherProcessor> ({}, sine (1000, 0.25f, 9600)), 4800);
-    output.addFrom (0, 0, output, 1, 0, 4800, -1);
+    // A new crusher's spread of 150 % runs its widener at "Mix" and "Width" 0.5. The widener's left side is the mono signal
+    // resynthesised: 1.5 times as loud, a 512-sample frame less a 128-sample hop late. Half of that joins half of the dry.
+    constexpr int lagSamples = 512 - 128;
+    const auto input = sine (1000, 0.25f, 9600);
+    const auto output = renderWith<BitCrusherProcessor> ({ { BitCrusherProcessor::noise, -100 } }, input);
+    const auto expectedLeft = [&] (int i) { return 0.5f * input.getSample (0, i) + 0.75f * input.getSample (0, i - lagSamples); };
 
-    EXPECT_GT (rmsOf (output, 1), 0.01);
-    EXPECT_GT (rmsOf (output, 0), 0.001) << "left minus right";
+    for (int i = 4800; i < 9600; i += 97)
+        ASSERT_NEAR (output.getSample (0, i), expectedLeft (i), 1e-3) << i;
+
+    auto sides = tail (output, 4800);
+    sides.addFrom (0, 0, sides, 1, 0, 4800, -1);
+    EXPECT_GT (rmsOf (sides, 0), 0.02) << "left minus right";
 }
 
 TEST (BitCrusher, ItsNoiseCanFollowTheSignal)
