@@ -1,0 +1,437 @@
+#include "editors/CompHistGraph.h"
+#include "editors/CompressorUI.h"
+#include "editors/EnvFollowerUI.h"
+#include "editors/MultiBandEQ_UI.h"
+#include "editors/OscScope.h"
+#include "editors/ParaFreqGraph.h"
+#include "editors/TransferCurve.h"
+#include "effects/CompressorProcessor.h"
+#include "effects/EnvFollowerProcessor.h"
+#include "effects/MultiBandEQProcessor.h"
+#include "effects/OverdriveProcessor.h"
+#include "effects/ZestoraProcessor.h"
+#include "tests/support/Input.h"
+#include "tests/support/PaintedText.h"
+#include "tools/rig/Source.h"
+#include "ui/FW_Button.h"
+
+#include <gtest/gtest.h>
+
+/*  Where the editors put their parts, and what they write there, at the sizes that their designs give figures for.
+
+    A row opens a view, gives it a size, perhaps presses something, and then names children by where they are found, with the
+    bounds they must have in the view's coordinates, and texts that must be painted inside an area of the view.
+*/
+
+namespace tessarel::test
+{
+namespace
+{
+/** What a row opens: the view, and whatever must outlive it. */
+struct OpenedView
+{
+    std::shared_ptr<void> owner;
+    std::unique_ptr<juce::Component> view;
+};
+
+using Opener = std::function<OpenedView()>;
+using Locator = std::function<juce::Component*(juce::Component& view)>;
+
+struct Placed
+{
+    std::string what;
+    Locator find;
+    juce::Rectangle<int> bounds;
+};
+
+/** A text painted inside `area`: its box lies within the area along the line of the text, and its centre lies inside. */
+struct Written
+{
+    juce::String text;
+    juce::Rectangle<float> area;
+};
+
+struct EditorLayout
+{
+    std::string name;
+    Opener open;
+    int width, height;
+    std::function<void (juce::Component&)> setUp; ///< What is pressed before looking, if anything.
+    std::vector<Placed> placed;
+    std::vector<Written> written = {};
+};
+
+//==============================================================================
+Opener effectView (INTERNAL_PLUGIN_TYPE type)
+{
+    return [type]
+    {
+        std::shared_ptr<InternalPlugin> effect = makeEffect (type);
+        return OpenedView { effect, std::unique_ptr<juce::Component> (effect->createNativeUI()) };
+    };
+}
+
+Locator knob (int paramIndex)
+{
+    return [paramIndex] (juce::Component& view) -> juce::Component*
+    {
+        auto* effectView = dynamic_cast<EffectView*> (&view);
+        return effectView != nullptr && paramIndex < effectView->getNumSliders() ? &effectView->slider (paramIndex) : nullptr;
+    };
+}
+
+template <typename Type>
+Locator first()
+{
+    return [] (juce::Component& view) { return findChild<Type> (view); };
+}
+
+template <typename View, typename Member>
+Locator member (Member View::*field)
+{
+    return [field] (juce::Component& view) -> juce::Component*
+    {
+        auto* typed = dynamic_cast<View*> (&view);
+        return typed != nullptr ? &(typed->*field) : nullptr;
+    };
+}
+
+/** The switch that a view made for a parameter of its effect. */
+Locator switchFor (const juce::String& paramName)
+{
+    return [paramName] (juce::Component& view) -> juce::Component*
+    {
+        std::function<juce::Component*(juce::Component&)> search = [&] (juce::Component& parent) -> juce::Component*
+        {
+            for (auto* child : parent.getChildren())
+            {
+                if (auto* button = dynamic_cast<FW_Button*> (child);
+                    button != nullptr && button->getMidiParam() != nullptr && button->getMidiParam()->getName() == paramName)
+                    return button;
+
+                if (auto* found = search (*child))
+                    return found;
+            }
+
+            return nullptr;
+        };
+
+        return search (view);
+    };
+}
+
+/** The box of a text drawn rotated by a quarter turn against the clock about `pivot`, on screen. */
+juce::Rectangle<float> turnedUpwards (juce::Rectangle<float> box, juce::Point<float> pivot)
+{
+    return box.transformedBy (juce::AffineTransform::rotation (-juce::MathConstants<float>::halfPi, pivot.x, pivot.y));
+}
+
+bool liesIn (juce::Rectangle<float> text, juce::Rectangle<float> area)
+{
+    const auto slack = area.expanded (1);
+    const auto alongWidth = text.getWidth() >= text.getHeight();
+    const auto inside = alongWidth ? slack.getX() <= text.getX() && text.getRight() <= slack.getRight()
+                                   : slack.getY() <= text.getY() && text.getBottom() <= slack.getBottom();
+    return inside && slack.contains (text.getCentre());
+}
+
+std::string describe (const std::vector<PaintedText>& texts)
+{
+    std::string all;
+
+    for (const auto& painted : texts)
+        all += "\n  \"" + painted.text.toStdString() + "\" in " + painted.area.toString().toStdString();
+
+    return all;
+}
+
+//==============================================================================
+// The compressor at its design size, 715 x 520: u = W / 12 = 59.58.
+void pressView (juce::Component& view, juce::DrawableButton CompressorUI::*button)
+{
+    auto& compressor = dynamic_cast<CompressorUI&> (view);
+    (compressor.*button).setToggleState (true, juce::sendNotificationSync);
+}
+
+std::vector<Placed> compressorMeters()
+{
+    const auto meter = [] (int which)
+    {
+        return [which] (juce::Component& view) -> juce::Component*
+        {
+            int found = 0;
+
+            for (auto* child : view.getChildren())
+                if (dynamic_cast<AudioLevelIndicator*> (child) != nullptr && found++ == which)
+                    return child;
+
+            return nullptr;
+        };
+    };
+
+    return {
+        { "In meter", meter (0), { 9, 4, 39, 260 } },
+        { "Out meter", meter (1), { 665, 4, 39, 260 } },
+        { "Mix", knob (CompressorProcessor::mix), { 665, 287, 39, 50 } },
+        { "response button", member (&CompressorUI::responseButton), { 29, 476, 24, 20 } },
+        { "input button", member (&CompressorUI::inputButton), { 29, 496, 24, 20 } },
+    };
+}
+
+std::vector<Placed> with (std::vector<Placed> some, const std::vector<Placed>& more)
+{
+    some.insert (some.end(), more.begin(), more.end());
+    return some;
+}
+
+const Written viewsHeader { "VIEWS", { 59.58f / 3, 476 - 20, 2 * 59.58f / 3, 15 } };
+
+// The view title runs up the left edge, in the box (14, H - 19, 68, 15) turned about (11.5, H - 11.5).
+juce::Rectangle<float> viewTitleArea()
+{
+    return turnedUpwards ({ 14, 520 - 19, 68, 15 }, { 11.5f, 520 - 11.5f });
+}
+
+// The response graph is 436 high, so its divider lies at 0.33 x 436 = 143.88, its 0 dB line 10 lower at 153.88 and its -60 dB line
+// at 432. The transfer curve spans those; its bottom is 153 + 278 = 431. v = (595 + 436) / 15 = 68.
+std::vector<EditorLayout> compressorRows()
+{
+    using C = CompressorProcessor;
+
+    return {
+        { "CompressorHistory",
+          effectView (40),
+          715,
+          520,
+          {},
+          with (compressorMeters(),
+                {
+                    { "history graph", first<CompHistGraph>(), { 59, 0, 595, 520 } },
+                    // v = (595 + 520) / 12 = 92, W / 2 = 357.
+                    { "Threshold", knob (C::threshold), { 173, 424, 92, 92 } },
+                    { "Ratio", knob (C::ratio), { 265, 424, 92, 92 } },
+                    { "Attack", knob (C::attack), { 357, 424, 92, 82 } },
+                    { "Release", knob (C::release), { 430, 424, 92, 82 } },
+                }),
+          { viewsHeader } },
+
+        { "CompressorResponse",
+          effectView (40),
+          715,
+          520,
+          [] (juce::Component& v) { pressView (v, &CompressorUI::responseButton); },
+          with (compressorMeters(),
+                {
+                    { "history graph", first<CompHistGraph>(), { 59, 0, 595, 436 } },
+                    { "transfer curve", first<TransferCurve>(), { 79, 153, 392, 278 } },
+                    { "Lookahead", knob (C::lookahead), { 75, 447, 68, 58 } },
+                    { "Knee", knob (C::knee), { 129, 447, 68, 58 } },
+                    { "Threshold", knob (C::threshold), { 205, 439, 68, 68 } },
+                    { "Ratio", knob (C::ratio), { 266, 439, 68, 68 } },
+                    { "Attack", knob (C::attack), { 342, 447, 68, 58 } },
+                    { "Release", knob (C::release), { 393, 447, 68, 58 } },
+                    { "Compress", member (&CompressorUI::compressButton), { 536, 451, 55, 15 } },
+                    { "Expand", member (&CompressorUI::expandButton), { 591, 451, 55, 15 } },
+                    { "Down", member (&CompressorUI::downButton), { 536, 466, 55, 15 } },
+                    { "Up", member (&CompressorUI::upButton), { 591, 466, 55, 15 } },
+                    { "Peak", member (&CompressorUI::peakButton), { 536, 497, 55, 15 } },
+                    { "Rms", member (&CompressorUI::rmsButton), { 591, 497, 55, 15 } },
+                }),
+          {
+              viewsHeader,
+              { "Response", viewTitleArea() },
+              { "MODE", { 536, 439, 110, 12 } },
+              { "DETECTOR", { 536, 485, 110, 12 } },
+          } },
+
+        // t = 2H/3 + 18 = 364; c = u + 4 = 63.58 and cw = 2u - 8 = 111.17.
+        { "CompressorInput",
+          effectView (40),
+          715,
+          520,
+          [] (juce::Component& v) { pressView (v, &CompressorUI::inputButton); },
+          with (compressorMeters(),
+                {
+                    { "history graph", first<CompHistGraph>(), { 59, 0, 595, 346 } },
+                    { "detector EQ graph", first<ParaFreqGraph>(), { 182, 364, 468, 141 } },
+                    { "detector EQ bands", first<FilterBandControls>(), { 182, 501, 472, 15 } },
+                    { "trigger", member (&CompressorUI::triggerCombo), { 63, 364, 111, 15 } },
+                    { "audition", member (&CompressorUI::auditionButton), { 63, 379, 111, 15 } },
+                    { "stereo mode", member (&CompressorUI::stereoModeButton), { 63, 417, 111, 15 } },
+                    { "Stereo Link", knob (C::stereoLink), { 63, 432, 111, 15 } },
+                }),
+          {
+              viewsHeader,
+              { "Input", viewTitleArea() },
+              { "TRIGGER", { 63, 352, 111, 12 } },
+              { "INPUT FILTER", { 182, 352, 468, 12 } },
+              { "STEREO", { 63, 405, 111, 12 } },
+              { juce::String::fromUTF8 ("Left \xe2\x80\xa2 Right"), { 63, 417, 111, 15 } },
+          } },
+
+        { "CompressorInputMidSide",
+          effectView (40),
+          715,
+          520,
+          [] (juce::Component& v)
+          {
+              pressView (v, &CompressorUI::inputButton);
+              dynamic_cast<CompressorUI&> (v).stereoModeButton.triggerClick();
+              juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+          },
+          {
+              { "mid to mid", member (&CompressorUI::midToMidButton), { 100, 432, 37, 15 } },
+              { "mid to side", member (&CompressorUI::midToSideButton), { 137, 432, 37, 15 } },
+              { "side to mid", member (&CompressorUI::sideToMidButton), { 100, 447, 37, 15 } },
+              { "side to side", member (&CompressorUI::sideToSideButton), { 137, 447, 37, 15 } },
+          },
+          {
+              { juce::String::fromUTF8 ("Mid \xe2\x80\xa2 Side"), { 63, 417, 111, 15 } },
+              { "M -> ", { 63, 432, 37, 15 } },
+              { "S  -> ", { 63, 447, 37, 15 } },
+          } },
+    };
+}
+
+std::vector<EditorLayout> toneRows()
+{
+    using D = OverdriveProcessor;
+    using M = MultiBandEQProcessor;
+    using Z = ZestoraProcessor;
+
+    const auto envelopeKnobs = [] (int width)
+    {
+        std::vector<Placed> knobs;
+        const char* names[] { "Mode", "Threshold", "Attack", "Decay", "Sustain", "Release", "Attack Slope", "Release Slope" };
+
+        for (int i = 0; i < 8; ++i)
+            knobs.push_back ({ names[i], knob (i), { i * width, 150, width, 150 } });
+
+        return knobs;
+    };
+
+    return {
+        { "EnvelopeFollower",
+          effectView (1),
+          800,
+          300,
+          {},
+          with ({ { "graph", first<EnvGraph>(), { 0, 0, 800, 150 } } }, envelopeKnobs (100)),
+          // The knobs are captioned with their parameters' short names.
+          { { "Threshold", { 100, 150, 100, 150 } }, { "R Slope", { 700, 150, 100, 150 } } } },
+        // One pixel more each way: the knobs stay 100 wide, and the last column and the last row stay empty.
+        { "EnvelopeFollowerOddSize",
+          effectView (1),
+          801,
+          301,
+          {},
+          with ({ { "graph", first<EnvGraph>(), { 0, 0, 801, 150 } } }, envelopeKnobs (100)) },
+
+        // q = 450 / 4 = 112, top = 0.55 x 250 = 137.5.
+        { "MultiBandEQ",
+          effectView (5),
+          450,
+          250,
+          {},
+          {
+              { "Low", knob (M::low), { 0, 137, 112, 112 } },
+              { "Mid", knob (M::mid), { 112, 137, 112, 112 } },
+              { "Mid Hi", knob (M::midHi), { 224, 137, 112, 112 } },
+              { "Hi", knob (M::hi), { 336, 137, 112, 112 } },
+          } },
+
+        // L = 24, scope 0.4w = 280 wide and 0.7h - 12 = 142 high; c = 280 / 5.2 = 53.85; X = 448 + 24 = 472.
+        { "Overdrive",
+          effectView (18),
+          700,
+          220,
+          {},
+          {
+              { "Drive", knob (D::preGain), { 0, 0, 20, 220 } },
+              { "scope", first<OscScope>(), { 24, 12, 280, 142 } },
+              { "Fatten", knob (D::fatten), { 24, 158, 53, 62 } },
+              { "Dist B", knob (D::distB), { 88, 158, 53, 62 } },
+              { "Dist C", knob (D::distC), { 142, 158, 53, 62 } },
+              { "Dist D", knob (D::distD), { 196, 158, 53, 62 } },
+              { "Dist E", knob (D::distE), { 250, 158, 53, 62 } },
+              { "EQ", first<MultiBandEQ_UI>(), { 308, 12, 140, 203 } },
+              { "transfer curve", first<TransferCurve>(), { 472, 12, 188, 188 } },
+              { "Threshold", knob (D::threshold), { 455, 12, 15, 188 } },
+              { "Ratio", knob (D::ratio), { 472, 200, 188, 15 } },
+              { "Post Gain", knob (D::postGain), { 665, 12, 15, 188 } },
+              { "Mix", knob (D::mix), { 682, 12, 15, 188 } },
+          },
+          { { "DISTORTION", { 24, 2, 280, 10 } },
+            { "EQUALIZER", { 308, 2, 140, 10 } },
+            { "COMPRESSOR", { 472, 2, 188, 10 } },
+            { "Drive", { 0, 0, 20, 220 } } } },
+
+        // X = 612 + 4 = 616, T = 48 + 4 = 52, e = (280 - 52 - 8) / 2 = 110.
+        { "Zestora",
+          effectView (41),
+          670,
+          280,
+          {},
+          {
+              { "EQ", first<EffectView>(), { 0, 4, 612, 276 } },
+              { "limit switch", switchFor ("Use Limiter"), { 616, 4, 50, 22 } },
+              { "filter switch", switchFor ("Filter Mix"), { 616, 26, 50, 22 } },
+              { "Q", knob (Z::q), { 616, 52, 50, 110 } },
+              { "Mix", knob (Z::mix), { 616, 166, 50, 110 } },
+          } },
+    };
+}
+
+void PrintTo (const EditorLayout& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+std::vector<EditorLayout> everyLayout()
+{
+    auto rows = compressorRows();
+
+    for (auto& row : toneRows())
+        rows.push_back (std::move (row));
+
+    return rows;
+}
+} // namespace
+
+//==============================================================================
+class EditorLayoutTable : public testing::TestWithParam<EditorLayout>
+{};
+
+TEST_P (EditorLayoutTable, PlacesAndWritesWhatTheDesignGives)
+{
+    const auto& row = GetParam();
+    const auto opened = row.open();
+    ASSERT_NE (opened.view, nullptr);
+    auto& view = *opened.view;
+    const TestWindow window (view);
+
+    view.setSize (row.width, row.height);
+
+    if (row.setUp)
+        row.setUp (view);
+
+    for (const auto& placed : row.placed)
+    {
+        auto* found = placed.find (view);
+        ASSERT_NE (found, nullptr) << placed.what;
+        EXPECT_TRUE (found->isVisible()) << placed.what;
+        EXPECT_EQ (view.getLocalArea (found->getParentComponent(), found->getBounds()), placed.bounds) << placed.what;
+    }
+
+    const auto texts = paintTexts (view);
+
+    for (const auto& written : row.written)
+        EXPECT_TRUE (std::any_of (texts.begin(), texts.end(),
+                                  [&] (const PaintedText& painted)
+                                  { return painted.text == written.text && liesIn (painted.area, written.area); }))
+            << "\"" << written.text << "\" in " << written.area.toString() << "; painted:" << describe (texts);
+}
+
+INSTANTIATE_TEST_SUITE_P (, EditorLayoutTable, testing::ValuesIn (everyLayout()),
+                          [] (const testing::TestParamInfo<EditorLayout>& info) { return info.param.name; });
+} // namespace tessarel::test

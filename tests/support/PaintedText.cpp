@@ -1,0 +1,78 @@
+#include "tests/support/PaintedText.h"
+
+namespace tessarel::test
+{
+namespace
+{
+/** Glyph numbers mean nothing outside their font, so the font is asked how it spells each character that views use. */
+struct Spelling
+{
+    explicit Spelling (const juce::Font& font)
+    {
+        const auto typeface = font.getTypefacePtr();
+        const juce::String others = juce::CharPointer_UTF8 ("\xe2\x80\xa2\xe2\x80\xa6\xe2\x86\x92\xe2\x80\x93\xe2\x88\x92\xc2\xb0");
+        const auto spell = [&] (juce::juce_wchar c)
+        {
+            if (const auto glyph = typeface->getNominalGlyphForCodepoint (c))
+                characters.emplace (int (*glyph),
+                                    std::pair (c, juce::GlyphArrangement::getStringWidth (font, juce::String::charToString (c))));
+        };
+
+        for (juce::juce_wchar c = 32; c < 127; ++c)
+            spell (c);
+
+        for (const auto c : others)
+            spell (c);
+    }
+
+    std::map<int, std::pair<juce::juce_wchar, float>> characters;
+};
+
+class TextRecorder final : public juce::LowLevelGraphicsSoftwareRenderer
+{
+public:
+    TextRecorder (const juce::Image& image, std::vector<PaintedText>& into) : LowLevelGraphicsSoftwareRenderer (image), texts (into) {}
+
+    void drawGlyphs (juce::Span<const uint16_t> glyphs, juce::Span<const juce::Point<float>> positions,
+                     const juce::AffineTransform& transform) override
+    {
+        const auto& font = getFont();
+        const Spelling spelling (font);
+        const auto toPainted = stack->transform.getTransformWith (transform);
+        PaintedText painted;
+
+        for (size_t i = 0; i < glyphs.size(); ++i)
+        {
+            const auto found = spelling.characters.find (glyphs[i]);
+            const auto [character, width] = found != spelling.characters.end() ? found->second : std::pair (juce::juce_wchar ('?'), 0.0f);
+            painted.text += juce::String::charToString (character);
+
+            const auto box = juce::Rectangle (positions[i].x, positions[i].y - font.getAscent(), width, font.getHeight());
+            const auto corners = juce::Rectangle<float>::findAreaContainingPoints (
+                std::array { box.getTopLeft().transformedBy (toPainted), box.getTopRight().transformedBy (toPainted),
+                             box.getBottomLeft().transformedBy (toPainted), box.getBottomRight().transformedBy (toPainted) }
+                    .data(),
+                4);
+            painted.area = i == 0 ? corners : painted.area.getUnion (corners);
+        }
+
+        texts.push_back (painted);
+        LowLevelGraphicsSoftwareRenderer::drawGlyphs (glyphs, positions, transform);
+    }
+
+private:
+    std::vector<PaintedText>& texts;
+};
+} // namespace
+
+std::vector<PaintedText> paintTexts (juce::Component& component)
+{
+    std::vector<PaintedText> texts;
+    const juce::Image image (juce::Image::ARGB, std::max (1, component.getWidth()), std::max (1, component.getHeight()), true,
+                             juce::SoftwareImageType());
+    TextRecorder recorder (image, texts);
+    juce::Graphics g (recorder);
+    component.paintEntireComponent (g, true);
+    return texts;
+}
+} // namespace tessarel::test

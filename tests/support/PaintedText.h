@@ -1,0 +1,18 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace tessarel::test
+{
+/** A run of text as one paint call drew it: its characters, and the box of its glyphs in the painted component's coordinates. */
+struct PaintedText
+{
+    juce::String text;
+    juce::Rectangle<float> area;
+};
+
+/** Paints a component and its children, and returns every text drawn, in the order drawn. Children that paint through an image
+    effect or a cached image are drawn, but their texts are not seen.
+*/
+std::vector<PaintedText> paintTexts (juce::Component&);
+} // namespace tessarel::test
