@@ -36,7 +36,9 @@ void FilterControls::relabel (const std::function<bool (int)>& wasRangeChosen) c
     {
         auto& param = *params[size_t (i)];
         const auto meta = filter.getParamMeta (i);
-        const auto range = i == 0 ? AudioSpectrumMel : getDescribedRange (meta); // The cutoff follows the graphs' axis.
+        // The cutoff keeps the mel axis's own mapping, whatever skew its description names: a pointer on a graph, and the pad,
+        // give it a position on that axis.
+        const auto range = i == 0 ? AudioSpectrumMel : getDescribedRange (meta);
         const auto isNew = param.getDisplayName() != meta.name || ! hasTravel (param, range);
         const auto keepsRange = wasRangeChosen ? wasRangeChosen (i) : ! isNew;
         const auto currentRange = keepsRange ? param.getCurrentRange().getIntersectionWith (range.getRange()) : range.getRange();

@@ -193,6 +193,25 @@ TEST (FilterGraph, ShowsWhatIsLoadedAndLeavesWhatItCannotShow)
     }
 }
 
+TEST (FilterGraph, PutsTheCutoffUnderThePointerForEveryModel)
+{
+    FlowFilterProcessor filter;
+    const Shown shown (filter);
+    auto& graph = shown.find<FilterGraph>();
+    Mouse mouse (graph);
+
+    for (const auto model : { FilterTopologyType::linearSVF, FilterTopologyType::combResonator, FilterTopologyType::biquad })
+    {
+        filter.setTopology (model);
+
+        for (const auto x : { graph.getWidth() / 5, graph.getWidth() / 2, graph.getWidth() * 4 / 5 })
+        {
+            mouse.click ({ x, graph.getHeight() / 2 });
+            EXPECT_NEAR (graph.getXforF (filter.value (FlowFilterProcessor::freq)), x, 1.0) << int (model);
+        }
+    }
+}
+
 TEST (FilterGraph, TheScaleSettlesATenthAboveThePeak)
 {
     FlowFilterProcessor filter;
