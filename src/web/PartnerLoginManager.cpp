@@ -16,13 +16,11 @@ constexpr size_t maxRequestBytes = 4095;
 constexpr juce::uint32 requestTimeoutMs = 2000;
 constexpr int pollMs = 50;
 
-std::string makePage (const std::string& outcome)
-{
-    return "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n\r\n"
-           "<style> body {background-color: #223; color:#ccb; font-family:Inter;} </style><html><body><center><br/><br/>"
-           "<h1 style='color:#ff9;'>"
-           + outcome + "</h1><p>You can close this window and return to the application.</p></center></body></html>";
-}
+// The browser is told this before the service has seen the code.
+constexpr std::string_view replyPage =
+    "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n\r\n"
+    "<style> body {background-color: #223; color:#ccb; font-family:Inter;} </style><html><body><center><br/><br/>"
+    "<h1 style='color:#ff9;'>Login Successful!</h1><p>You can close this window and return to the application.</p></center></body></html>";
 
 /** 128 bits that nobody can guess; empty if the system has none to give. */
 juce::String makeState()
@@ -106,18 +104,17 @@ void PartnerLoginManager::run()
             continue;
 
         const std::unique_ptr<juce::StreamingSocket> connection (listener->waitForNextConnection());
-        const auto received = connection != nullptr ? findCode (readRequestLine (*connection)) : std::nullopt;
+        const auto received = connection != nullptr ? findCode (readRequestLine (*connection)) : juce::String();
 
-        if (! received)
+        if (received.isEmpty())
             continue;
 
         {
             const juce::ScopedLock lock (codeLock);
-            code = *received;
+            code = received;
         }
 
-        const auto page = makePage (received->isEmpty() ? "Login Failed" : "Login Successful!");
-        connection->write (page.data(), (int) page.size());
+        connection->write (replyPage.data(), (int) replyPage.size());
         discardRestOfRequest (*connection);
         sendChangeMessage();
         return;
@@ -149,12 +146,12 @@ juce::String PartnerLoginManager::readRequestLine (juce::StreamingSocket& connec
     return {};
 }
 
-std::optional<juce::String> PartnerLoginManager::findCode (const juce::String& requestLine) const
+juce::String PartnerLoginManager::findCode (const juce::String& requestLine) const
 {
     const juce::URL target (juce::StringArray::fromTokens (requestLine, " ", {})[1]);
     const auto received = parameterOf (target, "code");
-    const auto isAnswer = parameterOf (target, "state") == state && (received.isNotEmpty() || parameterOf (target, "error").isNotEmpty());
 
-    return isAnswer ? std::optional (received) : std::nullopt;
+    // A refusal carries an error in place of the code: the user may still sign in from the same page.
+    return parameterOf (target, "state") == state ? received : juce::String();
 }
 } // namespace tessarel

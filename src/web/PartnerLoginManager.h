@@ -23,7 +23,7 @@ public:
     /** Listens on the first free port of six, and returns it; 0 when all are taken. */
     int startListener (int firstPort);
 
-    /** Empty when the user has refused. */
+    /** Empty until a code has come. A refusal brings none, and the listener waits on. */
     juce::String getCode() const;
     int getPort() const { return port; }
     juce::String getRedirectUri() const;
@@ -34,7 +34,8 @@ private:
     void run() override;
     void stopListener();
     juce::String readRequestLine (juce::StreamingSocket&) const;
-    std::optional<juce::String> findCode (const juce::String& requestLine) const;
+    /** Empty unless the request is the redirect that answers our own, carrying a code. */
+    juce::String findCode (const juce::String& requestLine) const;
 
     int port = defaultPort;
     juce::String state; // Proves that a redirect answers our own request. Changed only while the thread is stopped.

@@ -179,7 +179,7 @@ TEST_F (Account, SignsUpOnlyWithEveryFieldFilledAndConfirmed)
     EXPECT_TRUE (shared->is_Logged_In());
 }
 
-TEST_F (Account, ComesBackFromGoogleWhetherRefusedOrSignedIn)
+TEST_F (Account, WaitsForGoogleThroughARefusalAndComesBackSignedIn)
 {
     auto& panel = showPanel ("My Account", std::make_unique<AccountUI>());
     const auto sent = [this] (const char* name) { return parameterOf (juce::URL (opened.strings.getLast()), name); };
@@ -196,10 +196,10 @@ TEST_F (Account, ComesBackFromGoogleWhetherRefusedOrSignedIn)
     press (panel, "Google");
     EXPECT_FALSE (panel.isVisible());
     redirect ("error=access_denied&state=" + sent ("state"));
-    ASSERT_TRUE (messages.waitFor ("Login Failed"));
-    EXPECT_TRUE (panel.isVisible());
+    deliverMessages();
+    EXPECT_FALSE (panel.isVisible());
+    EXPECT_TRUE (messages.take().empty());
 
-    press (panel, "Google");
     redirect ("code=forged&state=wrong");
     redirect ("code=good&state=" + sent ("state"));
     ASSERT_TRUE (waitUntil ([this] { return shared->is_Logged_In(); }));
@@ -208,6 +208,7 @@ TEST_F (Account, ComesBackFromGoogleWhetherRefusedOrSignedIn)
     const auto requests = service.getRequestsTo (endpoint::googleLogin);
     ASSERT_EQ (requests.size(), 1u);
     EXPECT_EQ (requests[0].describeFields(), "code=good&redirect_uri=" + sent ("redirect_uri"));
+    EXPECT_TRUE (messages.take().empty());
     SettingsWindow::closeAllSettingsWindows();
 }
 

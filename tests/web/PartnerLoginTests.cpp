@@ -73,6 +73,7 @@ TEST_F (PartnerLoginThreads, TakesTheCodeOnlyFromItsOwnRedirect)
 
     for (const auto& ignored :
          juce::StringArray { "/?code=a HTTP/1.1", "/?state=wrong&code=a HTTP/1.1", "/?state=" + state() + "&error_code=a HTTP/1.1",
+                             "/?error=access_denied&state=" + state() + " HTTP/1.1",
                              "/?state=" + state() + " HTTP/1.1\r\nCookie: x&code=a" })
         EXPECT_EQ (send ({ "GET " + ignored + "\r\n\r\n" }), "") << ignored;
 
