@@ -51,6 +51,13 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE (PatientLock)
 };
+
+/** An internal effect that comes without a stored state starts from its "Default" preset, where there is one. */
+void startFromDefault (const HostedProcessor& hosted)
+{
+    if (hosted.native != nullptr && hosted.native->loadDefaultPreset)
+        hosted.native->loadPreset (InternalPlugin::defaultPresetName, false);
+}
 } // namespace
 
 PluginEffect::PluginEffect (EffectsHost& owner)
@@ -124,8 +131,8 @@ void PluginEffect::install (std::unique_ptr<juce::AudioPluginInstance> instance,
 
     disconnectHosted();
 
-    if (! stored.isValid() && next->native != nullptr && next->native->loadDefaultPreset)
-        next->native->loadPreset (InternalPlugin::defaultPresetName, false);
+    if (! stored.isValid())
+        startFromDefault (*next);
 
     next->loadState (stored);
 
@@ -147,6 +154,34 @@ void PluginEffect::install (std::unique_ptr<juce::AudioPluginInstance> instance,
     else
         std::ranges::for_each (getParams(), [this] (auto* proxy) { proxy->addChangeListener (this); });
 
+    refreshProxies();
+    sendChangeMessage();
+}
+
+void PluginEffect::refreshState (const juce::ValueTree& stored)
+{
+    const auto current = getHosted();
+
+    if (current == nullptr)
+        return;
+
+    {
+        const PatientLock lock (slotLock);
+
+        if (! lock)
+            return;
+
+        linkParameters();
+
+        // A stored state links the proxies as it is taken.
+        if (! stored.isValid())
+            current->linkProxies();
+    }
+
+    if (stored.isValid())
+        return loadScene (stored);
+
+    startFromDefault (*current);
     refreshProxies();
     sendChangeMessage();
 }

@@ -43,6 +43,11 @@ public:
      */
     bool loadPlugin (const juce::PluginDescription&, bool enable, const juce::ValueTree& stored = {});
 
+    /** For the processor that the slot hosts, asked for again: it takes the slot node `stored` if that is valid, and otherwise
+        an internal effect starts again from its "Default" preset. Either way the slot's parameters are linked afresh.
+    */
+    void refreshState (const juce::ValueTree& stored);
+
     void removePlugin();
 
     /** Message thread. Null while the slot is empty. */

@@ -136,10 +136,7 @@ bool PluginReferencer::build (const Request& wanted)
     const MasterPluginScope scope (&effect->host.owner);
 
     if (wanted.description.uniqueId == effect->getUID())
-    {
-        if (wanted.stored.isValid())
-            effect->loadScene (wanted.stored);
-    }
+        effect->refreshState (wanted.stored);
     else if (isInternalPlugin (wanted.description))
     {
         auto instance = InternalPlugin::CreatePluginInstance (wanted.description.uniqueId);

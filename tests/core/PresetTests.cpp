@@ -292,6 +292,28 @@ TEST_F (PresetThreads, AnEffectPutIntoASlotStartsWithItsDefault)
     EXPECT_EQ (hosted.factor, 2);
 }
 
+TEST_F (PresetThreads, ChoosingTheEffectThatASlotHostsStartsItAgainFromItsDefault)
+{
+    writePreset ("Core", "Default", 2);
+    writePreset ("Core", "Other", 5);
+    processor.setAsMasterProcessor (true);
+    auto& chain = *processor.getEffectsHost();
+    auto effect = std::make_unique<TestProcessor>();
+    auto& hosted = *effect;
+    chain.loadEffect (std::move (effect));
+
+    auto& slot = *chain.getEffect (0);
+    ASSERT_TRUE (hosted.loadPreset ("Other", false));
+    ASSERT_EQ (hosted.factor, 5);
+    slot.enabledParam.setParamValue (0);
+    chain.getPluginRef (0)->loadPlugin (slot.getLoadedPluginDesc(), true);
+    deliverMessages();
+
+    EXPECT_EQ (slot.getNativeEffect(), &hosted) << "the same processor";
+    EXPECT_EQ (hosted.factor, 2);
+    EXPECT_EQ (slot.enabledParam.getParamValue(), 1);
+}
+
 TEST_F (PresetThreads, AMissingDefaultIsSilent)
 {
     Player (processor).render (noise (64));
