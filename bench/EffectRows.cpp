@@ -48,7 +48,7 @@ void addEffectRow (const EffectType& effect, const EffectRow& row)
 void addRows()
 {
     addAudioRow ("Frame of a pass-through effect", 0.15, [] { return std::make_unique<PassThrough>(); });
-    addAudioRow ("Product, empty chain", 1.2, [] { return makeProduct(); });
+    addAudioRow ("Product, empty chain", 0.7, [] { return makeProduct(); });
 
     for (const auto& effect : getEffectTable())
     {

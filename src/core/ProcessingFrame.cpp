@@ -70,15 +70,12 @@ void ProcessingFrame::prepare (double hostRate, int hostBlockSize)
 
 void ProcessingFrame::prepareMaster (double hostRate)
 {
-    using Oversampling = juce::dsp::Oversampling<float>;
-    oversamplers.clear();
+    oversamples = hostRate < oversampleBelowHz;
 
-    if (hostRate < oversampleBelowHz)
-        for (int channel = 0; channel < maxBlockChannels; ++channel)
-            oversamplers.emplace_back (1, 1, Oversampling::filterHalfBandPolyphaseIIR, true, true)
-                .initProcessing ((size_t) maxPieceSamples);
+    if (oversamples)
+        oversampler.prepare (maxPieceSamples);
 
-    const auto latency = oversamplers.empty() ? 0 : juce::roundToInt (oversamplers.front().getLatencyInSamples());
+    const auto latency = oversamples ? oversampler.getLatencySamples() : 0;
     processor.setLatencySamples (latency);
 
     // Room for the delay and one piece, so that a piece is written in before the delayed one is read out.
@@ -195,23 +192,11 @@ void ProcessingFrame::processAsMaster (juce::AudioBuffer<float>& piece, juce::Mi
     processor.inputNode.processAudio (piece);
     handleMidi (midi);
 
-    if (oversamplers.empty())
+    if (! oversamples)
         return processAndLimit (piece);
 
-    juce::dsp::AudioBlock<float> hostBlock (piece);
-    std::array<float*, maxBlockChannels> channels {};
-
-    for (size_t channel = 0; channel < hostBlock.getNumChannels(); ++channel)
-        channels[channel] = oversamplers[channel].processSamplesUp (hostBlock.getSingleChannelBlock (channel)).getChannelPointer (0);
-
-    juce::AudioBuffer<float> working (channels.data(), piece.getNumChannels(), piece.getNumSamples() * getOversampling());
-    processAndLimit (working);
-
-    for (size_t channel = 0; channel < hostBlock.getNumChannels(); ++channel)
-    {
-        auto hostChannel = hostBlock.getSingleChannelBlock (channel);
-        oversamplers[channel].processSamplesDown (hostChannel);
-    }
+    processAndLimit (oversampler.processUp (piece));
+    oversampler.processDown (piece);
 }
 
 void ProcessingFrame::processWorkingBlock (juce::AudioBuffer<float>& block, juce::MidiBuffer& midi)

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "core/Blocks.h"
+#include "core/Oversampler.h"
 #include "core/SimpleLimiter.h"
 #include "support/LockFreeQueue.h"
 
-#include <deque>
 #include <juce_dsp/juce_dsp.h>
 
 namespace tessarel
@@ -45,7 +45,7 @@ public:
 
 private:
     void prepareMaster (double hostRate);
-    int getOversampling() const noexcept { return oversamplers.empty() ? 1 : 2; }
+    int getOversampling() const noexcept { return oversamples ? Oversampler::factor : 1; }
 
     void delayForBypass (const juce::AudioBuffer<float>& input, juce::AudioBuffer<float>* output);
     void processPieces (juce::AudioBuffer<float>&, const juce::MidiBuffer&);
@@ -71,8 +71,8 @@ private:
     std::atomic<bool> fadedOut { false };
     std::atomic<juce::uint64> numBlocks { 0 };
 
-    /** One to a channel: each insists on the channel count it was made for, and a block may have any. */
-    std::deque<juce::dsp::Oversampling<float>> oversamplers;
+    Oversampler oversampler;
+    bool oversamples = false;
 
     /** Always fed with the host's input, so that a bypass goes on from where processing stopped. Empty without latency. */
     juce::AudioBuffer<float> bypassRing;
