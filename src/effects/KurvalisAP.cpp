@@ -59,6 +59,10 @@ void KurvalisAP::setPlayHead (juce::AudioPlayHead* newPlayHead)
 //==============================================================================
 void KurvalisAP::parameterValueChanged (int index, float)
 {
+    // Until the first prepare nothing listens, and a pair set one at a time is pulled together by the first block.
+    if (sharedData->sampleRate == 0)
+        return;
+
     // A stored pair arrives one at a time, and the first must not be held against what the second was before.
     if ((index == loCrossover || index == hiCrossover) && ! isRestoringParams)
         keepCrossoversApart (index);

@@ -1,9 +1,11 @@
 #include "effects/Dynamics.h"
 #include "effects/MBandCompressorProcessor.h"
+#include "host/EffectsHost.h"
 #include "tests/support/ChangeCounter.h"
 #include "tests/support/Scenes.h"
 #include "tests/support/ToneResponse.h"
 #include "tests/support/Waiting.h"
+#include "tools/rig/Source.h"
 
 #include <gtest/gtest.h>
 
@@ -311,10 +313,35 @@ TEST (MultibandCompressor, SumsFlatWhateverTheLookaheadsAndCompressesEachBandAlo
 
 TEST (MultibandCompressor, HasOneMixWhichIsTheOneItsSlotApplies)
 {
-    MBandCompressorProcessor compressor;
-    compressor.param (0).setParamValue (40);
+    using Band = MBandCompressorProcessor::Band;
+    using BandParam = MBandCompressorProcessor::BandParam;
 
-    for (const auto* mixParam : { &compressor.param (1), &compressor.param (2), &compressor.crossover.mixParam, &compressor.mixParam })
-        EXPECT_EQ (mixParam->getParamValue(), 40);
+    // Everything around the slot is linear for a quiet signal, so a blend of the slot's output is the same blend of the chain's.
+    const auto renderAtMix = [] (float mixPercent)
+    {
+        const auto product = makeProduct ({ MBandCompressorProcessor::type });
+        auto& compressor = dynamic_cast<MBandCompressorProcessor&> (*product->getEffectsHost()->getPlugin (0));
+        compressor.param (compressor.paramIndex (Band::lo, BandParam::threshold)).setParamValue (-60);
+        compressor.param (compressor.paramIndex (Band::hi, BandParam::threshold)).setParamValue (-60);
+        compressor.param (0).setParamValue (mixPercent);
+
+        for (const auto* mix : { &compressor.param (1), &compressor.param (2), &compressor.crossover.mixParam, &compressor.mixParam })
+            EXPECT_EQ (mix->getParamValue(), mixPercent);
+
+        Player player (*product);
+        return tail (player.render (noise (48000, 0.1f)), 24000);
+    };
+
+    const auto dry = renderAtMix (0), wet = renderAtMix (100), blended = renderAtMix (40);
+    ASSERT_GT (largestDifference (dry, wet), 0.02f);
+
+    auto expected = dry;
+    expected.applyGain (0.6f);
+
+    for (int channel = 0; channel < expected.getNumChannels(); ++channel)
+        expected.addFrom (channel, 0, wet, channel, 0, wet.getNumSamples(), 0.4f);
+
+    EXPECT_LT (largestDifference (blended, expected), 1e-5f);
 }
+
 } // namespace tessarel::test

@@ -68,6 +68,7 @@ TEST (GraphicEQ, NamesItsBandsAsScenesKnowThem)
     {
         const auto& gain = eq.param (eq.firstGain + band);
         EXPECT_EQ (gain.getName(), juce::String (band++) + "Band " + juce::String (edgeHz));
+        EXPECT_EQ (gain.getDisplayName(), "Freq " + juce::String (edgeHz));
         EXPECT_EQ (gain.getUnskewedValue(), 0);
     }
 }
@@ -131,6 +132,20 @@ TEST_F (Evenna, StartsWithFourGentlePeaks)
     const auto gainDb = measureGainDb (player, { .frequencyHz = 429 });
     EXPECT_GT (gainDb, 2);
     EXPECT_LT (gainDb, 3);
+}
+
+TEST_F (Evenna, DescribesItsBandsByTheirModelFromTheStartSoThatALoadMovesNoAutomation)
+{
+    EXPECT_EQ (bandParam (5, res).getDisplayName(), "Boost");
+    EXPECT_EQ (bandParam (5, res).getCurrentRange(), juce::Range (-24.0f, 24.0f));
+
+    EvennaEQAP restored;
+    copyState (eq, restored);
+
+    for (int index = 0; index < eq.getNumParams(); ++index)
+        for (const auto position : { 0.0f, 0.3f, 0.5f, 0.9f })
+            EXPECT_EQ (restored.param (index).convertFrom0to1 (position), eq.param (index).convertFrom0to1 (position))
+                << eq.param (index).getName() << " at " << position;
 }
 
 TEST_F (Evenna, BoostsTheChannelsItIsRoutedToAndThenScalesAndLimits)

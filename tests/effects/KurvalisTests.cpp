@@ -32,6 +32,21 @@ TEST_F (Kurvalis, StartsOnItsDefaultCurve)
     EXPECT_NEAR (measureGainDb (player, { .amplitude = 0.01f }), 18.5, 1.5);
 }
 
+TEST_F (Kurvalis, SwitchedOffLeavesTheAudioAndItsOwnStateAsTheyWere)
+{
+    const auto before = noise (6000), passed = noise (3000, 0.5f), after = noise (6000, 0.1f);
+    Player other { restored };
+    player.render (before);
+    other.render (before);
+
+    effect.param (enabled).setParamValue (0);
+    EXPECT_EQ (largestDifference (player.render (passed), passed), 0);
+
+    // As though the blocks it let through had never come.
+    effect.param (enabled).setParamValue (1);
+    EXPECT_EQ (largestDifference (player.render (after), other.render (after)), 0);
+}
+
 TEST_F (Kurvalis, BendsSortsAndSurvivesAnEmptyBank)
 {
     auto& nodes = effect.nodeBanks[0];
