@@ -38,6 +38,31 @@ TEST (FilterBand, PassesAudioUntilDesignedThenGlidesUpFromSilence)
     EXPECT_NEAR (measureGain ([&] (Audio& tone) { band.process_phaseOnly (tone); }, {}), 1, 0.01);
 }
 
+TEST (FilterBand, RunsAnotherNumberOfStagesAtOnceOnTheDesignItHasAndFiltersAMonoBufferOnItsOneChannel)
+{
+    FilterBand band;
+    band.numStages = 2;
+    band.rebuildFilterCascades (float (testRate), 1000, 1, 4);
+
+    const auto gainOf = [&] (int numChannels)
+    {
+        return measureGain (
+            [&] (Audio& tone)
+            {
+                juce::AudioBuffer<float> channels (tone.getArrayOfWritePointers(), numChannels, tone.getNumSamples());
+                band.process (channels);
+            },
+            {});
+    };
+
+    EXPECT_NEAR (gainOf (2), 4, 0.01);
+
+    // Each section keeps the square root of 4 that it was designed with.
+    band.numStages = 4;
+    EXPECT_NEAR (gainOf (2), 16, 0.05);
+    EXPECT_NEAR (gainOf (1), 16, 0.05);
+}
+
 //==============================================================================
 TEST (MultiBandEQ, FadesInToItsKnownResponseAndFollowsItsControls)
 {
@@ -54,6 +79,26 @@ TEST (MultiBandEQ, FadesInToItsKnownResponseAndFollowsItsControls)
 
     eq.param (eq.freqLo).setParamValue (50);
     expectResponse (player, { { 50, 3 } });
+}
+
+TEST (MultiBandEQ, FiltersAMonoBlockAsItsLeftChannel)
+{
+    MultiBandEQProcessor stereo, mono;
+    Player stereoPlayer (stereo, cdRate), monoPlayer (mono, cdRate);
+
+    for (const auto hz : { 200.0, 1264.9 })
+    {
+        const Tone tone { .frequencyHz = hz, .sampleRate = cdRate };
+        const auto monoGain = measureGain (
+            [&] (Audio& audio)
+            {
+                juce::AudioBuffer<float> left (audio.getArrayOfWritePointers(), 1, audio.getNumSamples());
+                monoPlayer.process (left);
+            },
+            tone);
+
+        EXPECT_NEAR (monoGain, measureGain ([&] (Audio& audio) { stereoPlayer.process (audio); }, tone), 1e-5) << hz;
+    }
 }
 
 //==============================================================================

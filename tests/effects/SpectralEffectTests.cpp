@@ -61,6 +61,22 @@ TEST (Stereoizer, ChangesOnlyTheRightChannelAndOnlyInsideTheBand)
     }
 }
 
+TEST (Stereoizer, SwitchedOffPassesTheBlockAndShowsNothing)
+{
+    StereoizerProcessor widener;
+    Player player (widener);
+    widener.enabledParam.setParamValue (0);
+
+    const auto input = noise (2048);
+    EXPECT_EQ (largestDifference (player.render (input), input), 0);
+    EXPECT_EQ (widener.scopeQueueLeft->getNumReady() + widener.scopeQueueRight->getNumReady(), 0);
+
+    widener.enabledParam.setParamValue (1);
+    player.render (input);
+    EXPECT_GT (widener.scopeQueueLeft->getNumReady(), 0);
+    EXPECT_GT (widener.scopeQueueRight->getNumReady(), 0);
+}
+
 TEST (Stereoizer, EitherEdgePushesTheOther)
 {
     StereoizerProcessor widener;
@@ -107,6 +123,24 @@ TEST (Vocoder, DelaysWithoutAShiftAndMovesThePitchWithOne)
         EXPECT_GT (levelAt (output, hz), 0.1) << semitones;
         EXPECT_LT (levelAt (output, 1000), 0.005) << semitones;
     }
+}
+
+TEST (Vocoder, AddsTheBinsThatLandTogetherAndHearsNoSecondShift)
+{
+    Vocoder vocoder;
+    const auto input = sine (4000, 0.25f, length + 64);
+
+    // Two octaves down, the four bins of the sine's main lobe fall on one target. Only their sum keeps its level: the last of
+    // them alone is a small part of it.
+    vocoder.param (Vocoder::pitchShift).setParamValue (-24);
+    const auto output = settled (vocoder, input);
+    EXPECT_GT (rmsOf (output), 0.5 * 0.25 / std::sqrt (2));
+    EXPECT_LT (levelAt (output, 4000), 0.005);
+
+    Vocoder other;
+    other.param (Vocoder::pitchShift).setParamValue (-24);
+    other.param (Vocoder::pitchShift2).setParamValue (7);
+    EXPECT_EQ (largestDifference (settled (other, input), output), 0);
 }
 
 TEST (Vocoder, RunsWhenPreparedForSingleSamples)
