@@ -205,4 +205,24 @@ TEST (RingMod, EachStageIsHeardByItsSwitchAndItsMix)
         EXPECT_LT (largestDifference (render ({ { enable, 1 }, { enable + 1, 0 } }), plain), 1e-6) << enable;
     }
 }
+
+TEST (RingMod, KeepsItsCarrierApartFromTheOneWaveThatItsSweepsShare)
+{
+    RingModProcessor ringMod, restored;
+    ringMod.carrier.generator->waveType = squareWave;
+
+    juce::ValueTree scene ("scene");
+    ringMod.saveScene (scene);
+    ASSERT_EQ (scene.getNumChildren(), 2);
+    ASSERT_TRUE (scene.getChildWithName ("LFO").isValid());
+    scene.getChildWithName ("WaveGenProcessor").setProperty ("waveType", int (triangleWave), nullptr);
+
+    restored.loadScene (scene);
+    EXPECT_EQ (restored.carrier.generator->waveType, squareWave);
+
+    juce::ValueTree again ("scene");
+    restored.saveScene (again);
+    EXPECT_EQ (again.getNumChildren(), 2);
+    EXPECT_EQ (int (again.getChildWithName ("WaveGenProcessor")["waveType"]), int (triangleWave));
+}
 } // namespace tessarel::test

@@ -83,6 +83,28 @@ TEST (Reverb, SizeLengthensTheTailAndTheFilterDarkensOnlyThat)
     EXPECT_LT (largestStep (tail (dark, 47000)), largestStep (tail (bright, 47000)) / 10);
 }
 
+TEST (Reverb, KeepsTheRoomOfItsOwnRateAtAnyOther)
+{
+    // Stored sounds rely on it: its first reflection comes the same number of samples late at any rate.
+    const auto firstReflectionAt = [] (double sampleRate)
+    {
+        ReverbProcessor reverb;
+        reverb.param (ReverbProcessor::preDelay).setParamValue (0);
+        const auto output = Player (reverb, sampleRate).render (impulse (4000));
+
+        for (int i = 1; i < output.getNumSamples(); ++i)
+            if (std::abs (output.getSample (0, i)) > 1e-6f)
+                return i;
+
+        return -1;
+    };
+
+    const auto atCdRate = firstReflectionAt (44100);
+    EXPECT_GT (atCdRate, 500);
+    EXPECT_EQ (firstReflectionAt (96000), atCdRate);
+    EXPECT_EQ (firstReflectionAt (192000), atCdRate);
+}
+
 TEST (Reverb, FreezeHoldsTheTail)
 {
     ReverbProcessor reverb;
@@ -152,6 +174,19 @@ TEST (Spelunka, PlaysItsFileThroughPreDelayMixAndOut)
     spelunka.param (SpelunkaProcessor::out).setParamValue (0);
     spelunka.param (SpelunkaProcessor::mix).setParamValue (0);
     EXPECT_LT (largestDifference (responseOf (spelunka), impulse (20000, 0.05f)), 1e-6);
+}
+
+TEST (Spelunka, MovesItsMixInWholePercentOnceLoaded)
+{
+    SpelunkaProcessor spelunka, restored;
+    spelunka.param (SpelunkaProcessor::mix).setParamValue (33.4f);
+    EXPECT_FLOAT_EQ (spelunka.value (SpelunkaProcessor::mix), 33.4f);
+
+    copyState (spelunka, restored);
+    restored.param (SpelunkaProcessor::mix).setParamValue (66.6f);
+    const auto mixPercent = restored.value (SpelunkaProcessor::mix);
+    EXPECT_EQ (mixPercent, std::trunc (mixPercent));
+    EXPECT_NEAR (mixPercent, 66.6f, 1);
 }
 
 TEST (Spelunka, KeepsThePickedFileOverBadOnesAndOverASave)
