@@ -35,9 +35,16 @@ int CustomPlayHead::getCurrentBeat() const noexcept
     return 1 + (int) juce::negativeAwareModulo ((juce::int64) std::floor (ppq), (juce::int64) numerator);
 }
 
+std::optional<double> CustomPlayHead::getReportedBpm() const noexcept
+{
+    const auto reported = reportedBpm.load();
+    return std::isnan (reported) ? std::nullopt : std::optional (reported);
+}
+
 void CustomPlayHead::setBpm (double newBpm) noexcept
 {
     const auto isUsable = newBpm > 0 && std::isfinite (newBpm);
+    reportedBpm = newBpm;
 
     if (isUsable)
         bpm = newBpm;
@@ -80,6 +87,7 @@ void CustomPlayHead::updateFromDAW (const PositionInfo& info, int oversampling) 
 void CustomPlayHead::runFree() noexcept
 {
     hasBpm = hasPpq = hasTime = hasTimeSignature = playing = true;
+    reportedBpm = bpm.load();
 }
 
 void CustomPlayHead::moveMarkers (int numSamples, double sampleRate) noexcept

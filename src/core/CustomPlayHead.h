@@ -20,6 +20,9 @@ public:
 
     /** The last tempo that was known. */
     double getBpm() const noexcept { return bpm; }
+
+    /** What the host said of the tempo, even when it is out of reason; none when it said nothing. */
+    std::optional<double> getReportedBpm() const noexcept;
     bool isPlaying() const noexcept { return playing; }
 
     /** The time signature's numerator, or 4 without one. */
@@ -48,7 +51,7 @@ public:
     bool takeTurn (unsigned& lastSeenMove) noexcept;
 
 private:
-    std::atomic<double> bpm { defaultBpm }, ppq { 0 };
+    std::atomic<double> bpm { defaultBpm }, ppq { 0 }, reportedBpm { std::numeric_limits<double>::quiet_NaN() };
     std::atomic<juce::int64> timeInSamples { 0 };
     std::atomic<int> numerator { 4 }, denominator { 4 };
     std::atomic<bool> hasBpm { false }, hasPpq { false }, hasTime { false }, hasTimeSignature { false }, playing { false };

@@ -6,16 +6,26 @@
 
 namespace tessarel
 {
-void CaptureRing::prepare (double sampleRate, int measureSamples, int numMeasures)
+void CaptureRing::prepare (double sampleRate, int measureSamples, int measures)
 {
-    longestMeasure = std::max (1, int (sampleRate * reservedMeasureSeconds));
+    numMeasures = measures;
+    ceilingMeasure = std::max (1, int (sampleRate * longestMeasureSeconds));
+    longestMeasure = std::clamp (measureSamples, std::max (1, int (sampleRate * reservedMeasureSeconds)), ceilingMeasure);
+    storage.reserve (numChannels, longestMeasure * numMeasures);
 
-    // Zeroed by the system, so that the part which no tempo reaches takes no memory.
-    storage = {};
-    storage.setSize (numChannels, longestMeasure * numMeasures, false, true);
+    used = {};
+    setLength (fitMeasure (measureSamples) * numMeasures);
+}
 
-    used = { 0, fitMeasure (measureSamples) * numMeasures };
-    clearAndResize (used.getEnd());
+bool CaptureRing::makeRoomFor (int measureSamples) noexcept
+{
+    if (! storage.takeRoomFor (std::min (measureSamples, ceilingMeasure) * numMeasures))
+        return false;
+
+    longestMeasure = storage.getNumSamples() / numMeasures;
+    used = {};
+    setLength (length);
+    return true;
 }
 
 int CaptureRing::fitMeasure (int measureSamples) const noexcept
@@ -28,14 +38,14 @@ int CaptureRing::fitMeasure (int measureSamples) const noexcept
 
 void CaptureRing::clearAndResize (int numSamples) noexcept
 {
-    storage.clear (used.getStart(), used.getLength());
+    ring.clear (used.getStart(), used.getLength());
     used = {};
     setLength (numSamples);
 }
 
 void CaptureRing::resize (int numSamples) noexcept
 {
-    storage.clear (numSamples, std::max (0, used.getEnd() - numSamples));
+    ring.clear (numSamples, std::max (0, used.getEnd() - numSamples));
     used = used.getIntersectionWith ({ 0, numSamples });
     setLength (numSamples);
     updateOutline (used);
@@ -44,7 +54,7 @@ void CaptureRing::resize (int numSamples) noexcept
 void CaptureRing::setLength (int numSamples) noexcept
 {
     jassert (numSamples > 0 && numSamples <= storage.getNumSamples());
-    ring.setDataToReferTo (storage.getArrayOfWritePointers(), numChannels, numSamples);
+    ring.setDataToReferTo (storage.getWritePointers(), numChannels, numSamples);
     length = numSamples;
 
     for (auto& columns : meanSquares)

@@ -1,12 +1,14 @@
 #pragma once
 
-#include <juce_audio_basics/juce_audio_basics.h>
+#include "dsp/GrowingStorage.h"
 
 namespace tessarel
 {
 /** A stereo recording of one or more measures, whose length follows the tempo without allocating.
 
-    The samples belong to the audio thread. For displays it keeps an outline of their levels, which any thread may read at any time.
+    A slower tempo or a longer bar than there is room for has room made on the message thread; until it is taken in, the ring holds
+    the measure halved until it fits. The samples belong to the audio thread. For displays it keeps an outline of their levels, which
+    any thread may read at any time.
 */
 class CaptureRing
 {
@@ -14,12 +16,23 @@ public:
     /** Four beats at 20 a minute. */
     static constexpr double reservedMeasureSeconds = 12;
 
-    /** Leaves a silent ring of that many measures. Not while processing. */
+    /** Room is never made for more: four beats at 4 a minute, or twenty at 20. */
+    static constexpr double longestMeasureSeconds = 60;
+
+    /** Leaves a silent ring of that many measures, with room for a measure of the reserved length or of this one. Not while
+        processing.
+    */
     void prepare (double sampleRate, int measureSamples, int numMeasures = 1);
+
+    /** Audio thread. Asks for room for measures of this length, and takes in what was made since. Returns whether it did: the ring
+        is silent then, of the same length.
+    */
+    bool makeRoomFor (int measureSamples) noexcept;
 
     /** A measure's length, halved until the ring has room for it, so that it still lies on the beat. */
     int fitMeasure (int measureSamples) const noexcept;
     int getLongestMeasure() const noexcept { return longestMeasure; }
+    int getLongestMeasureEver() const noexcept { return ceilingMeasure; }
 
     /** Within what was reserved. The first silences the ring, and the second keeps what fits. */
     void clearAndResize (int numSamples) noexcept;
@@ -49,8 +62,9 @@ private:
     void markUsed (juce::Range<int> stretch) noexcept { used = used.isEmpty() ? stretch : used.getUnionWith (stretch); }
     void updateOutline (juce::Range<int>) noexcept;
 
-    juce::AudioBuffer<float> storage, ring;
-    int longestMeasure = 1;
+    GrowingStorage storage;
+    juce::AudioBuffer<float> ring;
+    int numMeasures = 1, longestMeasure = 1, ceilingMeasure = 1;
 
     /** All else is silent. During a tempo ramp the ring is cleared in every block, and this keeps that cheap. */
     juce::Range<int> used;

@@ -95,14 +95,15 @@ void GlitchProcessor::setPlayHead (juce::AudioPlayHead* newPlayHead)
 
 double GlitchProcessor::getTailLengthSeconds() const
 {
-    const auto rate = getProcessingRate();
+    const double rate = sharedData->sampleRate;
     return rate > 0 ? getSliceSamples() * double (value (repeats)) / rate : 0.0;
 }
 
 float GlitchProcessor::getPlayPosPercent() const noexcept
 {
     const auto measure = float (getMeasureSamples());
-    return measure > 0 ? std::fmod (readPosition, measure) / measure : 0.0f;
+    const auto isStandingStill = sharedData->playHead.getReportedBpm().value_or (1) <= 0;
+    return measure > 0 && sharedData->sampleRate > 0 && ! isStandingStill ? std::fmod (readPosition, measure) / measure : 0.0f;
 }
 
 int GlitchProcessor::getSliceSamples() const noexcept
@@ -161,9 +162,11 @@ void GlitchProcessor::processBlock_internal (juce::AudioBuffer<float>& buffer, j
 
 void GlitchProcessor::record (const juce::AudioBuffer<float>& input) noexcept
 {
-    const auto ringSamples = numMeasures * captureBuffer.fitMeasure (sharedData->getMeasureLengthSamples());
+    const auto measure = sharedData->getMeasureLengthSamples();
+    const auto isRoomNew = captureBuffer.makeRoomFor (measure);
+    const auto ringSamples = numMeasures * captureBuffer.fitMeasure (measure);
 
-    if (ringSamples != captureBuffer.getNumSamples())
+    if (isRoomNew || ringSamples != captureBuffer.getNumSamples())
     {
         captureBuffer.clearAndResize (ringSamples);
         dropSlice();

@@ -25,7 +25,9 @@ void GrainProcessor::prepareToPlay_internal (double sampleRate, int blockSize)
 
 void GrainProcessor::processBlock_internal (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
-    if (takeRequests())
+    const auto isRoomNew = makeRoomForMeasure();
+
+    if (takeRequests() || isRoomNew)
         rebuildGrain();
 
     if (const auto measure = getMeasureSamples(); measure != captureBuffer.getNumSamples())

@@ -62,10 +62,8 @@ void GrainSampler::prepareToPlay_internal (double sampleRate, int)
     for (auto* ring : { &captureBuffer, &snapshotBuffer })
         ring->prepare (sampleRate, sharedData->getMeasureLengthSamples());
 
-    maxGrainSamples = int (longestGrainMeasures * maxPitchRatio) * captureBuffer.getLongestMeasure() + 1;
-    grainBuffer.setNotClear();
-    grainBuffer.setSize (2, maxGrainSamples);
-    grainBuffer.setSize (2, 1, false, true, true);
+    grainStorage.reserve (2, getLongestGrain (captureBuffer.getLongestMeasure()));
+    setGrainLength (1);
 
     skipFader.setFadeLength (int (sampleRate * skipFadeSeconds));
     isPlacementPending = true;
@@ -91,7 +89,17 @@ float GrainSampler::getPitchRatio() const noexcept
 int GrainSampler::getWantedGrainSamples() const noexcept
 {
     // The extra sample makes a repeating grain drift against the beat. It is part of the sound.
-    return std::min (int (std::ceil (getAbsGrainLength())) + 1, maxGrainSamples);
+    return std::min (int (std::ceil (getAbsGrainLength())) + 1, grainStorage.getNumSamples());
+}
+
+int GrainSampler::getLongestGrain (int measureSamples) noexcept
+{
+    return int (longestGrainMeasures * maxPitchRatio) * measureSamples + 1;
+}
+
+void GrainSampler::setGrainLength (int numSamples) noexcept
+{
+    grainBuffer.setDataToReferTo (grainStorage.getWritePointers(), 2, std::clamp (numSamples, 1, grainStorage.getNumSamples()));
 }
 
 void GrainSampler::setGateEnabled (bool shouldGate) noexcept
@@ -163,6 +171,30 @@ void GrainSampler::startGrain (int position) noexcept
 }
 
 //==============================================================================
+bool GrainSampler::makeRoomForMeasure() noexcept
+{
+    const auto measure = sharedData->getMeasureLengthSamples();
+    const auto isCaptureNew = captureBuffer.makeRoomFor (measure), isSnapshotNew = snapshotBuffer.makeRoomFor (measure);
+    const auto isGrainNew = grainStorage.takeRoomFor (getLongestGrain (std::min (measure, captureBuffer.getLongestMeasureEver())));
+
+    if (! (isCaptureNew || isSnapshotNew || isGrainNew))
+        return false;
+
+    // Whatever was recorded went with the old storage.
+    captureBuffer.clearAndResize (captureBuffer.getNumSamples());
+    snapshotBuffer.clearAndResize (snapshotBuffer.getNumSamples());
+    setGrainLength (1);
+    grainBuffer.clear();
+    readPosition = 0;
+    return true;
+}
+
+int GrainSampler::getMeasureSamples() const noexcept
+{
+    const auto measure = sharedData->getMeasureLengthSamples();
+    return std::min (captureBuffer.fitMeasure (measure), snapshotBuffer.fitMeasure (measure));
+}
+
 bool GrainSampler::takeRequests() noexcept
 {
     // A stored position means nothing until the length of the measure is known.
@@ -177,6 +209,10 @@ bool GrainSampler::takeRequests() noexcept
 
 double GrainSampler::getMeasurePhase() const noexcept
 {
+    // A host that stands at a tempo of 0 records every block from the bar line.
+    if (sharedData->playHead.getReportedBpm() == 0.0)
+        return 0;
+
     const auto position = sharedData->playHead.getPositionInfo();
     const auto signature = position.getTimeSignature();
     const double beats = signature ? std::clamp (signature->numerator, 2, 20) : 2;
@@ -188,8 +224,8 @@ void GrainSampler::recInput (const juce::AudioBuffer<float>& input) noexcept
 {
     const auto measure = captureBuffer.getNumSamples(), half = measure / 2, numSamples = input.getNumSamples();
 
-    // Rounded, so that successive blocks meet. The measure in full, should the capture hold only a part of it.
-    const auto index = juce::roundToInt (getMeasurePhase() * sharedData->getMeasureLengthSamples()) % measure;
+    // The measure in full, should the capture hold only a part of it.
+    const auto index = int (getMeasurePhase() * sharedData->getMeasureLengthSamples()) % measure;
     const auto end = (index + numSamples) % measure;
 
     captureBuffer.write (index, input);
@@ -208,7 +244,7 @@ void GrainSampler::cutGrain (const CaptureRing& source, float fadeSpeed) noexcep
     const int start = grainStart;
 
     // The measure may have shrunk since the grain was placed.
-    grainBuffer.setSize (2, length, false, false, true);
+    setGrainLength (length);
 
     if (start >= source.getNumSamples())
         return grainBuffer.clear();

@@ -76,8 +76,13 @@ protected:
 
     // The rest is for the audio thread.
 
-    /** The length that the capture should have now. */
-    int getMeasureSamples() const noexcept { return captureBuffer.fitMeasure (sharedData->getMeasureLengthSamples()); }
+    /** Asks for room for the tempo's measure, and takes in what was made since. Returns whether it did: then the recordings and the
+        grain are silent, and the grain must be cut again.
+    */
+    bool makeRoomForMeasure() noexcept;
+
+    /** The length that the capture should have now: the measure, halved until both recordings have room for it. */
+    int getMeasureSamples() const noexcept;
     int getWantedGrainSamples() const noexcept;
 
     /** Acts on what the parameters have asked for since the last block. Returns whether the grain must be cut again. */
@@ -91,17 +96,25 @@ protected:
 
     /** The measure before, for a grain that the write position is passing through. */
     CaptureRing snapshotBuffer;
+
+    /** Refers to `grainStorage`. */
     juce::AudioBuffer<float> grainBuffer;
     SkipFader skipFader;
 
     std::atomic<bool> isGateOpen { true };
+
+    /** Within what is reserved. */
+    void setGrainLength (int numSamples) noexcept;
 
 private:
     float toSamples (const MidiParam&) const noexcept;
     double getMeasurePhase() const noexcept;
     void startGrainAtPositionParam() noexcept;
 
-    int maxGrainSamples = 1;
+    /** Half a measure at the highest pitch, and the sample after it. */
+    static int getLongestGrain (int measureSamples) noexcept;
+
+    GrowingStorage grainStorage;
     std::atomic<bool> gateEnabled { false };
     std::atomic<bool> rebuildPending { false }, restartPending { false }, isPlacementPending { false };
 };

@@ -66,6 +66,7 @@ void StutterProcessor::prepareToPlay_internal (double sampleRate, int blockSize)
 void StutterProcessor::processBlock_internal (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
     pitchRatio.setTargetValue (getPitchRatio());
+    makeRoomForMeasure();
 
     if (takeRequests() || grainBuffer.getNumSamples() != getWantedGrainSamples())
         rebuildGrain();
@@ -99,6 +100,9 @@ void StutterProcessor::followMeasureLength() noexcept
 
     captureBuffer.clearAndResize (measure);
     snapshotBuffer.clearAndResize (measure);
+
+    // Half a measure, as after a prepare: unless the grain wants just that length, the next block cuts it again.
+    setGrainLength (measure / 2);
     grainBuffer.clear();
 }
 

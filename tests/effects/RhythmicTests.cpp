@@ -6,6 +6,7 @@
 #include "tests/support/Allocations.h"
 #include "tests/support/Audio.h"
 #include "tests/support/Scenes.h"
+#include "tests/support/Waiting.h"
 
 #include <gtest/gtest.h>
 
@@ -22,24 +23,69 @@ struct Rhythmic : testing::Test
 {
     void set (int index, float value) { effect.param (index).setParamValue (value); }
 
+    /** Goes to a tempo whose measure is longer than what the effect has room for at first, and waits, stopped, until room has been
+        made away from the audio thread. Returns the measure's length.
+    */
+    int slowDown (double bpm, int beats, int measuresInRing)
+    {
+        const auto slowMeasure = int (testRate * 60 / bpm * beats);
+        EXPECT_GT (slowMeasure, int (testRate * CaptureRing::reservedMeasureSeconds));
+
+        player.bpm = bpm;
+        player.timeSignature = { beats, 4 };
+        player.isPlaying = false;
+        auto block = constant (0, 512);
+        auto numAllocations = 0;
+
+        EXPECT_TRUE (waitUntil (
+            [&]
+            {
+                numAllocations += countAllocations ([&] { player.process (block); });
+                return effect.captureBuffer.getNumSamples() == measuresInRing * slowMeasure;
+            },
+            5000));
+
+        EXPECT_EQ (numAllocations, 0) << "on the audio thread";
+        player.isPlaying = true;
+        player.ppq = 0;
+        return slowMeasure;
+    }
+
     Effect effect, restored;
     Player player { effect };
 };
 
 /** Each sample tells its place in the measure. */
-Audio positions (int numSamples = measure)
+Audio positions (int numSamples = measure, int measureSamples = measure)
 {
-    return generate (numSamples, [] (int i) { return double (i % measure) / measure; });
+    return generate (numSamples, [=] (int i) { return double (i % measureSamples) / measureSamples; });
 }
 
-float positionAt (const Audio& audio, int sample)
+float positionAt (const Audio& audio, int sample, int measureSamples = measure)
 {
-    return audio.getSample (0, sample) * measure;
+    return audio.getSample (0, sample) * float (measureSamples);
 }
 
 Audio silence (int numSamples)
 {
     return constant (0, numSamples);
+}
+
+/** A click on every sixteenth note of a measure. */
+Audio clicks (int measureSamples)
+{
+    return generate (measureSamples, [=] (int i) { return i % (measureSamples / 16) == 0 ? 1 : 0; });
+}
+
+std::vector<int> clicksIn (const Audio& audio, int numSamples)
+{
+    std::vector<int> found;
+
+    for (int i = 0; i < numSamples; ++i)
+        if (audio.getSample (0, i) > 0.5f)
+            found.push_back (i);
+
+    return found;
 }
 
 using ChanceGate = Rhythmic<GaterProcessor>;
@@ -71,8 +117,10 @@ struct Glitch : Rhythmic<GlitchProcessor>
     }
 
     /** Records a measure, and returns what follows from the block in which step 5 of the next one fires. */
-    Audio playSlice (const Audio& recording)
+    Audio playSlice (const Audio& recording, int measureSamples = measure)
     {
+        const auto sixteenth = measureSamples / 16, pass = measureSamples / 4;
+
         effect.sequencer.probabilities[5] = 0;
         player.render (recording);
         player.render (silence (5 * sixteenth - 100));
@@ -95,6 +143,21 @@ struct Stutter : Rhythmic<StutterProcessor>
     static constexpr int period = measure / 8 + 1;
 
     Stutter() { set (StutterProcessor::thru, -80); }
+
+    /** Records a whole measure at a slow tempo and plays the grain of its second half. */
+    void expectAGrainOfTheWholeMeasure (double bpm, int beats)
+    {
+        const auto slowMeasure = slowDown (bpm, beats, 1);
+        player.render (positions (slowMeasure, slowMeasure));
+        set (grainPosition, 50);
+
+        // An eighth of the measure, and the sample after it, from the middle of the measure.
+        const auto slowPeriod = slowMeasure / 8 + 1;
+        const auto output = player.render (silence (2 * slowPeriod));
+
+        for (const auto offset : { 5000, slowPeriod + 5000 })
+            EXPECT_NEAR (positionAt (output, offset, slowMeasure), slowMeasure / 2 + 5000, 1.5) << offset;
+    }
 };
 } // namespace
 
@@ -161,6 +224,38 @@ TEST_F (Glitch, RepeatsASliceOfTheMeasureBeforeEverMoreQuietly)
     EXPECT_EQ (peakOf (tail (output, pass)), 0);
 }
 
+TEST_F (Glitch, FadesATenthOfTheSliceAtMostTwentyMilliseconds)
+{
+    // Halfway into the fade the level is down 50 dB, give or take a sample, a pass into its second repetition.
+    for (const auto& [lengthMeasures, fadeSamples] : { std::pair (0.25f, 960), { 1 / 64.0f, 150 } })
+    {
+        // Stopped for a block, to record from the start of the ring again.
+        player.isPlaying = false;
+        player.render (silence (512));
+        player.isPlaying = true;
+
+        set (length, lengthMeasures);
+        const auto slice = int (lengthMeasures * measure), sample = slice + fadeSamples / 2;
+        const auto output = playSlice (positions());
+
+        EXPECT_NEAR (decibels (positionAt (output, sample) / float (30000 + fadeSamples / 2)), -50, 1.05 * 100 / fadeSamples) << slice;
+        EXPECT_NEAR (positionAt (output, slice + fadeSamples + 10), 30000 + fadeSamples + 10, 1) << slice;
+    }
+}
+
+TEST_F (Glitch, ShowsWhereItPlaysAndHowLongItRingsOn)
+{
+    playSlice (positions());
+
+    // Four passes of 24000 samples are over; the slice waits at its start.
+    EXPECT_FLOAT_EQ (effect.getPlayPosPercent(), 30000.0f / measure);
+    EXPECT_DOUBLE_EQ (effect.getTailLengthSeconds(), 4 * 24000 / testRate);
+
+    player.bpm = 0;
+    player.render (silence (512));
+    EXPECT_EQ (effect.getPlayPosPercent(), 0) << "at a tempo of 0";
+}
+
 TEST_F (Glitch, Reverses)
 {
     set (reverseChance, 100);
@@ -175,6 +270,24 @@ TEST_F (Glitch, TransposesForwardsAndKeepsTheLengthOfAPass)
     const auto output = playSlice (positions());
     EXPECT_NEAR (positionAt (output, 5000), 30000 + 2 * 5000, 5);
     EXPECT_NEAR (positionAt (output, pass + 5000), 30000 + 2 * 5000, 5);
+}
+
+TEST_F (Glitch, TakesItsStepsFromAWholeMeasureOfFourBeatsAtFifteenAMinute)
+{
+    // A slice from step 5 of the measure before takes in four sixteenths; the one at its start lies in its fade.
+    const auto slowMeasure = slowDown (15, 4, 2), sixteenth = slowMeasure / 16;
+    EXPECT_EQ (clicksIn (playSlice (clicks (slowMeasure), slowMeasure), 4 * sixteenth),
+               (std::vector { sixteenth - 1, 2 * sixteenth - 1, 3 * sixteenth - 1 }));
+    EXPECT_EQ (effect.sliceStart, 5 * sixteenth);
+}
+
+TEST_F (Glitch, TakesItsStepsFromAWholeMeasureOfSevenBeatsAtThirtyAMinute)
+{
+    const auto slowMeasure = slowDown (30, 7, 2), sixteenth = slowMeasure / 16;
+    const auto output = playSlice (positions (slowMeasure, slowMeasure), slowMeasure);
+
+    for (const auto offset : { 2000, 40000 })
+        EXPECT_NEAR (positionAt (output, offset, slowMeasure), 5 * sixteenth + offset, 2) << offset;
 }
 
 TEST_F (Glitch, DropsItsSliceWhenTheTempoJumps)
@@ -228,6 +341,28 @@ TEST_F (Stutter, RepeatsAGrainAtAnyPitchWithTheSamePeriod)
     effect.param (grainPitch).setPitchQuant (MusicalScales::none);
     set (grainPitch, 150);
     EXPECT_FLOAT_EQ (effect.getAbsGrainLength(), 1.5f * 12000);
+}
+
+TEST_F (Stutter, RepeatsAGrainOfAWholeMeasureOfFourBeatsAtFifteenAMinute)
+{
+    expectAGrainOfTheWholeMeasure (15, 4);
+}
+
+TEST_F (Stutter, RepeatsAGrainOfAWholeMeasureOfSevenBeatsAtThirtyAMinute)
+{
+    expectAGrainOfTheWholeMeasure (30, 7);
+}
+
+TEST_F (Stutter, RecordsFromItsPlaceInTheMeasureOrFromTheBarLineAtATempoOfZero)
+{
+    // A quarter note is 24000 samples. The place is cut down to a whole sample.
+    for (const auto& [ppq, bpm, writtenTo] : { std::tuple (0.5 + 0.7 / 24000, 120.0, 12000 + 512), { 2.0, 0.0, 512 } })
+    {
+        player.ppq = ppq;
+        player.bpm = bpm;
+        player.render (silence (512));
+        EXPECT_EQ (effect.writePosition, writtenTo) << bpm;
+    }
 }
 
 TEST_F (Stutter, WalksThroughTheMeasure)

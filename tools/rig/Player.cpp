@@ -66,7 +66,7 @@ juce::Optional<juce::AudioPlayHead::PositionInfo> Player::getPosition() const
     info.setBpm (bpm);
     info.setPpqPosition (ppq);
     info.setTimeInSamples (timeInSamples);
-    info.setTimeSignature (TimeSignature { 4, 4 });
+    info.setTimeSignature (timeSignature);
     info.setIsPlaying (isPlaying);
     return info;
 }

@@ -4,7 +4,7 @@
 
 namespace tessarel
 {
-/** Plays the part of a host for one processor: prepares it, runs a transport from the start in 4/4, and cuts audio into blocks.
+/** Plays the part of a host for one processor: prepares it, runs a transport from the start, in 4/4 unless told otherwise, and cuts audio into blocks.
 
     For a bare effect it also keeps the shared play head up to date, as a master would. It must not outlive the processor.
     For one thread at a time.
@@ -25,6 +25,7 @@ public:
     juce::MidiBuffer midi;
 
     double bpm, ppq = 0;
+    TimeSignature timeSignature { 4, 4 };
     bool isPlaying = true;
 
 private:
