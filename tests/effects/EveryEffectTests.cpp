@@ -39,7 +39,12 @@ std::string nameOf (const testing::TestParamInfo<EffectType>& info)
 
 TEST_P (EveryEffect, DescribesItselfAsTheListDoes)
 {
+    // Stored chains find an effect by its identifier. The menu and the window's title show the two names, which may differ only
+    // in their spaces ("Multi Band EQ" is offered as that, and calls itself "MultiBand EQ").
+    const auto unspaced = [] (const juce::String& name) { return name.removeCharacters (" "); };
     EXPECT_EQ (effect->getPluginDescription().createIdentifierString(), describeInternalPlugin (GetParam().type).createIdentifierString());
+    EXPECT_EQ (unspaced (effect->getName()), unspaced (GetParam().name));
+    EXPECT_EQ (effect->pluginType, GetParam().type);
 }
 
 TEST_P (EveryEffect, SoundsAndStaysFiniteAtAnyBlockLengthRateAndWidth)
