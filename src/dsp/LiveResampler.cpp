@@ -92,7 +92,8 @@ void LiveResampler::refreshCoefficients (float ratio) noexcept
     antiAliasDesign = std::array { b0, b1, 0.0, a0, a1, 0.0 };
 }
 
-// Passes source samples through the filter into the history, as far as the source goes. Returns the next index to feed.
+// Passes source samples through the filter into the history. Beyond either end of the source it passes silence, so that a
+// reading that runs off the source dies away instead of holding its last value. Returns the next index to feed.
 int LiveResampler::feed (const juce::AudioBuffer<float>& source, int numChannels, int first, int last, int direction) noexcept
 {
     auto index = first;
@@ -144,7 +145,7 @@ double LiveResampler::resample_Using_Freq_Array (const juce::AudioBuffer<float>&
         const auto direction = speed >= 0 ? 1 : -1;
         const auto below = int (std::floor (position)), above = int (std::ceil (position));
         const auto [behind, ahead] = direction > 0 ? std::pair { below, above } : std::pair { above, below };
-        const auto weight = 1 - float (std::abs (ahead - position));
+        const auto weight = 1 - float (std::abs (ahead - position)); // 1 at a whole position: that sample, in either direction.
 
         if (isReadingFast())
         {
@@ -168,7 +169,7 @@ double LiveResampler::resample_Using_Freq_Array (const juce::AudioBuffer<float>&
         ++i;
     }
 
-    // Leaves the history just behind where the next call starts to feed.
+    // Leaves the history just behind where the next call starts to feed: in reverse, above a whole position.
     if (isReadingFast() && speeds.back() > 0)
         feed (source, numChannels, nextToFeed, int (std::ceil (position)) - 1, 1);
     else if (isReadingFast() && speeds.back() < 0)
