@@ -3,6 +3,7 @@
 #include "shell/ChainPanels.h"
 #include "support/Folders.h"
 #include "tests/support/Audio.h"
+#include "tests/support/ChangeCounter.h"
 #include "tests/support/ForeignPlugin.h"
 #include "tests/support/Plugins.h"
 #include "tests/support/TestProcessor.h"
@@ -64,6 +65,24 @@ struct Chain : testing::Test
 };
 
 using ChainThreads = Chain;
+
+/** For as long as it lives, the look of every alert that has no look of its own; it writes down each that it makes. */
+struct AlertLog final : juce::LookAndFeel_V4
+{
+    AlertLog() { setDefaultLookAndFeel (this); }
+    ~AlertLog() override { setDefaultLookAndFeel (&previous); }
+
+    juce::AlertWindow* createAlertWindow (const juce::String& title, const juce::String& message, const juce::String& button1,
+                                          const juce::String& button2, const juce::String& button3, juce::MessageBoxIconType icon,
+                                          int numButtons, juce::Component* associated) override
+    {
+        shown.add (title + ": " + message);
+        return LookAndFeel_V4::createAlertWindow (title, message, button1, button2, button3, icon, numButtons, associated);
+    }
+
+    juce::LookAndFeel& previous = getDefaultLookAndFeel();
+    juce::StringArray shown;
+};
 
 /** Restores a slot from a thread of its own, as a host's loader would. */
 struct SlotRestorer final : juce::Thread
@@ -187,10 +206,23 @@ TEST_F (Chain, SavesItsSlotsAndLoadsBetweenOneAndTwelve)
     EXPECT_EQ (plugin.state.getSize(), 3u);
     EXPECT_EQ (slot.param (0).getCurrentRange(), juce::Range (1000.0f, 8000.0f));
 
-    host<TestProcessor>();
+    // A missing count, or 0, reads as one slot; the chain keeps its length and empties the rest.
+    for (const auto count : { std::optional (1), std::optional (0), std::optional<int>() })
+    {
+        host<TestProcessor>();
+        const auto filter = describeInternalPlugin (2).createIdentifierString();
+        juce::ValueTree stored ("effectsChain", {}, { { "effect0", { { "pluginName", filter } } } });
+
+        if (count)
+            stored.setProperty ("numOfEffects", *count, nullptr);
+
+        load (juce::ValueTree ("scene", {}, { stored }));
+        EXPECT_EQ (chain.getNumSlots(), 4);
+        EXPECT_EQ (chain.getEffect (0)->getName(), "FlowFilter") << count.value_or (-1);
+        EXPECT_EQ (chain.getEffectWithName ("Test Processor"), -1) << count.value_or (-1);
+    }
+
     load (juce::ValueTree ("scene", {}, { { "effectsChain", { { "numOfEffects", 1 } } } }));
-    EXPECT_EQ (chain.getNumSlots(), 4);
-    EXPECT_EQ (chain.getEffectWithName ("Test Processor"), -1);
     EXPECT_EQ (handle.param (3).getDisplayName(), "p.3");
 
     load (juce::ValueTree ("scene", {}, { { "effectsChain", { { "numOfEffects", 20 } } } }));
@@ -228,8 +260,16 @@ TEST_F (Chain, ARealPluginIsScannedBuiltLaterAndOutlivesAFailedLoad)
     broken.fileOrIdentifier = "/nowhere/Broken.vst3";
     broken.uniqueId = broken.deprecatedUid = 1234;
     master.sharedData->knownPlugins.addType (broken);
-    handle.loadPlugin (broken, true);
-    deliverMessages();
+
+    {
+        const AlertLog alerts;
+        handle.loadPlugin (broken, true);
+        deliverMessages();
+        ASSERT_EQ (alerts.shown.size(), 1);
+        const auto reason = alerts.shown[0].fromFirstOccurrenceOf ("Error: Sorry, Plugin cannot load.\n\n", false, false);
+        EXPECT_TRUE (reason.isNotEmpty() && ! reason.startsWith ("\n")) << alerts.shown[0];
+    }
+
     EXPECT_EQ (savedSlot()["pluginName"], description.createIdentifierString());
 
     // A cancelled load does not complete.
@@ -237,6 +277,49 @@ TEST_F (Chain, ARealPluginIsScannedBuiltLaterAndOutlivesAFailedLoad)
     chain.getPluginRef (1)->removePlugin();
     deliverMessages();
     EXPECT_FALSE (chain.getEffect (1)->isLoaded());
+}
+
+TEST_F (Chain, SwapsTwoSlotsWhoseHandlesKeepTheirNumbers)
+{
+    host<TestProcessor>();
+    host<ForeignPlugin>();
+    EXPECT_EQ (chain.getEffectWithName ("Effect"), 2);
+
+    const ChangeCounter changes (chain);
+    chain.swapEffects (0, 1);
+    chain.swapEffects (1, 11);
+    deliverMessages();
+
+    EXPECT_EQ (chain.getNumSlots(), 4);
+    EXPECT_EQ (chain.getEffect (0)->getName(), "Foreign");
+    EXPECT_EQ (chain.getEffect (1)->getName(), "Test Processor");
+    EXPECT_EQ (chain.getEffect (1)->getIndex(), 1);
+    EXPECT_EQ (chain.getPluginRef (0)->param (0).getName(), "FX2.0");
+    EXPECT_EQ (chain.getEffectWithName ("Test Processor"), 1);
+    EXPECT_GT (changes.count, 0);
+}
+
+TEST_F (Chain, APluginIsReleasedBeforeItIsDeletedWhenItsSlotIsEmptiedOrTheProductCloses)
+{
+    const auto removed = host<ForeignPlugin>().lifecycle;
+    ASSERT_TRUE (removed->isActive);
+    handle.removePlugin();
+    deliverMessages();
+
+    auto closing = std::make_unique<TestProcessor> (TestProcessor::master);
+    auto plugin = std::make_unique<ForeignPlugin>();
+    const auto closed = plugin->lifecycle;
+    closing->getEffectsHost()->prepareToPlay (48000, 100);
+    closing->getEffectsHost()->loadEffect (std::move (plugin));
+    ASSERT_TRUE (closed->isActive);
+    closing.reset();
+    deliverMessages();
+
+    for (const auto& lifecycle : { removed, closed })
+    {
+        EXPECT_TRUE (lifecycle->wasDeleted);
+        EXPECT_FALSE (lifecycle->wasDeletedWhileActive);
+    }
 }
 
 TEST_F (Chain, AProcessorHasOneWindowWhichGoesWithIt)

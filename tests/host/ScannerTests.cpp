@@ -27,6 +27,45 @@ TEST (PluginScanner, SurvivesAPluginThatCrashesItsWorker)
     EXPECT_EQ (found[0]->name, "ZamCompX2");
 }
 
+TEST (PluginScanner, ACancelledScanFindsNothingAndIsNoFailure)
+{
+    CustomPluginScanner scanner (builtFile ("Tessarel"));
+    juce::VST3PluginFormat format;
+    juce::OwnedArray<juce::PluginDescription> found;
+
+    // A scan runs as a job of a pool, and is cancelled through it.
+    struct Scan final : juce::ThreadPoolJob
+    {
+        explicit Scan (std::function<bool()> toRun) : ThreadPoolJob ("Scan"), run (std::move (toRun)) {}
+
+        JobStatus runJob() override
+        {
+            if (isCancelled)
+                signalJobShouldExit();
+
+            succeeded = run();
+            return jobHasFinished;
+        }
+
+        std::function<bool()> run;
+        bool isCancelled = false;
+        std::atomic<bool> succeeded { false };
+    };
+
+    juce::ThreadPool pool (juce::ThreadPoolOptions().withNumberOfThreads (1));
+
+    for (const auto isCancelled : { true, false })
+    {
+        Scan scan ([&] { return scanner.findPluginTypesFor (format, found, thirdPartyPlugin); });
+        scan.isCancelled = isCancelled;
+        pool.addJob (&scan, false);
+        ASSERT_TRUE (waitUntil ([&] { return ! pool.contains (&scan); }));
+
+        EXPECT_TRUE (scan.succeeded) << isCancelled;
+        EXPECT_EQ (found.size(), isCancelled ? 0 : 1) << "and the next scan starts a worker of its own";
+    }
+}
+
 TEST (PluginListWindow, OpensOnTheCommandAndDeletesItself)
 {
     const juce::SharedResourcePointer<MySharedData> shared;

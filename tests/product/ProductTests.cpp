@@ -1,4 +1,5 @@
 #include "effects/AudioVisualAP.h"
+#include "effects/FlowFilterProcessor.h"
 #include "host/EffectsHost.h"
 #include "product/TessarelProcessor.h"
 #include "support/TreeFormats.h"
@@ -155,6 +156,29 @@ TEST_F (Product, AStoredNameFindsItsParameterAndStoredCoordinatesStayOnThePad)
     EXPECT_TRUE (product.getControl (2).sharesValueWith (effect.param (TestProcessor::sessionOnly)));
     EXPECT_EQ (product.getParamLinkForControl (P::firstControl + 2), 2);
     EXPECT_EQ (product.getControlPoint (2).start.x, 1);
+}
+
+TEST_F (Product, AControlKeepsItsColourThroughItsSlotBeingEmptiedAndRefilled)
+{
+    addEffect();
+    const auto colour = product.getControl (1).getParam()->getColor();
+    const auto relinked = [&] (const MidiParam& param)
+    { return product.getControl (1).sharesValueWith (param) && param.getParam()->getColor() == colour; };
+
+    chain.getPluginRef (0)->removePlugin();
+    chain.completeRequests();
+    EXPECT_EQ (product.getControl (1).getParam()->getColor(), colour);
+    EXPECT_EQ (product.getControlPoint (1).paramName, "Level");
+
+    auto& next = addEffect();
+    EXPECT_TRUE (relinked (next.param (TestProcessor::level))) << "found again by its name";
+
+    chain.getPluginRef (0)->loadPlugin (describeInternalPlugin (FlowFilterProcessor::type), true);
+    chain.completeRequests();
+    ASSERT_EQ (chain.getEffect (0)->getName(), "FlowFilter");
+    auto& filter = *chain.getEffect (0)->getNativeEffect();
+    EXPECT_TRUE (relinked (filter.param (FlowFilterProcessor::freq))) << "a name that is not there: the same place";
+    EXPECT_EQ (product.getControlPoint (1).paramName, "Cutoff");
 }
 
 TEST_F (HostingProduct, AModulatorsLinkIntoASlotComesBack)

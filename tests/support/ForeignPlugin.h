@@ -19,6 +19,18 @@ struct ForeignPlugin final : juce::AudioPluginInstance
             self.addParameter (new juce::AudioParameterBool ({ juce::String (i), 1 }, "Switch", true));
     }
 
+    /** Outlives the plug-in. */
+    struct Lifecycle
+    {
+        std::atomic<bool> isActive { false }, wasDeleted { false }, wasDeletedWhileActive { false };
+    };
+
+    ~ForeignPlugin() override
+    {
+        lifecycle->wasDeletedWhileActive = lifecycle->isActive.load();
+        lifecycle->wasDeleted = true;
+    }
+
     struct Editor final : juce::AudioProcessorEditor
     {
         explicit Editor (ForeignPlugin& plugin) : AudioProcessorEditor (plugin) { setSize (400, 300); }
@@ -32,8 +44,8 @@ struct ForeignPlugin final : juce::AudioPluginInstance
     const juce::String getName() const override                                  { return "Foreign"; }
     juce::AudioProcessorEditor* createEditor() override                          { return new Editor (*this); }
     bool hasEditor() const override                                              { return true; }
-    void prepareToPlay (double, int) override                                    {}
-    void releaseResources() override                                             {}
+    void prepareToPlay (double, int) override                                    { lifecycle->isActive = true; }
+    void releaseResources() override                                             { lifecycle->isActive = false; }
     double getTailLengthSeconds() const override                                 { return 0; }
     bool acceptsMidi() const override                                            { return false; }
     bool producesMidi() const override                                           { return false; }
@@ -45,6 +57,7 @@ struct ForeignPlugin final : juce::AudioPluginInstance
     // clang-format on
 
     std::function<void()> whileProcessing = [] {};
+    const std::shared_ptr<Lifecycle> lifecycle = std::make_shared<Lifecycle>();
     juce::MemoryBlock state { "\x01\xab\xff", 3 };
     juce::StringArray programs { "" };
     int program = 0;
