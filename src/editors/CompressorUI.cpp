@@ -143,7 +143,7 @@ void CompressorUI::setUpResponseControls()
         button->setConnectedEdges (bothSides);
         button->onClick = [this, button]
         {
-            processor.param (usePeak).setValue (button == &peakButton ? 1 : 0);
+            processor.param (usePeak).updateValue (button == &peakButton ? 1 : 0, true);
             refreshUI();
         };
     }

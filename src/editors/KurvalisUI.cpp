@@ -94,7 +94,7 @@ void KurvalisUI::setUpButtons()
         button->getProperties().set ("square", true);
         button->onClick = [this, button]
         {
-            processor.param (usePeak).setValue (button == &peakButton ? 1 : 0);
+            processor.param (usePeak).updateValue (button == &peakButton ? 1 : 0, true);
             refreshUI();
         };
     }

@@ -138,7 +138,7 @@ void MeasureViewer::paintGrid (juce::Graphics& g, float spacing, float y, float 
 //==============================================================================
 void MeasureViewer::mouseDown (const juce::MouseEvent& event)
 {
-    sampler.param (GrainSampler::enabled).setValue (1);
+    sampler.param (GrainSampler::enabled).updateValue (1, true);
     positionGesture.emplace (sampler.param (GrainSampler::grainPosition));
     lengthGesture.emplace (sampler.param (GrainSampler::grainLength));
     mouseDrag (event);
@@ -154,7 +154,7 @@ void MeasureViewer::mouseDrag (const juce::MouseEvent& event)
 void MeasureViewer::mouseUp (const juce::MouseEvent&)
 {
     if (sampler.liveParam.getParamValue() == 1)
-        sampler.param (GrainSampler::enabled).setValue (0);
+        sampler.param (GrainSampler::enabled).updateValue (0, true);
 
     positionGesture.reset();
     lengthGesture.reset();

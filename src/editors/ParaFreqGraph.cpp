@@ -466,7 +466,7 @@ void ParaFreqGraph::mouseDoubleClick (const juce::MouseEvent& e)
     const auto band = int (unplaced - eq.bands.begin());
     unplaced->set = unplaced->enabled = true;
     freqParam (band).updateValue (x);
-    secondParam (band).setValue (pixelYToParam (e.position.y));
+    secondParam (band).updateValue (pixelYToParam (e.position.y), true);
     setFocusedFilter (band);
 }
 

@@ -135,8 +135,8 @@ void BitCrusherProcessor::applySpread (juce::AudioBuffer<float>& block, juce::Mi
 
     if (width > 1)
     {
-        stereoizer.param (StereoizerProcessor::mix).setValue (width - 1);
-        stereoizer.param (StereoizerProcessor::width).setValue (width - 1);
+        stereoizer.param (StereoizerProcessor::mix).updateValue (width - 1, true);
+        stereoizer.param (StereoizerProcessor::width).updateValue (width - 1, true);
         stereoizer.processBlock (block, midi);
         return;
     }

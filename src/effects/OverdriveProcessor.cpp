@@ -55,12 +55,12 @@ OverdriveProcessor::OverdriveProcessor() : InternalPlugin (type)
 
 void OverdriveProcessor::setUpCompressor()
 {
-    innerCompressor.param (CompressorProcessor::autoRelease).setValue (0);
+    innerCompressor.param (CompressorProcessor::autoRelease).updateValue (0, true);
     innerCompressor.param (CompressorProcessor::attack).setParamValue (15);
     innerCompressor.param (CompressorProcessor::release).setParamValue (350);
-    innerCompressor.param (CompressorProcessor::softClip).setValue (0);
-    innerCompressor.param (CompressorProcessor::lookahead).setValue (0);
-    innerCompressor.param (CompressorProcessor::knee).setValue (0.5f);
+    innerCompressor.param (CompressorProcessor::softClip).updateValue (0, true);
+    innerCompressor.param (CompressorProcessor::lookahead).updateValue (0, true);
+    innerCompressor.param (CompressorProcessor::knee).updateValue (0.5f, true);
 }
 
 void OverdriveProcessor::setPlayHead (juce::AudioPlayHead* newPlayHead)

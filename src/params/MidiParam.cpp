@@ -46,7 +46,8 @@ void MidiParam::applyScale (const ParamSpec& spec)
 {
     setMaxRange (spec.range.start, spec.range.end);
     setUnits (spec.units);
-    shared()->setInteger (spec.whole || spec.button != ButtonMode::normal);
+    shared()->setInteger (spec.whole || spec.button == ButtonMode::toggle);
+    shared()->boolean = spec.button != ButtonMode::normal;
 
     if (spec.skew)
         setSkewFactor (*spec.skew);
@@ -265,7 +266,8 @@ void MidiParam::setAsSwitch (ButtonMode mode)
 {
     buttonMode = mode;
     setMaxRange (0.0f, 1.0f);
-    shared()->setInteger (true);
+    shared()->boolean = true;
+    shared()->setInteger (mode == ButtonMode::toggle);
 }
 
 //==============================================================================
@@ -538,6 +540,6 @@ bool MidiParam::isDiscrete() const
 
 bool MidiParam::isBoolean() const
 {
-    return isDiscrete() && getMaxRange() == juce::Range (0.0f, 1.0f);
+    return (isDiscrete() || shared()->boolean) && getMaxRange() == juce::Range (0.0f, 1.0f);
 }
 } // namespace tessarel

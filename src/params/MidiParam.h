@@ -94,7 +94,9 @@ public:
     juce::String getUnits() const;
     bool hasUnits (juce::StringRef) const noexcept;
 
-    /** Makes a two-state switch: whole numbers over 0..1. */
+    /** Makes a two-state switch over 0..1, which hosts and menus show as "Off" and "On". A toggle stores whole numbers only;
+        any other kind keeps the fraction that automation or a modulator gives it, as "Engage" passes it on to the Live slots.
+    */
     void setAsSwitch (ButtonMode = ButtonMode::toggle);
 
     //==============================================================================

@@ -57,6 +57,10 @@ void ParameterValueObject::store (Setting next, Audience audience)
     const auto hasChanged = setting.exchange (next) != next;
     const auto outputHasChanged = refreshOutput();
 
+    // Only the host speaks to the listeners alone. A move of our own, a learnt message or a control, takes the value over.
+    if (hasChanged)
+        automating = audience == Audience::listeners;
+
     if (hasChanged || outputHasChanged)
         announce (audience);
 }
@@ -150,6 +154,9 @@ void ParameterValueObject::resetToMaxRange()
 
 void ParameterValueObject::setGesturing (bool isHeld)
 {
+    if (isHeld)
+        automating = false;
+
     if (gesturing.exchange (isHeld) != isHeld)
         forEachParam ([isHeld] (MidiParam& param) { param.tellGesture (isHeld); });
 }

@@ -19,7 +19,8 @@ public:
 
     std::atomic<bool> enabled { true };
     std::atomic<bool> recording { false };  ///< A step sequence is recording the value's movements.
-    std::atomic<bool> automating { false }; ///< Something other than a modulator's link is moving the value.
+    std::atomic<bool> automating { false }; ///< The host moved the value last, and nobody has taken it over since.
+    std::atomic<bool> boolean { false };    ///< A two-state switch. Only whole numbers truncate: see MidiParam::setAsSwitch().
     std::atomic<bool> debug { false };
 
     bool isGesturing() const noexcept { return gesturing; }

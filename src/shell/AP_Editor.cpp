@@ -177,6 +177,6 @@ void AP_Editor::endLivePress()
         return;
 
     livePress.reset();
-    plugin.enabledParam.setValue (0);
+    plugin.enabledParam.updateValue (0, true);
 }
 } // namespace tessarel

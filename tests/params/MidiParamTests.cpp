@@ -247,7 +247,7 @@ TEST (MidiParam, TellsEveryProcessorButTellsTheHostOnlyOfEdits)
     EXPECT_FALSE (inner.getParam()->hasAnyModLinks());
 }
 
-TEST (MidiParam, AutomationSendsAChangeMessage)
+TEST (MidiParam, HostAutomationShowsOnEveryLinkUntilItIsTakenOver)
 {
     struct : juce::ChangeListener
     {
@@ -256,9 +256,27 @@ TEST (MidiParam, AutomationSendsAChangeMessage)
     } control;
 
     MidiParam param ("A");
-    param.addChangeListener (&control);
+    MidiParam link ("B", param);
+    link.addChangeListener (&control);
+
     param.setValue (1);
+    EXPECT_TRUE (param.isAutomating() && link.isAutomating());
     EXPECT_TRUE (waitUntil ([&] { return control.wasCalled; }));
+
+    param.setValue (1);
+    EXPECT_TRUE (param.isAutomating()) << "an echo of the same value";
+
+    const std::function<void()> takeOvers[] { [&] { link.startGesture(); }, [&] { link.updateValue (0.25f, false); },
+                                              [&] { param.setParamValue (0.5f); } };
+
+    for (const auto& takeOver : takeOvers)
+    {
+        param.setValue (param.getValue() < 0.9f ? 0.95f : 0.05f);
+        ASSERT_TRUE (param.isAutomating());
+        takeOver();
+        EXPECT_FALSE (param.isAutomating());
+        link.endGesture();
+    }
 }
 
 TEST (MidiParam, GesturesReachTheHostInPairsAndShutOutAutomation)

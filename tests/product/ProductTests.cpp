@@ -27,6 +27,28 @@ struct Product : testing::Test
         return hosted;
     }
 
+    /** A real effect, which a load can rebuild. */
+    PluginEffect& addFilter (bool isLive)
+    {
+        chain.loadEffect (InternalPlugin::CreatePluginInstance (2));
+        chain.completeRequests();
+        auto index = chain.getNumSlots() - 1;
+
+        while (! chain.getEffect (index)->isLoaded())
+            --index;
+
+        auto& slot = *chain.getEffect (index);
+        slot.setLiveMode (isLive);
+        return slot;
+    }
+
+    void reload()
+    {
+        restore (product, stateOf (product));
+        chain.completeRequests();
+        ASSERT_TRUE (waitUntil ([this] { return ! product.isLoading(); }));
+    }
+
     void set (int index, float value) { product.param (index).setParamValue (value); }
     float gainAfter (double seconds) { return lastSample (player.render (constant (0.1f, (int) (seconds * rate)))) / 0.1f; }
 
@@ -110,6 +132,72 @@ TEST_F (Product, LiveSlotsFollowEngageAtTheFadeSpeed)
         EXPECT_EQ (gainAfter (seconds / 2 + 0.01), 1 - product.value (P::engage)) << speed;
         EXPECT_EQ (plain.enabledParam.getParamValue(), 1);
     }
+}
+
+TEST_F (Product, EngageKeepsAFractionThroughALoadAndPassesItToTheLiveSlots)
+{
+    addFilter (true);
+    addFilter (false);
+    set (P::engage, 0.5f);
+    reload();
+
+    auto& engage = product.param (P::engage);
+    EXPECT_EQ (engage.getParamValue(), 0.5f) << "restored as saved";
+    EXPECT_TRUE (engage.isBoolean());
+
+    for (const auto value : { 1.0f, 0.5f })
+    {
+        set (P::engage, value);
+        gainAfter (0.001);
+        EXPECT_EQ (chain.getEffect (0)->enabledParam.getParamValue(), value) << "the Live slot";
+        EXPECT_EQ (chain.getEffect (1)->enabledParam.getParamValue(), 1) << "the other";
+        EXPECT_EQ (product.getControl (0).isGesturing(), value == 1);
+    }
+}
+
+TEST_F (Product, AFadeSpeedThatALoadRestoresReachesTheSlots)
+{
+    addFilter (true);
+    set (P::fadeSpeed, 100);
+    set (P::engage, 1);
+    const auto state = stateOf (product);
+
+    TessarelProcessor other;
+    Player otherPlayer (other, rate, 96);
+    otherPlayer.render (constant (0.1f, 960));
+    restore (other, state);
+    other.getEffectsHost()->completeRequests();
+    ASSERT_TRUE (waitUntil ([&] { return ! other.isLoading(); }));
+    otherPlayer.render (constant (0.1f, 9600));
+
+    // A tenth of a second at 100 %, where the fade that the product started with takes a second.
+    auto& slot = *other.getEffectsHost()->getEffect (0);
+    other.param (P::engage).setParamValue (0);
+    otherPlayer.render (constant (0.1f, (int) (0.05 * rate)));
+    EXPECT_NEAR (slot.getWetLevel(), 0.5, 0.02);
+    otherPlayer.render (constant (0.1f, (int) (0.06 * rate)));
+    EXPECT_EQ (slot.getWetLevel(), 0);
+}
+
+TEST_F (Product, RecAutoRecordsThePadWithoutHoldingTheControls)
+{
+    auto& recAuto = product.param (P::recordAutomation);
+    auto& x = product.param (P::padX);
+
+    recAuto.setParamValue (1);
+    EXPECT_TRUE (product.isRecordingMods());
+
+    x.startGesture();
+    EXPECT_FALSE (product.getControl (0).isGesturing()) << "recording moves the Controls from the audio thread";
+    x.endGesture();
+
+    recAuto.setParamValue (0);
+    EXPECT_FALSE (product.isRecordingMods());
+
+    x.startGesture();
+    EXPECT_TRUE (product.getControl (7).isGesturing()) << "all eight, enabled or not";
+    x.endGesture();
+    EXPECT_FALSE (product.getControl (7).isGesturing());
 }
 
 TEST_F (Product, ThePadMovesALinkedParameterInsideItsRange)

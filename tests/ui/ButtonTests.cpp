@@ -3,6 +3,7 @@
 #include "tests/support/GestureLog.h"
 #include "tests/support/Input.h"
 #include "tests/support/MessageLog.h"
+#include "tests/support/Waiting.h"
 #include "ui/FW_Button.h"
 #include "ui/FW_ComboBox.h"
 #include "ui/FW_IconComboBox.h"
@@ -58,6 +59,23 @@ TEST_F (ParamButton, AMomentaryOneIsOnOnlyWhileHeldHoweverThePressEnds)
         EXPECT_EQ (freeze.getValue(), 0.0f);
         EXPECT_FALSE (freeze.isGesturing());
     }
+}
+
+TEST_F (ParamButton, GlowsWhileTheHostAutomatesItUntilItIsTakenOver)
+{
+    const auto glowsSoon = [this] (bool shouldGlow)
+    { return waitUntil ([&] { return (button->getComponentEffect() != nullptr) == shouldGlow; }); };
+
+    freeze.setValue (1);
+    EXPECT_TRUE (glowsSoon (true)) << "the host moved it";
+
+    mouse->click();
+    EXPECT_TRUE (glowsSoon (false)) << "a click takes it over";
+
+    freeze.setValue (1);
+    ASSERT_TRUE (glowsSoon (true));
+    freeze.updateValue (0);
+    EXPECT_TRUE (glowsSoon (false)) << "so does any move of our own";
 }
 
 TEST_F (ParamButton, ARightClickOpensTheLearnMenuOnce)
