@@ -59,9 +59,8 @@ InternalPlugin::InternalPlugin (INTERNAL_PLUGIN_TYPE type, const BusesProperties
 
 InternalPlugin::~InternalPlugin()
 {
-    if (isMaster)
-        closeFloatingPanels();
-    else if (isChainChild)
+    // Another instance in the same host keeps its own. The chain's effects close theirs, and their windows, as they go.
+    if (isMaster || isChainChild)
         closeFloatingPanelsOf (*this);
 
     masterReference.clear();

@@ -4,9 +4,6 @@ namespace tessarel
 {
 class InternalPlugin;
 
-/** Deletes the floating panels, whose contents may point at a processor that is going. Message thread. Defined in ui/. */
-void closeFloatingPanels();
-
-/** Deletes those that were opened for one processor. */
+/** Deletes the floating panels that were opened for a processor, whose contents may point at it. Message thread. Defined in ui/. */
 void closeFloatingPanelsOf (const InternalPlugin&);
 } // namespace tessarel

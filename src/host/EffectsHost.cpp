@@ -1,7 +1,5 @@
 #include "host/EffectsHost.h"
 
-#include "host/PluginWindow.h"
-
 namespace tessarel
 {
 namespace
@@ -55,8 +53,8 @@ EffectsHost::EffectsHost (InternalPlugin& master)
 EffectsHost::~EffectsHost()
 {
     cancelPendingUpdate();
-    PluginWindow::closeAllCurrentlyOpenWindows();
 
+    // Each slot closes the windows of its own processor, and leaves those of other instances alone.
     while (getNumSlots() > 0)
         removeLastSlot();
 }

@@ -23,11 +23,6 @@ SettingsWindow* panelOf (juce::Component* window)
 std::vector<std::pair<const InternalPlugin*, juce::Component::SafePointer<SettingsWindow>>> ownedPanels;
 } // namespace
 
-void closeFloatingPanels()
-{
-    SettingsWindow::closeAllSettingsWindows();
-}
-
 void closeFloatingPanelsOf (const InternalPlugin& processor)
 {
     for (auto [owner, panel] : std::vector (ownedPanels))

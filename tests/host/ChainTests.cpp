@@ -8,6 +8,7 @@
 #include "tests/support/Plugins.h"
 #include "tests/support/TestProcessor.h"
 #include "tests/support/Waiting.h"
+#include "ui/SettingsWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -87,7 +88,8 @@ struct AlertLog final : juce::LookAndFeel_V4
 /** Restores a slot from a thread of its own, as a host's loader would. */
 struct SlotRestorer final : juce::Thread
 {
-    SlotRestorer (PluginEffect& slotToRestore, const juce::ValueTree& slotNode) : Thread ("Slot Restorer"), slot (slotToRestore), node (slotNode)
+    SlotRestorer (PluginEffect& slotToRestore, const juce::ValueTree& slotNode)
+        : Thread ("Slot Restorer"), slot (slotToRestore), node (slotNode)
     {
         startThread();
     }
@@ -337,6 +339,34 @@ TEST_F (Chain, AProcessorHasOneWindowWhichGoesWithIt)
 
     generic->closeButtonPressed();
     EXPECT_EQ (generic, nullptr);
+}
+
+TEST (Instances, EachClosesOnlyItsOwnWindowsAndPanelsWhenItGoes)
+{
+    struct Instance
+    {
+        Instance()
+        {
+            auto plugin = std::make_unique<ForeignPlugin>();
+            window = PluginWindow::getWindowFor (*plugin, false);
+            master.getEffectsHost()->loadEffect (std::move (plugin));
+            panel = &showPanelFor (master, "Panel", std::make_unique<juce::Label>());
+        }
+
+        TestProcessor master { TestProcessor::master };
+        juce::Component::SafePointer<PluginWindow> window;
+        juce::Component::SafePointer<SettingsWindow> panel;
+    };
+
+    std::optional<Instance> first (std::in_place);
+    Instance second;
+    ASSERT_TRUE (first->window != nullptr && first->panel != nullptr && second.window != nullptr && second.panel != nullptr);
+
+    const auto firstWindow = first->window;
+    const auto firstPanel = first->panel;
+    first.reset();
+    EXPECT_TRUE (firstWindow == nullptr && firstPanel == nullptr);
+    EXPECT_TRUE (second.window != nullptr && second.panel != nullptr);
 }
 
 TEST_F (Chain, InLiveModeALearntKeyHoldsTheSlotOnWhereItWouldToggleIt)

@@ -18,12 +18,15 @@ namespace
 {
 struct Panel : testing::Test
 {
-    void open (float scale = 1.0f)
+    void open (float scale = 1.0f) { panel = &showPanel ("Save Preset", makeContent(), scale); }
+    void openFor (const InternalPlugin& owner) { panel = &showPanelFor (owner, "Save Preset", makeContent()); }
+
+    std::unique_ptr<juce::Component> makeContent()
     {
         auto created = std::make_unique<juce::Component>();
         created->setSize (400, 300);
         content = created.get();
-        panel = &showPanel ("Save Preset", std::move (created), scale);
+        return created;
     }
 
     [[nodiscard]] bool closes()
@@ -77,7 +80,7 @@ TEST_F (Panel, ClosesByItsButtonOrAClickBesideItButNotOneInside)
 TEST_F (Panel, ItsTitleBarDragsItOntoTheDesktopWhereItGoesWithTheMaster)
 {
     auto master = std::make_unique<TestProcessor> (TestProcessor::master);
-    open();
+    openFor (*master);
     const auto start = panel->getScreenPosition();
 
     Mouse (*panel).drag ({ 1, 35 }, { 50, 80 });
@@ -93,7 +96,7 @@ TEST_F (Panel, ItsTitleBarDragsItOntoTheDesktopWhereItGoesWithTheMaster)
     EXPECT_EQ (panel->getScreenPosition(), start.translated (50, 30));
 
     const auto firstContent = content;
-    open();
+    openFor (*master);
     master.reset();
     EXPECT_EQ (firstContent, nullptr);
     EXPECT_EQ (content, nullptr);
