@@ -281,7 +281,7 @@ void MidiLearner::setOwnKey (int code, int modifiers) noexcept
 {
     keyCode = code;
     keyModifiers = modifiers & juce::ModifierKeys::allKeyboardModifiers;
-    keyIsHeld = false;
+    keyIsHeld = isTeachingKey = false;
 }
 
 bool MidiLearner::handleKeyPress (const juce::KeyPress& key, bool isDown)
@@ -292,12 +292,20 @@ bool MidiLearner::handleKeyPress (const juce::KeyPress& key, bool isDown)
     if (isDown && key.isValid() && awaitingKey.exchange (false))
     {
         setOwnKey (key.getKeyCode(), key.getModifiers().getRawFlags());
+        isTeachingKey = true;
         announceLearnState();
         return true;
     }
 
     if (keyCode == 0 || key != getOwnKey())
         return false;
+
+    // Others that share the value may be offered the same press, which must not move it.
+    if (isTeachingKey)
+    {
+        isTeachingKey = isDown;
+        return true;
+    }
 
     // A held key repeats, and the editor offers a release for every key that is not down.
     const auto wasHeld = keyIsHeld.exchange (isDown);

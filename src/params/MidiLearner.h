@@ -116,6 +116,7 @@ private:
     std::atomic<int> coarseValue { 0 }, lastButtonValue { 0 };
     std::atomic<int> keyCode { 0 }, keyModifiers { 0 };
     std::atomic<bool> awaitingMidi { false }, awaitingKey { false }, keyIsHeld { false }, inverted { false };
+    std::atomic<bool> isTeachingKey { false }; ///< The press that taught the key is still down, and plays nothing.
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (MidiLearner)
 };

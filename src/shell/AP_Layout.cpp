@@ -381,9 +381,19 @@ bool AP_Layout::offerKeyToParams (const juce::KeyPress& key, bool isDown)
     wasTaken |= processor.modulators.handleLearntKey (key, isDown);
 
     if (const auto* chain = processor.getEffectsHost())
+    {
         for (const auto& slot : chain->getSlotParams())
             for (auto* param : slot)
                 wasTaken |= param->handleKeyPress (key, isDown);
+
+        // A key may have been learnt in an effect's own window, on a parameter of its own that no slot stands for.
+        chain->forEachEffect (
+            [&] (const PluginEffect& slot)
+            {
+                if (auto* effect = slot.getNativeEffect())
+                    wasTaken |= effect->handleLearntKey (key, isDown);
+            });
+    }
 
     return wasTaken;
 }

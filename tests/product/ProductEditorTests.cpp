@@ -2,6 +2,7 @@
 #include "host/PluginWindow.h"
 #include "product/TessarelUI.h"
 #include "shell/AP_Editor.h"
+#include "shell/AP_Layout.h"
 #include "tests/support/Audio.h"
 #include "tests/support/Input.h"
 #include "tests/support/Pictures.h"
@@ -15,7 +16,7 @@ namespace
 {
 using P = TessarelProcessor;
 
-constexpr INTERNAL_PLUGIN_TYPE filterType = 2, compressorType = 40;
+constexpr INTERNAL_PLUGIN_TYPE filterType = 2, delayType = 4, compressorType = 40;
 
 struct ProductEditor : testing::Test
 {
@@ -213,4 +214,38 @@ TEST_F (ProductEditorThreads, SlotsComeAndGoUnderAudioAndAnOpenWindow)
     EXPECT_NE (findChild<EffectControl> (*editor), nullptr);
     EXPECT_TRUE (audio.stayedFinite);
 }
+TEST_F (ProductEditor, AKeyLearntOnAnyParameterOfAnEffectIsKeptAndPlaysFromTheNextPress)
+{
+    chain.getPluginRef (1)->removePlugin();
+    product.loadEffect (std::make_unique<juce::PluginDescription> (describeInternalPlugin (delayType)));
+    chain.completeRequests();
+    open();
+    auto& layout = *findChild<AP_Layout> (*editor);
+    auto& delay = *chain.getEffect (1)->getNativeEffect();
+
+    const auto findParam = [&] (const juce::String& name) -> MidiParam&
+    { return **std::ranges::find (delay.getParams(), name, [] (const auto* p) { return p->getDisplayName(); }); };
+
+    const auto press = [&] (int key, bool isDown) { isDown ? layout.keyPressed (juce::KeyPress (key)) : layout.keyStateChanged (false); };
+
+    // "Wet" moves with Control 3; "Offset 1" has no Control, and comes after what a slot strip shows.
+    for (const auto& [name, key] : { std::pair ("Wet", 'v'), { "Offset 1", 'o' } })
+    {
+        auto& param = findParam (name);
+        const auto before = param.getValue();
+        param.enableKeyLearn (true);
+        press (key, true);
+        press (key, false);
+        EXPECT_EQ (param.getMappedKey(), juce::KeyPress (key)) << name;
+        EXPECT_EQ (param.getValue(), before) << name << ": the press that taught the key";
+
+        press (key, true);
+        EXPECT_EQ (param.getValue(), 1.0f) << name;
+        press (key, false);
+        EXPECT_EQ (param.getValue(), 0.0f) << name;
+    }
+
+    EXPECT_TRUE (product.getControl (2).sharesValueWith (findParam ("Wet")));
+}
+
 } // namespace tessarel::test
