@@ -7,15 +7,17 @@ namespace tessarel
 namespace
 {
 constexpr int busyPollMs = 2, idlePollMs = 100;
+} // namespace
 
-/** From 0 up to, but not including, 1. */
-double getProportionOfMeasure (const juce::AudioPlayHead::PositionInfo& position)
+double FFT_History::getProportionOfMeasure (const juce::AudioPlayHead::PositionInfo& position)
 {
+    if (position.getBpm() == 0.0)
+        return 0;
+
     const auto numerator = position.getTimeSignature() ? position.getTimeSignature()->numerator : 2;
     const auto beats = double (std::clamp (numerator, 2, 20));
     return std::max (std::fmod (position.getPpqPosition().orFallback (0), beats) / beats, 0.0);
 }
-} // namespace
 
 void FFT_History::visitFrame (int index, const std::function<void (const FFT_Frame&)>& reader) const
 {

@@ -22,6 +22,11 @@ public:
     /** Does nothing if it is running already. */
     void start() { startThread(); }
 
+    /** Where in its measure a position lies, from 0 up to, but not including, 1. A measure has the time signature's beats, at
+        least 2 and at most 20, and 2 without one. A transport standing at a tempo of 0 is at the start.
+    */
+    static double getProportionOfMeasure (const juce::AudioPlayHead::PositionInfo&);
+
     /** The next frame to be filled. It is 0 while the transport is stopped. */
     int getWriteIndex() const noexcept { return writeIndex; }
 

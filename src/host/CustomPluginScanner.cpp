@@ -121,7 +121,13 @@ std::unique_ptr<juce::KnownPluginList::CustomScanner> createPluginScanner()
 class CustomPluginScanner::Superprocess final : private juce::ChildProcessCoordinator
 {
 public:
-    explicit Superprocess (const juce::File& program) : isLost (! launchWorkerProcess (program, processUID, 0, 0)) {}
+    // The connection may be lost while the worker is being launched, so a launch must not overwrite that.
+    explicit Superprocess (const juce::File& program)
+    {
+        if (! launchWorkerProcess (program, processUID, 0, 0))
+            isLost = true;
+    }
+
     ~Superprocess() override { killWorkerProcess(); }
 
     /** Nothing when the worker is lost or the scan is cancelled. */
@@ -159,7 +165,7 @@ private:
     std::mutex mutex;
     std::condition_variable signal;
     std::optional<juce::String> reply;
-    std::atomic<bool> isLost;
+    std::atomic<bool> isLost { false };
 };
 
 CustomPluginScanner::CustomPluginScanner (juce::File program) : workerProgram (std::move (program)) {}

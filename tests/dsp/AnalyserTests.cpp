@@ -161,6 +161,35 @@ TEST (FrameHistory, PutsABurstAtItsPlaceInTheMeasureAndForgetsOnStop)
     EXPECT_TRUE (waitUntil ([&] { return effect.history.getWriteIndex() == 0; }));
 }
 
+TEST (FrameHistory, PlacesAPositionInAMeasureOfTwoToTwentyBeats)
+{
+    struct Case
+    {
+        std::optional<int> numerator;
+        std::optional<double> tempoBpm;
+        double ppq, proportion;
+    };
+
+    for (const auto& [numerator, tempoBpm, ppq, proportion] : { Case { 4, 120, 5, 0.25 },
+                                                                { 2, 120, 1, 0.5 },
+                                                                { 1, 120, 1, 0.5 },
+                                                                { 23, 120, 25, 0.25 },
+                                                                { {}, 120, 3.5, 0.75 },
+                                                                { 3, {}, 3, 0 },
+                                                                { 4, 0, 5, 0 } })
+    {
+        juce::AudioPlayHead::PositionInfo position;
+        position.setPpqPosition (ppq);
+        if (tempoBpm)
+            position.setBpm (*tempoBpm);
+
+        if (numerator)
+            position.setTimeSignature (juce::AudioPlayHead::TimeSignature { *numerator, 4 });
+
+        EXPECT_DOUBLE_EQ (FFT_History::getProportionOfMeasure (position), proportion) << numerator.value_or (0) << " at " << ppq;
+    }
+}
+
 TEST (FrameHistory, RingWrapsAndWithholdsTheWindowBeingWritten)
 {
     MeasureRing ring;

@@ -1,5 +1,6 @@
 #include "host/CustomPluginScanner.h"
 #include "host/PluginListWindow.h"
+#include "style/StyleSheet.h"
 #include "tests/support/Plugins.h"
 #include "tests/support/Waiting.h"
 
@@ -74,6 +75,20 @@ TEST (PluginListWindow, OpensOnTheCommandAndDeletesItself)
     const juce::Component::SafePointer window = dynamic_cast<PluginListWindow*> (juce::TopLevelWindow::getTopLevelWindow (0));
     ASSERT_NE (window, nullptr);
     EXPECT_EQ (window->getName(), "Available Plugins");
+    EXPECT_NE (dynamic_cast<juce::PluginListComponent*> (window->getContentComponent()), nullptr);
+    EXPECT_TRUE (window->isAlwaysOnTop());
+    EXPECT_EQ (window->getTitleBarHeight(), 20);
+    ASSERT_NE (window->getCloseButton(), nullptr);
+    EXPECT_EQ (window->getMinimiseButton(), nullptr);
+    EXPECT_EQ (window->getMaximiseButton(), nullptr);
+    EXPECT_LT (window->getCloseButton()->getBoundsInParent().getCentreX(), window->getWidth() / 2) << "on the left";
+
+    const auto& style = juce::LookAndFeel::getDefaultLookAndFeel();
+    EXPECT_EQ (window->getBackgroundColour(), style.findColour (StyleSheet::backgroundColourId));
+    EXPECT_EQ (window->findColour (juce::DocumentWindow::textColourId), style.findColour (StyleSheet::accentColourId));
+
+    const auto screen = juce::Desktop::getInstance().getDisplays().getDisplayForRect (window->getScreenBounds())->userArea;
+    EXPECT_LE (window->getScreenBounds().getCentre().getDistanceFrom (screen.getCentre()), 1);
 
     window->closeButtonPressed();
     EXPECT_EQ (window, nullptr);

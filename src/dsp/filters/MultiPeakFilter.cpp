@@ -6,7 +6,10 @@ namespace tessarel
 namespace
 {
 constexpr float cutoffCeiling = 0.48f;
-}
+
+// Both states of every section lose this much each sample, a little more than the other models' integrators.
+constexpr double stateLoss = (16777216.0 - 17) / 16777216.0; // (2^24 - 17) / 2^24
+} // namespace
 
 void MultiPeakFilter::setFilterParams (float cutoffHz, float resonance, float drive, float peakAmount)
 {
@@ -41,7 +44,7 @@ float MultiPeakFilter::processSample (float input)
     for (size_t i = 0; i < sections.size(); ++i)
     {
         sum += weights.apply (driven, sections[i].processLossless (driven, coefficients[i]));
-        sections[i].scale (integratorLeak);
+        sections[i].scale (stateLoss);
     }
 
     return finiteOrZero (combine (input, sum));
