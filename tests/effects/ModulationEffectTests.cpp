@@ -208,21 +208,33 @@ TEST (RingMod, EachStageIsHeardByItsSwitchAndItsMix)
 
 TEST (RingMod, KeepsItsCarrierApartFromTheOneWaveThatItsSweepsShare)
 {
-    RingModProcessor ringMod, restored;
+    RingModProcessor ringMod;
     ringMod.carrier.generator->waveType = squareWave;
 
     juce::ValueTree scene ("scene");
     ringMod.saveScene (scene);
     ASSERT_EQ (scene.getNumChildren(), 2);
     ASSERT_TRUE (scene.getChildWithName ("LFO").isValid());
-    scene.getChildWithName ("WaveGenProcessor").setProperty ("waveType", int (triangleWave), nullptr);
 
-    restored.loadScene (scene);
-    EXPECT_EQ (restored.carrier.generator->waveType, squareWave);
+    const auto renderWithSweep = [&] (WaveType sweep, int stageEnable)
+    {
+        RingModProcessor restored;
+        scene.getChildWithName ("WaveGenProcessor").setProperty ("waveType", int (sweep), nullptr);
+        restored.loadScene (scene);
+        EXPECT_EQ (restored.carrier.generator->waveType, squareWave);
 
-    juce::ValueTree again ("scene");
-    restored.saveScene (again);
-    EXPECT_EQ (again.getNumChildren(), 2);
-    EXPECT_EQ (int (again.getChildWithName ("WaveGenProcessor")["waveType"]), int (triangleWave));
+        juce::ValueTree again ("scene");
+        restored.saveScene (again);
+        EXPECT_EQ (again.getNumChildren(), 2);
+        EXPECT_EQ (int (again.getChildWithName ("WaveGenProcessor")["waveType"]), int (sweep));
+
+        restored.param (stageEnable).setParamValue (1);
+        return Player (restored).render (noise (oneSecond));
+    };
+
+    // Each of the two sweeps takes the wave of the one child.
+    for (const int stageEnable : { RingModProcessor::flangerEnable, RingModProcessor::chorusEnable })
+        EXPECT_GT (largestDifference (renderWithSweep (sineWave, stageEnable), renderWithSweep (triangleWave, stageEnable)), 0.01)
+            << stageEnable;
 }
 } // namespace tessarel::test
