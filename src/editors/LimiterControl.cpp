@@ -27,7 +27,7 @@ LimiterControl::LimiterControl (SimpleLimiter* shown) : limiter (*shown)
     enableButton.onClick = [this] { limiter.setEnabled (enableButton.getToggleState()); };
     addAndMakeVisible (enableButton);
 
-    loadControls (juce::dontSendNotification);
+    loadControls();
     limiter.addChangeListener (this);
 }
 
@@ -45,13 +45,14 @@ void LimiterControl::addTimeKnob (juce::Slider& knob, juce::Range<double> rangeM
     addAndMakeVisible (knob);
 }
 
-void LimiterControl::loadControls (juce::NotificationType notification)
+void LimiterControl::loadControls()
 {
-    enableButton.setToggleState (limiter.isEnabled(), juce::dontSendNotification);
-    thresholdSlider.setValue (limiter.getThreshold(), notification);
+    constexpr auto quietly = juce::dontSendNotification;
+    enableButton.setToggleState (limiter.isEnabled(), quietly);
+    thresholdSlider.setValue (limiter.getThreshold(), quietly);
     const auto sampleRate = float (getSampleRate());
-    attackKnob.setValue (limiter.getAttack() * 1000 / sampleRate, notification);
-    releaseKnob.setValue (limiter.getRelease() * 1000 / sampleRate, notification);
+    attackKnob.setValue (limiter.getAttack() * 1000 / sampleRate, quietly);
+    releaseKnob.setValue (limiter.getRelease() * 1000 / sampleRate, quietly);
 }
 
 void LimiterControl::resized()

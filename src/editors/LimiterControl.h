@@ -16,8 +16,10 @@ public:
     explicit LimiterControl (SimpleLimiter*);
     ~LimiterControl() override;
 
-    /** A setting that moves its slider to the end of the range is limited to that too. */
-    void refreshUI() { loadControls (juce::sendNotificationAsync); }
+    /** Shows the limiter's settings. One beyond a control's range is shown at its end, and stays as it is in the limiter until the
+        control is moved: a view must not change what a preset saved.
+    */
+    void refreshUI() { loadControls(); }
 
     void paint (juce::Graphics&) override;
     void resized() override;
@@ -30,7 +32,7 @@ public:
 private:
     void changeListenerCallback (juce::ChangeBroadcaster*) override { refreshUI(); }
     void addTimeKnob (juce::Slider&, juce::Range<double> rangeMs, void (SimpleLimiter::*setSamples) (float));
-    void loadControls (juce::NotificationType);
+    void loadControls();
     void paintReduction (juce::Graphics&) const;
     double getSampleRate() const { return sharedData->getSampleRateOrDefault(); }
 

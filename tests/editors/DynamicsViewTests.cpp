@@ -1,14 +1,17 @@
 #include "editors/CompHistGraph.h"
 #include "editors/CompressorUI.h"
+#include "editors/EnvFollowerUI.h"
 #include "editors/EvennaEditor.h"
 #include "editors/HistoryGraph.h"
 #include "editors/KurvalisUI.h"
 #include "editors/LimiterControl.h"
 #include "effects/CompressorProcessor.h"
+#include "effects/EnvFollowerProcessor.h"
 #include "effects/KurvalisAP.h"
 #include "tests/support/Audio.h"
 #include "tests/support/Input.h"
 #include "tests/support/Pictures.h"
+#include "tests/support/Scenes.h"
 #include "tests/support/Waiting.h"
 #include "tools/rig/Source.h"
 
@@ -123,6 +126,44 @@ TEST (DynamicsViews, TheLimiterPanelOpensOnTheLimitersSettingsInMilliseconds)
 
     panel.attackKnob.setValue (10, juce::sendNotificationSync);
     EXPECT_FLOAT_EQ (limiter.getAttack(), 441);
+}
+
+// The panel's threshold goes from -12 to -3 dB, while a preset may hold any threshold.
+template <typename Effect, typename View>
+void expectAShownLimiterToBeSavedAsLoaded (const char* presetName)
+{
+    Effect effect;
+    const auto loadThreshold = [&] (float thresholdDb)
+    { copyState (effect, effect, [=] (juce::ValueTree scene) { scene.setProperty ("limThreshold", thresholdDb, nullptr); }); };
+    const auto savedThreshold = [&]
+    {
+        effect.setMetadata ({ "meta", { { "name", presetName } } });
+        const auto preset = InternalPlugin::loadPresetXml (effect.saveCurrentPreset());
+        return float (preset.getChildWithName (effect.getPlugID()).getProperty ("limThreshold", 0));
+    };
+
+    // Loaded while the editor shows -6 dB, and loaded before it opens.
+    View openFirst (&effect);
+    loadThreshold (-20);
+    settleMessages();
+    EXPECT_NEAR (findChild<LimiterControl> (openFirst)->thresholdSlider.getValue(), -12, 0.01) << presetName;
+    EXPECT_FLOAT_EQ (savedThreshold(), -20) << presetName;
+
+    loadThreshold (-1);
+    View openedAfter (&effect);
+    findChild<LimiterControl> (openedAfter)->refreshUI();
+    settleMessages();
+    EXPECT_FLOAT_EQ (savedThreshold(), -1) << presetName;
+
+    // Moving the control is what sets the limiter.
+    findChild<LimiterControl> (openedAfter)->thresholdSlider.setValue (-9, juce::sendNotificationSync);
+    EXPECT_FLOAT_EQ (savedThreshold(), -9) << presetName;
+}
+
+TEST (DynamicsViews, ALimiterSettingBeyondItsControlIsShownAtTheEndAndSavedAsItWas)
+{
+    expectAShownLimiterToBeSavedAsLoaded<EvennaEQAP, EvennaEditor> ("Loud EQ");
+    expectAShownLimiterToBeSavedAsLoaded<KurvalisAP, KurvalisUI> ("Loud Curves");
 }
 
 TEST (DynamicsViews, TheLimiterBarGrowsDownToFullHeightAt24DecibelsOfReduction)
@@ -264,6 +305,53 @@ TEST (DynamicsViews, InMidSideModeALoudSideLowersTheMidOnlyWhenItCompressesIt)
 
     Mouse (view.sideToMidButton).click();
     EXPECT_NEAR (midLevelDb(), byMidDb, 1) << "with no detector the mid is not compressed";
+}
+
+TEST (DynamicsViews, TheEnvelopeDropsAtTheRightEdgeAndKeepsInStepWithTheLevels)
+{
+    EnvFollowerProcessor follower;
+    EnvGraph graph (&follower);
+    graph.setSize (800, 150);
+
+    const auto pointsOf = [] (const juce::Path& path)
+    {
+        std::vector<juce::Point<float>> points;
+
+        for (juce::Path::Iterator element (path); element.next();)
+            if (element.elementType != juce::Path::Iterator::closePath)
+                points.emplace_back (element.x1, element.y1);
+
+        return points;
+    };
+
+    // Silence: the envelope runs along the top of the upper third, 8 to 58, then drops at x 796. The level, scaled from 0 at the
+    // bottom of the lower two thirds (142) to 1 at their top (50), lies along that bottom.
+    renderToImage (graph);
+    auto envelope = pointsOf (graph.getEnvelopeTrace());
+    ASSERT_EQ (envelope.size(), EnvGraph::historyLength + 1);
+    EXPECT_EQ (envelope.front(), juce::Point (4.0f, 8.0f));
+    EXPECT_EQ (envelope[EnvGraph::historyLength - 1], juce::Point (796.0f, 8.0f));
+    EXPECT_EQ (envelope.back(), juce::Point (796.0f, 58.0f));
+    EXPECT_EQ (graph.getLevelOutline().getBounds(), juce::Rectangle (4.0f, 142.0f, 792.0f, 0.0f));
+
+    // The envelope's queue has lost two of five values. Its three are drawn where the levels of their time are, two columns left of
+    // the newest level.
+    for (int i = 0; i < 5; ++i)
+        follower.levelQueue->write (0.5f);
+
+    for (int i = 0; i < 3; ++i)
+        follower.envelopeQueue->write (1.0f);
+
+    renderToImage (graph);
+    envelope = pointsOf (graph.getEnvelopeTrace());
+    std::vector<int> fullColumns;
+
+    for (int i = 0; i < EnvGraph::historyLength; ++i)
+        if (envelope[size_t (i)].y > 57)
+            fullColumns.push_back (i);
+
+    EXPECT_EQ (fullColumns, (std::vector { 294, 295, 296 }));
+    EXPECT_NEAR (graph.getLevelOutline().getBounds().getY(), 142 - 0.5f * 92, 0.01f) << "half a level is half-way up";
 }
 
 //==============================================================================
