@@ -21,7 +21,7 @@ juce::ColourGradient levelGradient (float height)
 }
 } // namespace
 
-AudioLevelIndicator::AudioLevelIndicator (AudioNode* source, const juce::String& name)
+AudioLevelIndicator::AudioLevelIndicator (AudioNode* source, const juce::String& name) : givenName (name)
 {
     setName (name);
     setWantsKeyboardFocus (false);
@@ -41,7 +41,8 @@ void AudioLevelIndicator::addSliderParam (MidiParam* param, bool useParamRange)
 
     if (param != nullptr)
     {
-        if (getName().isEmpty())
+        // A meter without a name of its own is called after what its fader moves now, not after what it moved first.
+        if (givenName.isEmpty())
             setName (param->getName().substring (0, 10));
 
         slider = std::make_unique<FW_Slider> (param);

@@ -31,6 +31,7 @@ private:
     void paintChannel (juce::Graphics&, int channel);
     float proportionOf (float gain) const;
 
+    const juce::String givenName; ///< Empty to take the name of the fader's parameter.
     AudioNode* node = nullptr;
     juce::WeakReference<MidiParam> nodeVolume; ///< Part of the node, so it also tells whether that is still there.
     juce::Range<float> rangeDb { -100.0f, 0.0f };

@@ -1,6 +1,7 @@
 #include "editors/EvennaEditor.h"
 #include "effects/EvennaEQAP.h"
 #include "tests/support/Input.h"
+#include "tests/support/PaintedText.h"
 #include "tests/support/Pictures.h"
 #include "tests/support/Waiting.h"
 
@@ -79,6 +80,18 @@ TEST_F (EvennaView, OpensWithTheGraphTheFirstBandsStripAndANarrowColumn)
     // Every band's marker sits on its own curve, which boosts by 2 dB.
     for (int band = 0; band < 4; ++band)
         EXPECT_NEAR (graph.getYforGain (2), markerOf (band).y, 1) << band;
+}
+
+TEST_F (EvennaView, TheOutputFaderIsCaptionedAfterThePostGainThatItMoves)
+{
+    ASSERT_NE (view.meter.getSlider(), nullptr);
+    EXPECT_EQ (view.meter.getSlider()->getMidiParam(), &eq.param (EvennaEQAP::postGain));
+
+    Mouse (view.expander).click();
+    ASSERT_TRUE (waitUntil ([&] { return graph.getWidth() == 726; }));
+    const auto texts = paintTexts (view.meter);
+    EXPECT_TRUE (std::any_of (texts.begin(), texts.end(), [] (const PaintedText& painted) { return painted.text == "Post Gain"; }));
+    EXPECT_TRUE (std::none_of (texts.begin(), texts.end(), [] (const PaintedText& painted) { return painted.text.startsWith ("Vol"); }));
 }
 
 TEST_F (EvennaView, TheColumnWidensSmoothlyAndTheGraphAloneFillsASmallWindow)
