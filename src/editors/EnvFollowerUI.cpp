@@ -17,25 +17,40 @@ void EnvGraph::History::readFrom (LockFreeQueue& queue)
     writePosition = (writePosition + queue.readToArray (values, writePosition)) % length;
 }
 
-juce::Path EnvGraph::History::trace (juce::Range<float> across, float yOfZero, float yOfOne) const
+juce::Path EnvGraph::trace (const History& history, float yOfZero, float yOfOne) const
 {
-    return polyline (length,
+    const auto across = getLocalBounds().toFloat().reduced (4, 0).getHorizontalRange();
+
+    // Both histories are read from where the levels were written, so that they stay in step even when a queue drops values.
+    return polyline (History::length,
                      [&] (int i)
                      {
-                         const auto value = values[size_t ((writePosition + i + 1) % length)];
-                         return juce::Point (std::lerp (across.getStart(), across.getEnd(), float (i) / (length - 1)),
+                         const auto value = history.values[size_t ((levels.writePosition + i + 1) % History::length)];
+                         return juce::Point (std::lerp (across.getStart(), across.getEnd(), float (i) / (History::length - 1)),
                                              std::lerp (yOfZero, yOfOne, value > 0 ? std::min (value, 1.0f) : 0.0f));
                      });
+}
+
+juce::Path EnvGraph::getLevelOutline() const
+{
+    const auto floorY = float (getHeight() / 3 + 2 * getHeight() / 3 - 8);
+    return closedTo (trace (levels, floorY, float (getHeight() / 3)), floorY);
+}
+
+juce::Path EnvGraph::getEnvelopeTrace() const
+{
+    const auto yOfOne = float (8 + getHeight() / 3);
+    auto path = trace (envelope, 8, yOfOne);
+
+    // It drops to the band's bottom at the right edge, and stays open.
+    path.lineTo (float (getWidth() - 4), yOfOne);
+    return path;
 }
 
 void EnvGraph::paint (juce::Graphics& g)
 {
     levels.readFrom (*processor.levelQueue);
     envelope.readFrom (*processor.envelopeQueue);
-
-    const auto third = getHeight() / 3, twoThirds = 2 * getHeight() / 3;
-    const auto across = getLocalBounds().toFloat().reduced (4, 0).getHorizontalRange();
-    const auto floorY = float (third + twoThirds - 8);
 
     const auto stroke = [&] (const juce::Path& path, int colourId, float thickness)
     {
@@ -44,11 +59,11 @@ void EnvGraph::paint (juce::Graphics& g)
     };
 
     g.fillAll (findColour (StyleSheet::deepBackgroundColourId));
-    stroke (closedTo (levels.trace (across, floorY, float (third)), floorY), StyleSheet::textColourId, 0.7f);
-    stroke (envelope.trace (across, 8, float (8 + third)), StyleSheet::accentColourId, 1.1f);
+    stroke (getLevelOutline(), StyleSheet::textColourId, 0.7f);
+    stroke (getEnvelopeTrace(), StyleSheet::accentColourId, 1.1f);
 
     g.setColour (juce::Colours::lightgrey.withAlpha (0.77f));
-    g.drawHorizontalLine (third + twoThirds, 0, float (getWidth()));
+    g.drawHorizontalLine (getHeight() / 3 + 2 * getHeight() / 3, 0, float (getWidth()));
     paintShine (g, this);
 }
 

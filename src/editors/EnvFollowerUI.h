@@ -14,19 +14,27 @@ public:
 
     void paint (juce::Graphics&) override;
 
+    /** As painted, from what the last paint read: the level in the lower two thirds, rising from the bottom and closed along it. */
+    juce::Path getLevelOutline() const;
+
+    /** As painted: the envelope in the upper third, growing downwards. It ends with a drop to the third's bottom at the right. */
+    juce::Path getEnvelopeTrace() const;
+
+    static constexpr int historyLength = 300;
+
 private:
     struct History
     {
-        static constexpr int length = 300;
+        static constexpr int length = historyLength;
 
         void readFrom (LockFreeQueue&);
-
-        /** From the oldest value at the left to the newest at the right, with 0 and 1 at the given heights. */
-        juce::Path trace (juce::Range<float> across, float yOfZero, float yOfOne) const;
 
         std::array<float, length> values {};
         int writePosition = 0;
     };
+
+    /** From the oldest value at the left to the newest at the right, with 0 and 1 at the given heights. */
+    juce::Path trace (const History&, float yOfZero, float yOfOne) const;
 
     EnvFollowerProcessor& processor;
     History levels, envelope;
