@@ -211,8 +211,8 @@ void CompressorUI::refreshUI()
         ! juce::exactlyEqual (std::exchange (drawnThresholdDb, thresholdDb), thresholdDb))
         historyGraph.triggerRefresh();
 
-    slider (release).setEnabled (processor.param (autoRelease).getValue() <= 0);
-    outMeter.getSlider()->setEnabled (processor.param (autoMakeup).getValue() <= 0);
+    slider (release).setEnabledByView (processor.param (autoRelease).getValue() <= 0);
+    outMeter.getSlider()->setEnabledByView (processor.param (autoMakeup).getValue() <= 0);
 
     refreshToggles();
     resized();

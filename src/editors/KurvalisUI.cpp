@@ -130,8 +130,8 @@ void KurvalisUI::BankFollower::changeListenerCallback (juce::ChangeBroadcaster*)
 /** Release and the detector's mode have no control on show; the ones that this keeps up to date are there for a layout that wants them. */
 void KurvalisUI::refreshUI()
 {
-    slider (release).setEnabled (juce::exactlyEqual (processor.param (autoRelease).getValue(), 0.0f));
-    outMeter.getSlider()->setEnabled (juce::exactlyEqual (processor.param (autoMakeup).getValue(), 0.0f));
+    slider (release).setEnabledByView (juce::exactlyEqual (processor.param (autoRelease).getValue(), 0.0f));
+    outMeter.getSlider()->setEnabledByView (juce::exactlyEqual (processor.param (autoMakeup).getValue(), 0.0f));
 
     historyGraph.setVisible (true);
     curveGraph.setVisible (true);
@@ -286,10 +286,11 @@ void KurvalisUI::MorphContainer::chooseBank (bool isBankB)
 
 void KurvalisUI::MorphContainer::setMorphing (bool shouldMorph)
 {
+    // The Morph knob follows its parameter, which this switches on and off.
     processor.setMorphEnabled (shouldMorph);
-
-    for (auto* control : std::initializer_list<Component*> { &aButton, &bButton, &morphKnob })
-        control->setEnabled (shouldMorph);
+    morphKnob.refreshUI();
+    aButton.setEnabled (shouldMorph);
+    bButton.setEnabled (shouldMorph);
 }
 
 void KurvalisUI::MorphContainer::refresh()
@@ -297,8 +298,8 @@ void KurvalisUI::MorphContainer::refresh()
     const auto isMorphing = isMorphEnabled (processor);
     morphSwitch.setToggleState (isMorphing, juce::dontSendNotification);
 
-    for (auto* control : std::initializer_list<Component*> { &aButton, &bButton, &morphKnob })
-        control->setEnabled (isMorphing);
+    aButton.setEnabled (isMorphing);
+    bButton.setEnabled (isMorphing);
 
     // Without morphing only bank A is heard, so only it is edited.
     if (! isMorphing)

@@ -122,7 +122,7 @@ void RingModUI::refreshUI()
         stageButtons[i].setToggleState (isOn, juce::dontSendNotification);
 
         for (auto knob = stages[i].enable + 1; knob <= stages[i].last; ++knob)
-            slider (knob).setEnabled (isOn);
+            slider (knob).setEnabledByView (isOn);
     }
 }
 

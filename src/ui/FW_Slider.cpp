@@ -79,11 +79,16 @@ void FW_Slider::hideLabels()
     followParamState();
 }
 
+void FW_Slider::setEnabledByView (bool shouldBeEnabled)
+{
+    enabledByView = shouldBeEnabled;
+    followParamState();
+}
+
 void FW_Slider::followParamState()
 {
-    // Only a change is passed on, so that an editor can disable the slider of an enabled parameter.
-    if (param != nullptr && std::exchange (paramWasEnabled, param->isEnabled()) != param->isEnabled())
-        setEnabled (paramWasEnabled);
+    if (param != nullptr)
+        setEnabled (param->isEnabled() && enabledByView);
 
     label.setVisible (showLabel && (labelStyle || ! isButtonMode()));
 }

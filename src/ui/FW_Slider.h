@@ -47,6 +47,11 @@ public:
 
     void refreshUI();
 
+    /** The slider is usable exactly while its parameter is enabled, which it follows at all times, and its view lets it be: so a
+        view that switches a knob off (say, release while the release is automatic) greys it without touching the parameter.
+    */
+    void setEnabledByView (bool);
+
     /** The caption is the component's name or, when that is empty, the parameter's display name. Call this after setName(). */
     void refreshLabel();
     void hideLabels();
@@ -119,7 +124,7 @@ private:
     bool pressWasEdit = false; ///< As opposed to a reset, a link or a click for a menu.
 
     juce::Point<int> lastScreenPosition;
-    bool wasAutomating = false, paramWasEnabled = true;
+    bool wasAutomating = false, enabledByView = true;
     FrameClock clock;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FW_Slider)

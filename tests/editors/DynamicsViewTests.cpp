@@ -236,6 +236,38 @@ TEST (DynamicsViews, TheCompressorsButtonsSetItsModeAndRouting)
     EXPECT_FALSE (view.responseButton.getToggleState());
 }
 
+TEST (DynamicsViews, AutomaticReleaseAndMakeupGreyTheKnobsTheyTakeOver)
+{
+    using C = CompressorProcessor;
+    CompressorProcessor compressor;
+    CompressorUI view (&compressor);
+    TestWindow window { view };
+    std::vector<AudioLevelIndicator*> meters;
+
+    for (auto* child : view.getChildren())
+        if (auto* meter = dynamic_cast<AudioLevelIndicator*> (child))
+            meters.push_back (meter);
+
+    ASSERT_EQ (meters.size(), 2u);
+    auto& outFader = *meters[1]->getSlider();
+
+    const auto usable = [&]
+    {
+        view.refreshUI();
+        renderToImage (view);
+        return std::pair (view.slider (C::release).isEnabled(), outFader.isEnabled());
+    };
+
+    EXPECT_EQ (usable(), std::pair (true, true));
+    compressor.param (C::autoRelease).setParamValue (1);
+    EXPECT_EQ (usable(), std::pair (false, true));
+    compressor.param (C::autoMakeup).setParamValue (1);
+    EXPECT_EQ (usable(), std::pair (false, false));
+    compressor.param (C::autoRelease).setParamValue (0);
+    compressor.param (C::autoMakeup).setParamValue (0);
+    EXPECT_EQ (usable(), std::pair (true, true));
+}
+
 TEST (DynamicsViews, TheCompressorReopensAsItWasLeft)
 {
     CompressorProcessor compressor;

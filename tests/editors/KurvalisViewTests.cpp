@@ -3,6 +3,7 @@
 #include "editors/TransferCurve.h"
 #include "effects/KurvalisAP.h"
 #include "tests/support/Input.h"
+#include "tests/support/Pictures.h"
 #include "tests/support/Scenes.h"
 #include "tests/support/ToneResponse.h"
 #include "tests/support/Waiting.h"
@@ -109,6 +110,20 @@ TEST_F (KurvalisView, DragsMoveNodesWithinTheGraphAndBendSegments)
     EXPECT_FLOAT_EQ (moved->in_dB.getParamValue(), 0);
     EXPECT_FLOAT_EQ (moved->out_dB.getParamValue(), -60);
     EXPECT_NEAR (effect.getGainResponse (0, 999), 60, 0.01);
+}
+
+TEST_F (KurvalisView, WithMorphingOffOnlyTheBankButtonsAreGreyed)
+{
+    // A new effect blends by its Morph knob, at bank A, until morphing is switched on and off.
+    open();
+    auto& panel = view->morphContainer;
+    renderToImage (*view);
+    EXPECT_FALSE (panel.morphSwitch.getToggleState());
+    EXPECT_FALSE (panel.aButton.isEnabled() || panel.bButton.isEnabled());
+    EXPECT_TRUE (panel.morphKnob.isEnabled());
+
+    Mouse (panel.morphSwitch).click();
+    EXPECT_TRUE (panel.aButton.isEnabled() && panel.bButton.isEnabled() && panel.morphKnob.isEnabled());
 }
 
 TEST_F (KurvalisView, TheMorphPanelChoosesTheBankThatIsEdited)

@@ -3,6 +3,7 @@
 #include "tests/support/MessageLog.h"
 #include "tests/support/Pictures.h"
 #include "tests/support/TestProcessor.h"
+#include "tools/rig/Source.h"
 #include "ui/FW_Slider.h"
 #include "ui/ParamMenu.h"
 #include "web/ServiceSettings.h"
@@ -130,10 +131,10 @@ TEST_F (Knob, APressChangesNothingInLinkModeWhileLearningOrWhenDisabled)
     drag();
     level.clearMap();
 
-    knob.setEnabled (false);
+    knob.setEnabledByView (false);
     renderToImage (knob);
     drag();
-    knob.setEnabled (true);
+    knob.setEnabledByView (true);
 
     level.setEnabled (false);
     drag();
@@ -141,6 +142,39 @@ TEST_F (Knob, APressChangesNothingInLinkModeWhileLearningOrWhenDisabled)
     EXPECT_EQ (level.getValue(), 0.0f);
     EXPECT_EQ (log.take(), "");
     EXPECT_TRUE (waitUntil ([this] { return knob.getAlpha() < 0.6f; }));
+}
+
+TEST_F (Knob, IsUsableExactlyWhileItsParameterIsEnabledAndItsViewLetsIt)
+{
+    const auto usableAfterAPaint = [this]
+    {
+        renderToImage (knob);
+        return knob.isEnabled();
+    };
+
+    // Whatever was done to the component, the parameter decides at the next paint.
+    knob.setEnabled (false);
+    EXPECT_TRUE (usableAfterAPaint());
+
+    level.setEnabled (false);
+    EXPECT_TRUE (waitUntil ([this] { return ! knob.isEnabled(); }));
+    knob.setEnabled (true);
+    EXPECT_FALSE (usableAfterAPaint());
+
+    // A view may switch it off too, but not on against its parameter.
+    knob.setEnabledByView (true);
+    EXPECT_FALSE (usableAfterAPaint());
+    level.setEnabled (true);
+    EXPECT_TRUE (waitUntil ([this] { return knob.isEnabled(); }));
+
+    knob.setEnabledByView (false);
+    level.setEnabled (false);
+    level.setEnabled (true);
+    settleMessages();
+    EXPECT_FALSE (knob.isEnabled());
+    EXPECT_FALSE (usableAfterAPaint());
+    knob.setEnabledByView (true);
+    EXPECT_TRUE (usableAfterAPaint());
 }
 
 TEST_F (Knob, AGestureEndsWhenTheKnobIsReboundOrLosesTheFocus)
