@@ -65,11 +65,18 @@ void PresetsComboBox::bindTo (juce::AudioPluginInstance* plugin, PluginReference
     if (auto* previous = getBroadcaster())
         previous->removeChangeListener (this);
 
+    if (processor != nullptr)
+        processor->removeListener (this);
+
     processor = plugin;
     slot = handle;
 
     if (auto* next = getBroadcaster())
         next->addChangeListener (this);
+
+    // A slot-bound box follows its slot's messages, whatever the slot hosts.
+    if (processor != nullptr)
+        processor->addListener (this);
 
     refreshUI();
 }
@@ -99,6 +106,7 @@ juce::String PresetsComboBox::readName() const
 
 void PresetsComboBox::refreshUI()
 {
+    setEnabled (getPluginInstance() != nullptr);
     auto name = readName();
 
     if (name.isEmpty())

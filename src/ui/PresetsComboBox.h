@@ -1,6 +1,7 @@
 #pragma once
 
 #include "style/ColorShiftingComponent.h"
+#include "support/DeferredCall.h"
 #include "ui/FrameClock.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -11,11 +12,13 @@ class InternalPlugin;
 class PluginReferencer;
 
 /** Shows a processor's current preset, between asterisks once it has been changed, and offers the others: the library's presets by pack
-    for one of our own processors, or the programs of a hosted plug-in. Message thread.
+    for one of our own processors, or the programs of a hosted plug-in. Without a processor to work on it is greyed. Message thread,
+    except that a processor may report its changes from any thread.
 */
 class PresetsComboBox final : public ColorShiftingComponent,
                               public juce::SettableTooltipClient,
-                              private juce::ChangeListener
+                              private juce::ChangeListener,
+                              private juce::AudioProcessorListener
 {
 public:
     /** The processor must outlive the box. */
@@ -40,6 +43,8 @@ public:
 
 private:
     void changeListenerCallback (juce::ChangeBroadcaster*) override { refreshUI(); }
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override { processorChanged.request(); }
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
     void bindTo (juce::AudioPluginInstance*, PluginReferencer*);
     juce::ChangeBroadcaster* getBroadcaster() const;
 
@@ -53,8 +58,9 @@ private:
     juce::String currentName;
     juce::StringArray offeredPresets; ///< The preset list as it was when the menu opened.
 
-    /** Edits, and a hosted plug-in's changes of program, come from any thread and send no change message. */
+    /** Edits of parameters are reported neither by a change message nor to a processor's listeners. */
     FrameClock clock { *this, 4.0, [this] { refreshUI(); } };
+    DeferredCall processorChanged { [this] { refreshUI(); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetsComboBox)
 };

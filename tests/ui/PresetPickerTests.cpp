@@ -78,11 +78,13 @@ TEST_F (PresetPicker, OffersTheProgramsOfWhateverItsSlotHostsNow)
 {
     const auto slot = processor.getEffectsHost()->getPluginRef (0);
     box.setPlugRef (slot.get());
+    EXPECT_FALSE (box.isEnabled()) << "an empty slot has nothing to pick";
 
     Mouse (box).click();
     EXPECT_TRUE (openMenuItems().isEmpty());
 
     slot->getEffect().setPlugin (pluginWithPrograms ({ "Init", "" }));
+    EXPECT_TRUE (waitUntil ([this] { return box.isEnabled(); }));
     Mouse (box).click();
     EXPECT_EQ (openMenuItems(), juce::StringArray ("Init", "program"));
     dismissMenus();
@@ -97,6 +99,19 @@ TEST_F (PresetPicker, OffersTheProgramsOfWhateverItsSlotHostsNow)
 
     slot->getEffect().removePlugin();
     EXPECT_TRUE (shows (" presets "));
+    EXPECT_FALSE (box.isEnabled());
+}
+
+TEST (PresetPickerOffScreen, HearsOfANewProgramFromItsProcessorOnAnyThread)
+{
+    // Off screen nothing else would refresh it.
+    const auto plugin = pluginWithPrograms ({ "Init", "Hall", "Plate" });
+    PresetsComboBox box (plugin.get());
+    EXPECT_EQ (box.getText(), "Init");
+
+    plugin->setCurrentProgram (2);
+    std::thread ([&] { plugin->updateHostDisplay (juce::AudioProcessorListener::ChangeDetails().withProgramChanged (true)); }).join();
+    EXPECT_TRUE (waitUntil ([&] { return box.getText() == "Plate"; }));
 }
 } // namespace
 } // namespace tessarel::test
