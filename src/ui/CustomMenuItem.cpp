@@ -28,7 +28,8 @@ CustomMenuItem::CustomMenuItem (const juce::DrawablePath* source, const juce::St
 
 void CustomMenuItem::getIdealSize (int& width, int& height)
 {
-    width = std::max (idealWidth, idealHeight + 8 + juce::GlyphArrangement::getStringWidthInt (fontFor (idealHeight), text));
+    // A longer text is cut by the menu's width, which its widest entry or its box sets.
+    width = idealWidth;
     height = idealHeight;
 }
 

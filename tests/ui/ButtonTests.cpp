@@ -4,6 +4,7 @@
 #include "tests/support/Input.h"
 #include "tests/support/MessageLog.h"
 #include "tests/support/Waiting.h"
+#include "ui/CustomMenuItem.h"
 #include "ui/FW_Button.h"
 #include "ui/FW_ComboBox.h"
 #include "ui/FW_IconComboBox.h"
@@ -100,6 +101,17 @@ TEST_F (ParamButton, ItsKeyListenerGoesWithIt)
     second.reset();
 
     EXPECT_FALSE (pressKey (*window, juce::KeyPress ('g')));
+}
+
+TEST (IconComboBox, ItsEntriesAskForAHundredByTwentyFiveWhateverTheirText)
+{
+    for (const auto* text : { "", "LP", "A band-pass filter of the second order, with a long name" })
+    {
+        CustomMenuItem item (&StyleSheet::getDefault().lowPassIcon, text);
+        int width = 0, height = 0;
+        item.getIdealSize (width, height);
+        EXPECT_EQ (std::pair (width, height), std::pair (100, 25)) << text;
+    }
 }
 
 TEST (IconComboBox, ReportsOnlyAPickThatChangesTheSelection)
