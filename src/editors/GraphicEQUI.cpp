@@ -53,7 +53,7 @@ GraphicEQUI::GraphicEQUI (GraphicEQProcessor* eq) : EffectView (*eq, 0), spectru
 void GraphicEQUI::paint (juce::Graphics& g)
 {
     refreshColors();
-    paintBevelledPanel (g, getLocalBounds().toFloat(), findColour (StyleSheet::deepBackgroundColourId));
+    paintBevelledPanel (g, getLocalBounds().toFloat(), findColour (StyleSheet::deepBackgroundColourId), OuterStroke::alike);
 
     const juce::Graphics::ScopedSaveState saved (g);
     g.setOrigin (margin, margin);

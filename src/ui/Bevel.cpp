@@ -4,7 +4,7 @@
 
 namespace tessarel
 {
-void paintBevelledPanel (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour colour)
+void paintBevelledPanel (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour colour, OuterStroke outer)
 {
     constexpr auto cornerSize = 4.0f;
 
@@ -20,7 +20,11 @@ void paintBevelledPanel (juce::Graphics& g, juce::Rectangle<float> area, juce::C
     const auto lit = colour.withMultipliedBrightness (1.35f);
     const auto shaded = hueByPosition (colour.withMultipliedBrightness (0.75f), area.getWidth());
     strokeBevel (lit, shaded, 1.5f);
-    strokeBevel (shaded, lit, 0.75f);
+
+    if (outer == OuterStroke::exchanged)
+        strokeBevel (shaded, lit, 0.75f);
+    else
+        strokeBevel (lit, shaded, 0.75f);
 }
 
 juce::ColourGradient getFrameGradient (const juce::Component& framed)

@@ -55,6 +55,11 @@ TEST (ToneViews, APressOnABarSetsItsGainByTheDepthInTheView)
     EXPECT_NEAR (eq.valueOf (firstGain), 0, 0.01);
     EXPECT_EQ (boundsOfPixels (renderToImage (bar)).getY(), 71);
 
+    // Both strokes of the edge take the light at the top left: the outer one is bright there and dark at the bottom right.
+    const auto edge = renderToImage (*eq.view);
+    const auto [w, h] = std::pair (edge.getWidth(), edge.getHeight());
+    EXPECT_GT (edge.getPixelAt (0, h / 5).getBrightness(), 1.2f * edge.getPixelAt (w - 1, h * 9 / 10).getBrightness());
+
     // The margin left of the first bar belongs to it.
     Mouse (bar).click ({ 5, 0 });
     Mouse (*eq.view).click ({ 1, 75 });
