@@ -21,6 +21,13 @@ void paintWarning (juce::Graphics& g, const juce::Component& owner, const juce::
     g.setFont (uiFont (22));
     g.drawText (text, area, juce::Justification::centred);
 }
+
+/** Whether the file's extension holds one of the words, in any case: "aifc" and "wave" are audio too. */
+bool extensionHoldsAny (const juce::File& file, std::initializer_list<const char*> words)
+{
+    const auto extension = file.getFileExtension();
+    return std::any_of (words.begin(), words.end(), [&] (const char* word) { return extension.containsIgnoreCase (word); });
+}
 } // namespace
 
 juce::Component* SpelunkaProcessor::createNativeUI()
@@ -126,7 +133,7 @@ void SpelunkaUI::chooseFile (const juce::String& title, const juce::String& patt
 
 void SpelunkaUI::loadImpulseFile (const juce::File& file)
 {
-    if (! file.hasFileExtension (SpelunkaProcessor::impulseExtensions) || ! reverb.loadImpulseFromFile (file))
+    if (! extensionHoldsAny (file, { "wav", "aif", "mp3" }) || ! reverb.loadImpulseFromFile (file))
         return;
 
     picture.setImageURL ({});
@@ -145,7 +152,7 @@ void SpelunkaUI::loadImpulseFile (const juce::File& file)
 
 void SpelunkaUI::loadImage (const juce::File& file)
 {
-    if (! file.hasFileExtension ("png;jpg;jpeg"))
+    if (! extensionHoldsAny (file, { "png", "jpg", "jpeg" }))
         return;
 
     picture.setImageURL (file.getFullPathName());

@@ -54,14 +54,19 @@ TEST_F (SpelunkaView, OnlyAnAudioFileBecomesTheImpulseAndNamesThePreset)
 
     EXPECT_EQ (reverb.copyCurrentMetadata()["name"].toString(), "Old");
 
-    const auto room = writeImpulse (appDir().getChildFile ("room.WAV"));
-    view.loadImpulseFile (room);
+    // An extension that holds the name of an audio format will do, in any case.
+    for (const auto* fileName : { "room.WAV", "hall.Wave" })
+    {
+        const auto impulse = writeImpulse (appDir().getChildFile (fileName));
+        view.loadImpulseFile (impulse);
 
-    const auto meta = reverb.copyCurrentMetadata();
-    EXPECT_TRUE (reverb.convolutionStage.getImpulseFile() == room);
-    EXPECT_EQ (meta["name"].toString(), "room");
-    EXPECT_EQ (meta["preset_name"].toString(), "room");
-    EXPECT_FALSE (meta.hasProperty ("id"));
+        const auto meta = reverb.copyCurrentMetadata();
+        const auto name = impulse.getFileNameWithoutExtension();
+        EXPECT_TRUE (reverb.convolutionStage.getImpulseFile() == impulse) << fileName;
+        EXPECT_EQ (meta["name"].toString(), name);
+        EXPECT_EQ (meta["preset_name"].toString(), name);
+        EXPECT_FALSE (meta.hasProperty ("id"));
+    }
 }
 
 TEST_F (SpelunkaView, ShowsThePresetsPictureOnlyFromItsOwnFolder)
