@@ -2,6 +2,7 @@
 #include "core/InternalPlugin.h"
 #include "core/StateLoader.h"
 #include "support/TreeFormats.h"
+#include "web/LocalFiles.h"
 
 // How a processor's state node travels: inside a host's project, a preset, or another processor's scene.
 
@@ -26,7 +27,7 @@ juce::ValueTree findChildStateNode (const juce::ValueTree& tree, const juce::Str
 }
 
 /** The node may also be kept as hexadecimal text. A node of another processor is none, and must not replace this one's state. */
-juce::ValueTree findStateNode (const juce::ValueTree& tree, const juce::String& plugID)
+juce::ValueTree findAnyStateNode (const juce::ValueTree& tree, const juce::String& plugID)
 {
     if (const auto node = findChildStateNode (tree, plugID); node.isValid())
         return node;
@@ -35,6 +36,13 @@ juce::ValueTree findStateNode (const juce::ValueTree& tree, const juce::String& 
     bytes.loadFromHexString (tree[stateKey].toString());
     const auto decoded = treeFromBytes (bytes);
     return isStateNodeFor (decoded, plugID) ? decoded : findChildStateNode (decoded, plugID);
+}
+
+/** Nor is a damaged one: one that names a preset which no file could be. */
+juce::ValueTree findStateNode (const juce::ValueTree& tree, const juce::String& plugID)
+{
+    const auto node = findAnyStateNode (tree, plugID);
+    return node[loadedPresetKey].toString().getNumBytesAsUTF8() > (size_t) maxPresetNameBytes ? juce::ValueTree() : node;
 }
 
 juce::ValueTree metadataOf (const juce::ValueTree& tree)

@@ -8,6 +8,17 @@ namespace
 {
 constexpr auto maxDepth = 64;
 
+// A real node holds a property for each of its settings, a few hundred at most. JUCE keeps them in a list that it searches on
+// every insertion, so reading takes time that grows with the square of their number: 200 000 would take a minute.
+constexpr auto maxPropertiesPerNode = 10'000;
+
+// A real node holds a child for each parameter, modulator, slot or known preset. A hundred thousand leaves room for the largest
+// collection of presets, and bounds what a damaged file can make the loaders walk through.
+constexpr auto maxChildrenPerNode = 100'000;
+
+// How much of a document is read between two looks at whether the reading thread has been asked to stop.
+constexpr size_t bytesBetweenStopChecks = 1 << 16;
+
 /** Walks JUCE's binary tree format without building anything, to see that it is whole. */
 class BinaryChecker
 {
@@ -16,8 +27,8 @@ public:
 
     bool skipTree (int depth = 0)
     {
-        return depth < maxDepth && skipName() && skipEach ([&] { return skipName() && skipValue (depth); })
-               && skipEach ([&] { return skipTree (depth + 1); });
+        return depth < maxDepth && skipName() && skipEach (maxPropertiesPerNode, [&] { return skipName() && skipValue (depth); })
+               && skipEach (maxChildrenPerNode, [&] { return skipTree (depth + 1); });
     }
 
 private:
@@ -39,9 +50,12 @@ private:
     }
 
     template <typename SkipOne>
-    bool skipEach (SkipOne&& skipOne)
+    bool skipEach (int maxCount, SkipOne&& skipOne)
     {
         const auto count = readCount();
+
+        if (count.value_or (0) > maxCount)
+            return false;
 
         for (int i = 0; i < count.value_or (0); ++i)
             if (! skipOne())
@@ -90,7 +104,7 @@ private:
             return skipText (payload);
 
         if (marker == array)
-            return depth < maxDepth && skipEach ([&] { return skipValue (depth + 1); });
+            return depth < maxDepth && skipEach (std::numeric_limits<int>::max(), [&] { return skipValue (depth + 1); });
 
         stream.skipNextBytes (payload);
 
@@ -157,9 +171,13 @@ bool startsWithQuote (std::string_view text)
     return first != text.npos && (text[first] == '"' || text[first] == '\'');
 }
 
-/** Copies the tag that the text starts with, guarding its names. Returns its length, or 0 when it is malformed. */
+/** Copies the tag that the text starts with, guarding its names. Returns its length, or 0 when it is malformed or has more
+    attributes than a node may have properties.
+*/
 size_t copyTag (std::string_view text, std::string& out)
 {
+    auto numAttributes = 0;
+
     for (size_t i = 0; i < text.size();)
     {
         const auto c = text[i];
@@ -178,7 +196,7 @@ size_t copyTag (std::string_view text, std::string& out)
         {
             return 0; // No name starts like this.
         }
-        else if (c == '=' && ! startsWithQuote (text.substr (i + 1)))
+        else if (c == '=' && (! startsWithQuote (text.substr (i + 1)) || ++numAttributes > maxPropertiesPerNode))
         {
             return 0; // JUCE would quietly end the tag here.
         }
@@ -211,17 +229,28 @@ bool holdsText (const juce::XmlElement& element)
     return false;
 }
 
-/** The document's tags alone, with guarded names; empty when they are malformed or nested too deep.
+/** The document's tags alone, with guarded names; empty when they are malformed, nested too deep or too many under one
+    element, or when the thread that reads them is asked to stop.
     A tree has no use for text, comments and declarations, and an entity could name a file or expand without end.
 */
 std::string extractTags (std::string_view text)
 {
     std::string tags;
+    std::array<int, maxDepth + 1> numChildren {}; ///< Of the open element at each depth; the document itself is at 0.
     auto depth = 0;
+    auto nextStopCheck = text.size();
 
     for (auto start = text.find ('<'); start != std::string_view::npos; start = text.find ('<'))
     {
         text.remove_prefix (start);
+
+        if (text.size() <= nextStopCheck)
+        {
+            if (juce::Thread::currentThreadShouldExit())
+                return {};
+
+            nextStopCheck = text.size() - std::min (text.size(), bytesBetweenStopChecks);
+        }
 
         if (text.starts_with ("<?") || text.starts_with ("<!"))
         {
@@ -230,10 +259,18 @@ std::string extractTags (std::string_view text)
         }
 
         const auto tag = text.substr (0, copyTag (text, tags));
-        depth += tag.starts_with ("</") ? -1 : tag.ends_with ("/>") ? 0 : 1;
+        const auto closes = tag.starts_with ("</"), opens = ! closes && ! tag.ends_with ("/>");
 
-        if (tag.empty() || depth < 0 || depth > maxDepth)
+        if (tag.empty() || (! closes && ++numChildren[(size_t) depth] > maxChildrenPerNode))
             return {};
+
+        depth += closes ? -1 : opens ? 1 : 0;
+
+        if (depth < 0 || depth > maxDepth)
+            return {};
+
+        if (opens)
+            numChildren[(size_t) depth] = 0;
 
         text.remove_prefix (tag.size());
     }

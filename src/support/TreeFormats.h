@@ -5,8 +5,9 @@
 #include <juce_data_structures/juce_data_structures.h>
 
 /*  Value trees as bytes and as XML. All stored trees are read through here and not through JUCE's readers, which trust
-    their input: every reader gives an invalid tree for data that is cut off, foreign or nested beyond reason.
-    Any thread but the audio thread.
+    their input: every reader gives an invalid tree for data that is cut off, foreign, nested beyond reason or with more
+    properties or children on one node than any real file has. They take time in line with the size of what they read.
+    Any thread but the audio thread. A juce::Thread that is asked to stop while it reads an XML document gets an invalid tree.
 */
 
 namespace tessarel

@@ -13,7 +13,9 @@ juce::String toProperName (const juce::String& text)
 {
     using Characters = juce::CharacterFunctions;
 
-    juce::String name;
+    // Built whole and converted once: appending to a juce::String one character at a time copies it every time.
+    std::u32string name;
+    name.reserve ((size_t) text.length());
     juce::juce_wchar last = 0;
     bool followsSeparator = false;
 
@@ -26,16 +28,16 @@ juce::String toProperName (const juce::String& text)
         }
 
         const auto startsWord = followsSeparator || (Characters::isUpperCase (c) && Characters::isLowerCase (last));
-        last = startsWord || name.isEmpty() ? Characters::toUpperCase (c) : c;
+        last = startsWord || name.empty() ? Characters::toUpperCase (c) : c;
 
         if (startsWord)
-            name += ' ';
+            name += U' ';
 
-        name += last;
+        name += (char32_t) last;
         followsSeparator = false;
     }
 
-    return name;
+    return juce::String (juce::CharPointer_UTF32 (reinterpret_cast<const juce::CharPointer_UTF32::CharType*> (name.c_str())));
 }
 
 juce::String cleanFilePath (const juce::String& path)

@@ -24,4 +24,7 @@ juce::File getPresetLocation (const juce::String& product, const juce::String& p
 juce::ValueTree readPresetFile (const juce::File&);
 
 inline constexpr auto presetExtension = ".fx";
+
+/** A preset's name is its file's, and no file system takes a name longer than 255 bytes: a longer one is damage. */
+inline constexpr auto maxPresetNameBytes = 255;
 } // namespace tessarel

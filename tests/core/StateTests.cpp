@@ -98,13 +98,17 @@ TEST_F (State, DamagedDataChangesNothing)
     const auto foreignNode = treeToBytes (juce::ValueTree ("OtherPlugin", { { "factor", 0.1f } }));
     const auto foreignText = juce::String::toHexString (foreignNode.getData(), (int) foreignNode.getSize());
 
+    auto namesNoPossibleFile = treeFromBytes (other);
+    namesNoPossibleFile.getChildWithName ("TestProcessor").setProperty ("loaded_preset", juce::String::repeatedString ("Lead_", 200'000), nullptr);
+
     const juce::MemoryBlock damaged[] { {},
                                         { other.getData(), other.getSize() - 1 },
                                         { other.getData(), other.getSize() / 2 },
                                         { "<xml/>", 6 },
                                         treeToBytes (juce::ValueTree ("state", { { "name", "x" } }, { { "OtherPlugin", {} } })),
                                         treeToBytes (juce::ValueTree ("other", {}, { { "TestProcessor", {} } })),
-                                        treeToBytes (juce::ValueTree ("state", { { "state", foreignText } })) };
+                                        treeToBytes (juce::ValueTree ("state", { { "state", foreignText } })),
+                                        treeToBytes (namesNoPossibleFile) };
 
     for (const auto& data : damaged)
     {

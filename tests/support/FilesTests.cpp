@@ -93,3 +93,98 @@ TEST (TreeFormats, XmlKeepsNamesThatStartWithADigit)
     EXPECT_TRUE (treeFromXml ("<a b = '&amp;'><c/></a>").isEquivalentTo (juce::ValueTree ("a", { { "b", "&" } }, { { "c", {} } })));
 }
 } // namespace tessarel
+
+namespace tessarel::test
+{
+namespace
+{
+/** One node of `numProperties` properties and `numChildren` empty children, in JUCE's binary form: setting that many on a
+    tree would itself take JUCE minutes.
+*/
+juce::MemoryBlock binaryNode (int numProperties, int numChildren)
+{
+    juce::MemoryOutputStream out;
+    out.writeString ("node");
+    out.writeCompressedInt (numProperties);
+
+    for (int i = 0; i < numProperties; ++i)
+    {
+        out.writeString ("p" + juce::String (i));
+        juce::var (i).writeToStream (out);
+    }
+
+    out.writeCompressedInt (numChildren);
+
+    for (int i = 0; i < numChildren; ++i)
+        juce::ValueTree ("c").writeToStream (out);
+
+    return out.getMemoryBlock();
+}
+
+juce::String xmlNode (int numAttributes, int numChildren)
+{
+    juce::MemoryOutputStream out;
+    out << "<node";
+
+    for (int i = 0; i < numAttributes; ++i)
+        out << " p" << i << "=\"" << i << "\"";
+
+    out << ">";
+
+    for (int i = 0; i < numChildren; ++i)
+        out << "<c/>";
+
+    out << "</node>";
+    return out.toString();
+}
+} // namespace
+
+TEST (TreeFormats, ANodeOfMorePropertiesOrChildrenThanAnyRealFileIsRefused)
+{
+    for (const auto& [numProperties, numChildren, isReal] :
+         { std::tuple (1'000, 1'000, true), { 200'000, 0, false }, { 0, 300'000, false }, { 1'000'000, 1'000'000, false } })
+    {
+        const auto bytes = binaryNode (numProperties, numChildren);
+        const auto fromBytes = treeFromBytes (bytes);
+        const auto fromXml = treeFromXml (xmlNode (numProperties, numChildren));
+
+        EXPECT_EQ (fromBytes.isValid(), isReal) << numProperties << " x " << numChildren;
+        EXPECT_EQ (fromXml.isValid(), isReal) << numProperties << " x " << numChildren;
+
+        if (isReal)
+        {
+            EXPECT_EQ (fromBytes.getNumProperties(), numProperties);
+            EXPECT_EQ (fromXml.getNumChildren(), numChildren);
+        }
+    }
+
+    // What counts is what is on one node: many nodes may each hold many.
+    const auto wide = xmlNode (0, 9'000);
+    EXPECT_TRUE (treeFromXml ("<a>" + juce::String::repeatedString (wide, 20) + "</a>").isValid());
+}
+
+TEST (TreeFormats, AThreadThatIsAskedToStopGivesUpALongDocument)
+{
+    const auto document = "<a>" + juce::String::repeatedString ("<b>" + juce::String::repeatedString ("<c d=\"1\"/>", 9'000) + "</b>", 50) + "</a>";
+    std::atomic<bool> isValid { true };
+
+    struct Reader final : juce::Thread
+    {
+        Reader (const juce::String& text, std::atomic<bool>& valid) : Thread ("Reader"), document (text), isValid (valid) {}
+
+        void run() override
+        {
+            signalThreadShouldExit();
+            isValid = treeFromXml (document).isValid();
+        }
+
+        const juce::String& document;
+        std::atomic<bool>& isValid;
+    } reader (document, isValid);
+
+    reader.startThread();
+    ASSERT_TRUE (reader.waitForThreadToExit (10'000));
+    EXPECT_FALSE (isValid);
+    EXPECT_TRUE (treeFromXml (document).isValid());
+}
+} // namespace tessarel::test
