@@ -74,6 +74,11 @@ if(LINUX)
     set_target_properties(Tessarel_Standalone PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/bin")
     target_link_options(Tessarel_VST3 PRIVATE LINKER:--exclude-libs,libTessarelAssets.a)
 
+    # The wrapper touches a thread-local variable as it hands a host's parameter change to the audio thread. Left to the dynamic
+    # model, every new thread would take a heap block the first time; in this model the whole library's thread-locals are in
+    # the block that each thread starts with, and there is room for their hundred bytes.
+    target_compile_options(Tessarel_VST3 PRIVATE -ftls-model=initial-exec)
+
     if(TESSAREL_SANITIZERS)
         target_link_options(Tessarel_VST3 PRIVATE LINKER:-z,undefs) # The program that loads it brings the sanitizer.
     endif()

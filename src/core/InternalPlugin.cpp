@@ -14,7 +14,9 @@ namespace tessarel
 {
 namespace
 {
-thread_local InternalPlugin* activeMaster = nullptr;
+// A thread-local of a loaded library is otherwise set up, with a heap block, the first time each thread touches it; the audio
+// thread must not pay for that. The library's thread-locals then live in the block that every thread starts with.
+[[gnu::tls_model ("initial-exec")]] thread_local InternalPlugin* activeMaster = nullptr;
 }
 
 MasterPluginScope::MasterPluginScope (InternalPlugin* master) noexcept : previous (std::exchange (activeMaster, master)) {}

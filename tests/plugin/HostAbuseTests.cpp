@@ -131,6 +131,22 @@ TEST_F (BuiltPlugin, TakesEveryRateAndBlockLengthWithoutARelease)
     }
 }
 
+TEST_F (BuiltPlugin, AFreshAudioThreadTakesItsFirstParameterChangeWithoutAllocating)
+{
+    // Hosts move their audio work between threads. A thread-local variable of a loaded library is set up, with a heap block, the
+    // first time each thread touches it, unless the library keeps its thread-locals in the block that every thread starts with.
+    const auto plugin = loadBuiltProduct();
+    Player player (*plugin);
+    player.render (noise (2048));
+
+    for (const auto* name : { "Mix", "X" })
+    {
+        auto block = noise (512);
+        hostParam (*plugin, name).setValueNotifyingHost (0.25f);
+        std::thread ([&] { EXPECT_EQ (countAllocations ([&] { player.process (block); }), 0) << name; }).join();
+    }
+}
+
 TEST_F (BuiltPlugin, SurvivesAutomationStatesAndItsEditorDuringAudio)
 {
     const auto plugin = loadBuiltProduct();
