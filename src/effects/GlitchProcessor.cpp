@@ -281,16 +281,29 @@ void GlitchProcessor::loadScene (juce::ValueTree node)
     filter.loadFromTree (node);
     sequencer.loadScene (node);
 
-    // Whatever scales the scene was saved with, these three come back on their own.
+    // Whatever scales the scene was saved with, these three come back on their own, over the values it holds.
     param (repeats).setMaxRange (1, maxRepeats);
     param (repeats).getParam()->setInteger (true);
 
-    param (pitchShift).setUnits ("semis");
-    param (pitchShift).setQProps (QuantizeType::pitch, { -maxShiftSemis, maxShiftSemis });
-    param (pitchShift).setPitchQuant (MusicalScales::semis);
+    auto& shift = param (pitchShift);
+    const auto shiftSemis = shift.getParamValue();
+    shift.setPitchQuant (MusicalScales::none);
+    shift.setMaxRange (-maxShiftSemis, maxShiftSemis);
+    shift.setUnits ("semis");
+    shift.setQProps (QuantizeType::pitch, { -maxShiftSemis, maxShiftSemis });
+    shift.setPitchQuant (MusicalScales::semis);
+    shift.setParamValue (shiftSemis);
 
-    param (length).setUnits ("meas");
-    param (length).setQProps (QuantizeType::beat, makeLengthRange());
-    param (length).setBeatQuant (BeatQuantizations::straight);
+    auto& sliceLength = param (length);
+    const auto lengthMeasures = sliceLength.getParamValue();
+    sliceLength.setBeatQuant (BeatQuantizations::none);
+    sliceLength.setMaxRange (shortestLength, 1);
+    sliceLength.setSkewFactorFromMidPoint (lengthAtMidTravel);
+    sliceLength.setUnits ({}); // As a new one has it: without quantisation a value never bears "meas".
+    sliceLength.setQProps (QuantizeType::beat, makeLengthRange());
+    sliceLength.setBeatQuant (BeatQuantizations::straight);
+    sliceLength.setCustomPrefix ("1/");
+    sliceLength.setDefaultValue (0.5f, true);
+    sliceLength.setParamValue (lengthMeasures);
 }
 } // namespace tessarel

@@ -323,6 +323,46 @@ TEST_F (Glitch, KeepsItsFilterItsChancesAndItsLFO)
     EXPECT_NE (restored.getLFO().findLink (restored.filter.param (FlowFilterProcessor::freq)), nullptr);
 }
 
+TEST_F (Glitch, ALoadSetsUpItsLengthAndItsShiftAgain)
+{
+    // As an older version might have stored them: other units, ranges, skew, prefix and default, quantisation off.
+    auto& storedLength = effect.param (length);
+    storedLength.setBeatQuant (BeatQuantizations::none);
+    storedLength.setMaxRange (0.5f, 4);
+    storedLength.setSkewFactor (1);
+    storedLength.setUnits ("bars");
+    storedLength.setCustomPrefix ({});
+    storedLength.setDefaultValue (1, true);
+    set (length, 3);
+
+    auto& storedShift = effect.param (pitchShift);
+    storedShift.setPitchQuant (MusicalScales::none);
+    storedShift.setMaxRange (-24, 24);
+    set (pitchShift, 20);
+
+    copyState (effect, restored);
+    auto& lengthParam = restored.param (length);
+    auto& shiftParam = restored.param (pitchShift);
+
+    EXPECT_EQ (lengthParam.getQuantizeType(), QuantizeType::beat);
+    EXPECT_EQ (lengthParam.getCustomPrefix(), "1/");
+    EXPECT_FLOAT_EQ (lengthParam.getDefaultValue(), 0.5f);
+    EXPECT_EQ (lengthParam.getParamValue(), 1) << "pulled into the range";
+    EXPECT_EQ (shiftParam.getQuantizeType(), QuantizeType::pitch);
+    EXPECT_EQ (shiftParam.getParamValue(), 12);
+
+    // The unquantised scales that a user finds on switching quantisation off.
+    lengthParam.setBeatQuant (BeatQuantizations::none);
+    shiftParam.setPitchQuant (MusicalScales::none);
+    EXPECT_EQ (lengthParam.getMaxRange(), juce::Range (1 / 64.0f, 1.0f));
+    EXPECT_NEAR (lengthParam.convertFrom0to1 (0.5f), 0.2f, 1e-4);
+    GlitchProcessor fresh;
+    fresh.param (length).setBeatQuant (BeatQuantizations::none);
+    EXPECT_EQ (lengthParam.getUnits(), fresh.param (length).getUnits());
+    EXPECT_EQ (shiftParam.getMaxRange(), juce::Range (-12.0f, 12.0f));
+    EXPECT_TRUE (shiftParam.hasUnits ("semis"));
+}
+
 //==============================================================================
 TEST_F (Stutter, RepeatsAGrainAtAnyPitchWithTheSamePeriod)
 {
