@@ -167,7 +167,7 @@ public:
     void nextPreset() { stepThroughPresets (1); }
     void prevPreset() { stepThroughPresets (-1); }
 
-    /** Downloads the current preset again, and reloads it if it arrives. */
+    /** Goes back to the current preset's file, and loads the service's copy of it once that has arrived. */
     virtual void refreshPreset();
     void downloadPreset (const juce::String& name);
 
@@ -317,6 +317,9 @@ protected:
 
     /** For a host's state this runs at once, on the host's thread, and the scene follows after the fade. */
     virtual void loadOwnParams (const juce::ValueTree& node) { loadParams (node); }
+
+    /** The parameters as a preset holds them once its scene is written, for telling whether the sound has changed since. */
+    virtual void savePresetParams (juce::ValueTree node) const { saveParams (node, false); }
 
 private:
     friend class ModulatorSet;

@@ -247,7 +247,7 @@ bool InternalPlugin::isPresetModified() const
         return false;
 
     juce::ValueTree current (getPlugID());
-    saveParams (current, false);
+    savePresetParams (current);
     builtInParams.saveParams (current.getOrCreateChildWithName (StateLoader::builtInNodeType, nullptr), false);
 
     const juce::ScopedLock lock (storeLock);
@@ -292,9 +292,16 @@ void InternalPlugin::downloadPreset (const juce::String& name)
 
 void InternalPlugin::refreshPreset()
 {
-    if (const auto name = toProperName (getCurrentPresetName()); name.isNotEmpty())
+    const auto name = toProperName (getCurrentPresetName());
+
+    if (name.isEmpty())
+        return;
+
+    // The file stays until the service's copy has arrived whole, and the sound goes back to it now.
+    loadPreset (name, true);
+
+    if (hasService())
     {
-        lastDownloadAttempt.clear();
         setPendingPreset (name);
         downloadPreset (name);
     }

@@ -335,14 +335,26 @@ void TessarelProcessor::saveScene (juce::ValueTree node)
         auto pointNode = node.getOrCreateChildWithName (pointNodeType (i), nullptr);
         getControlPoint (i).save (pointNode);
         pointNode.setProperty ("color", getControl (i).getParam()->getColor().toString(), nullptr);
+    }
 
-        // The slot keeps the real value. Until it has been rebuilt, the host must see the Control at the same position.
+    saveLinkedControlsByPosition (node);
+}
+
+void TessarelProcessor::saveLinkedControlsByPosition (juce::ValueTree node) const
+{
+    // The slot keeps the real value. Until it has been rebuilt, the host must see the Control at the same position.
+    for (int i = 0; i < numControlPoints; ++i)
         if (isLinked[(size_t) i])
         {
             node.getChildWithName (getControl (i).getIdentifier()).removeAllProperties (nullptr);
             unlinkedCopyOf (getControl (i))->saveScene (node);
         }
-    }
+}
+
+void TessarelProcessor::savePresetParams (juce::ValueTree node) const
+{
+    InternalPlugin::savePresetParams (node);
+    saveLinkedControlsByPosition (node);
 }
 
 void TessarelProcessor::loadOwnParams (const juce::ValueTree& node)

@@ -71,6 +71,10 @@ private:
     void prepareToPlay_internal (double sampleRate, int blockSize) override;
     void processBlock_internal (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
     void loadOwnParams (const juce::ValueTree&) override;
+    void savePresetParams (juce::ValueTree) const override;
+
+    /** A linked Control is stored at its position, as it is without the link. */
+    void saveLinkedControlsByPosition (juce::ValueTree) const;
 
     bool isPointEnabled (int pointIndex) const noexcept { return (*points.read())[(size_t) pointIndex].enabled; }
     void moveControls (bool heldOnes);

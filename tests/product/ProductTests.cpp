@@ -1,3 +1,4 @@
+#include "core/EffectTable.h"
 #include "effects/AudioVisualAP.h"
 #include "effects/FlowFilterProcessor.h"
 #include "host/EffectsHost.h"
@@ -100,6 +101,34 @@ TEST_F (Product, ShowsTheHostFifteenParametersAndKeepsFourOutOfPresets)
         EXPECT_TRUE (product.SaveStateNode (true).getChildWithName (key).isValid()) << key;
         EXPECT_FALSE (product.SaveStateNode (false).getChildWithName (key).isValid()) << key;
     }
+}
+
+TEST_F (Product, APresetIsUnmodifiedStraightAfterASaveOrALoadAndItsRefreshGoesBackToItsFile)
+{
+    // A filter in the first slot, so that the first Controls are linked: a preset holds them by position, not in hertz.
+    const auto putIntoSlot = [&] (int slot, INTERNAL_PLUGIN_TYPE type)
+    {
+        chain.getPluginRef (slot)->loadPlugin (describeInternalPlugin (type), true);
+        chain.completeRequests();
+        deliverMessages();
+    };
+
+    putIntoSlot (0, 2);
+    product.setMetadata ({ "meta", { { "name", "First Sketch" } } });
+    ASSERT_TRUE (product.saveCurrentPreset().existsAsFile());
+    EXPECT_FALSE (product.isPresetModified()) << "after the save";
+
+    set (P::firstControl + 1, 440);
+    EXPECT_TRUE (product.isPresetModified());
+
+    putIntoSlot (2, 10);
+    product.refreshPreset();
+    chain.completeRequests();
+    deliverMessages();
+
+    EXPECT_EQ (chain.getEffect (2)->getNativeEffect(), nullptr) << "the file has the third slot empty";
+    EXPECT_NE (product.getControl (1).getParamValue(), 440);
+    EXPECT_FALSE (product.isPresetModified()) << "after the load";
 }
 
 TEST_F (Product, MakeupGainFollowsTheFirstSlotWhileTheChainIsOn)
