@@ -212,6 +212,7 @@ TEST (FilterModels, HaveTheirKnownGains)
              { Model::linearSVF, lowShelf, { 5000, -9, 0, 12 }, 50, -9 },
              { Model::cleanSVF, lowPass, { 1000, 10, 100, 12 }, 707.1, 24 },
              { Model::saturatedStageSVF, highShelf, { 100, 6, 0, 96 }, 10000, 6 + decibels (0.98) },
+             { Model::unifiedSVF, lowPass, { 5000, 0.707f, 0, 24 }, 50, decibels (1 / 1.2) }, // its least feedback, 0.2
              { Model::korg35, highPass, { 10000, 0.01f, 0, 12 }, 50, decibels (0.98 / 0.4649) },
              { Model::biquad, lowPass, { 1000, 0.707f, 1, 4 }, 50, 24 },
              { Model::biquad, lowPass, { 1000, 2, 1, 8 }, 1000, 24 },
@@ -227,7 +228,10 @@ TEST (FilterModels, HaveTheirKnownGains)
              { Model::morph, lowNotchHigh, { 1000, 1, 0, 12 }, 15000, 0 },
              { Model::morph, lowNotchHigh, { 1000, 1, 100, 12 }, 50, 0 },
              { Model::morph, shelfPeakShelf, { 1000, 6, 50, 96 }, 1000, 6 },
-             { Model::skewedMirror, peak, { 800, 10, 0, 12 }, 800, 24 } })
+             { Model::metamorph, lowBandHigh, { 800, 0.01f, 0, 12 }, 25, decibels (0.5) },
+             { Model::metamorph, lowBandHigh, { 800, 0.01f, 0, 12 }, 18000, decibels (0.5) },
+             { Model::skewedMirror, peak, { 800, 10, 0, 12 }, 800, 24 },
+             { Model::skewedMirror, peak, { 800, 0, 0, 12 }, 800, -24.5 } })
         EXPECT_NEAR (Filter (c.model, c.type, c.values).heardDb (c.frequencyHz), c.gainDb, 0.3)
             << int (c.model) << ' ' << int (c.type) << ' ' << testing::PrintToString (c.values);
 }
@@ -274,6 +278,8 @@ TEST (FilterModels, ResonateWhereTheyAreTuned)
 
     expectPeaks (Model::multiPeak, bandPass, { 1000, 20, 1, 12 }, { 1000, 1250, 1500, 2000 });
     expectPeaks (Model::formant, lowPass, { 1000, 10, 1, 12 }, { 300, 870, 2600, 3800 });
+    expectPeaks (Model::formant, lowPass, { 1000, 10, 1, 2.5f }, { 425, 1400, 2600, 3800 }); // between the third vowel and the fourth
+    expectPeaks (Model::formant, lowPass, { 2000, 10, 1, 12 }, { 600, 1740, 5200, 7600 });
     expectPeaks (Model::mirrorSVF, lowPass, { 200, 10, 0, 12 }, { 200, 2800 });
     expectPeaks (Model::advancedComb, lowPass, { 10000, 95, 1, 5 }, { 374, 742 });
 }
