@@ -194,7 +194,7 @@ private:
             paintModulation ({ width / 2.0f - 2.0f, std::min (y, end), 4.0f, std::abs (end - y) }, { 0.0f, y }, { 0.0f, end }, 0.5f);
         }
 
-        const Box thumb (1.0f, y - thumbHeight / 2.0f, width - 2.0f, thumbHeight);
+        const Box thumb (0.0f, y - thumbHeight / 2.0f, width - 2.0f, thumbHeight);
         const auto corner = std::min (thumb.getWidth(), thumbHeight) / 2.0f;
         const auto shadeTo = colourOf (StyleSheet::backgroundColourId).withAlpha (0.6f);
         const auto shaded = [&] (juce::Colour from)

@@ -107,6 +107,14 @@ TEST_F (Knob, BarsAndFadersJumpToTheClick)
     knob.sliderStyle = juce::Slider::LinearVertical;
     mouse().click ({ 10, 100 });
     EXPECT_FLOAT_EQ (level.getValue(), 0.5f);
+
+    // The thumb runs from the left edge, w - 2 wide, so the last column stays empty.
+    knob.forceRotary = false;
+    knob.setBounds (0, 0, 40, 120);
+    const auto fader = renderToImage (knob);
+    const auto inkIn = [&] (int x) { return boundsOfPixels (fader.getClippedImage ({ x, 0, 1, fader.getHeight() })); };
+    EXPECT_FALSE (inkIn (0).isEmpty());
+    EXPECT_TRUE (inkIn (fader.getWidth() - 1).isEmpty());
 }
 
 TEST_F (Knob, AResetIsOneGestureAndTheDragAfterItDoesNothing)
