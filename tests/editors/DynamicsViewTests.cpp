@@ -402,6 +402,44 @@ TEST_P (ResizedView, PaintsAtAnySizeWhileAudioRuns)
     const TestWindow window (*view);
     const auto designSize = view->getLocalBounds();
 
+    // Where every part of the view is, and whether it shows.
+    struct Placing
+    {
+        juce::Rectangle<int> bounds;
+        bool isVisible;
+
+        /** Where a hidden part lies does not matter. */
+        bool looksLike (const Placing& other) const { return isVisible == other.isVisible && (! isVisible || bounds == other.bounds); }
+    };
+
+    const auto layoutOf = [&]
+    {
+        std::map<juce::Component*, Placing> layout;
+        std::function<void (juce::Component&)> visit = [&] (juce::Component& parent)
+        {
+            for (auto* child : parent.getChildren())
+            {
+                layout[child] = { view->getLocalArea (&parent, child->getBounds()), child->isVisible() };
+                visit (*child);
+            }
+        };
+
+        visit (*view);
+        return layout;
+    };
+
+    const auto describe = [] (const juce::Component* part, const Placing& placing)
+    {
+        return typeid (*part).name() + (" \"" + part->getName().toStdString() + "\" at ") + placing.bounds.toString().toStdString()
+               + (placing.isVisible ? "" : " (hidden)");
+    };
+
+    const auto designLayout = layoutOf();
+
+    for (const auto& [part, placing] : designLayout)
+        if (placing.isVisible && ! placing.bounds.isEmpty())
+            EXPECT_TRUE (designSize.expanded (20).contains (placing.bounds)) << describe (part, placing) << " lies outside the view";
+
     for (const auto size : { designSize, designSize / 2, juce::Rectangle (12, 9), designSize * 2, juce::Rectangle (0, 0), designSize })
     {
         view->setBounds (size);
@@ -415,6 +453,11 @@ TEST_P (ResizedView, PaintsAtAnySizeWhileAudioRuns)
                 EXPECT_FALSE (boundsOfPixels (picture).isEmpty()) << size.toString();
         }
     }
+
+    // Back at its design size, it is laid out as it was at first.
+    for (const auto& [part, placing] : layoutOf())
+        if (const auto first = designLayout.find (part); first != designLayout.end())
+            EXPECT_TRUE (placing.looksLike (first->second)) << describe (part, placing) << ", at first " << describe (part, first->second);
 
     EXPECT_TRUE (audio.stayedFinite);
 }

@@ -1,6 +1,7 @@
 #include "style/MessageWindow.h"
 #include "style/StyleSheet.h"
 #include "tests/support/Input.h"
+#include "tests/support/PaintedText.h"
 #include "tests/support/Pictures.h"
 #include "tests/support/Waiting.h"
 
@@ -161,6 +162,42 @@ TEST_F (Look, EveryStandardWidgetDraws)
         EXPECT_FALSE (boundsOfPixels (renderToImage (*widget)).isEmpty()) << widgets.indexOf (widget);
 
     sheet.setSize (500, 270);
+
+    // What each writes, and where: centred, or from the left of its box.
+    enum Alignment
+    {
+        centred,
+        fromTheLeft
+    };
+
+    struct Written
+    {
+        const char* text;
+        juce::Rectangle<float> box;
+        Alignment alignment;
+    };
+
+    const auto texts = paintTexts (sheet);
+
+    for (const auto& [text, box, alignment] : std::initializer_list<Written> {
+             { "Off", { 14, 14, 72, 20 }, centred },
+             { "Disabled", { 194, 14, 72, 20 }, centred },
+             { "Toggle", { 280, 10, 80, 28 }, centred },
+             { "A combo box", { 280, 50, 170 - 24, 24 }, centred }, // Left of its arrow's square.
+             { "Level", { 350, 95, 90, 45 }, centred },             // The rotary's name, in its upper half; its value in the whole.
+             { "5", { 350, 95, 90, 90 }, centred },
+             { "Name", { 14, 214, 122, 16 }, fromTheLeft },
+             { "User", { 144, 214, 122, 16 }, fromTheLeft },
+         })
+    {
+        const auto found = std::find_if (texts.begin(), texts.end(), [&] (const PaintedText& painted) { return painted.text == text; });
+        ASSERT_NE (found, texts.end()) << text;
+        const auto area = found->area;
+        EXPECT_TRUE (box.expanded (1).contains (area.getCentre())) << text << " in " << area.toString();
+        EXPECT_NEAR (alignment == centred ? area.getCentreX() : area.getX(), alignment == centred ? box.getCentreX() : box.getX(), 2)
+            << text << " in " << area.toString();
+    }
+
     TestWindow window (sheet);
     auto picture = renderToImage (window, 2.0f);
 

@@ -128,6 +128,51 @@ TEST_F (WidgetSheet, EveryStateLooksDifferent)
     for (int column = 3; column < numColumns; ++column)
         EXPECT_GT (countDifferentPixels (knobOf (2), knobOf (column)), 100) << column;
 
+    // Each state moves the colours that it changes towards its own: learning towards green, recording to red, a narrowed range to
+    // yellow, modulation to the modulator's pink. A disabled knob loses half its saturation.
+    const auto plain = knobOf (2);
+    const auto changedPixels = [&] (const juce::Image& state)
+    {
+        std::vector<std::pair<juce::Colour, juce::Colour>> changed;
+
+        for (int y = 0; y < plain.getHeight(); ++y)
+            for (int x = 0; x < plain.getWidth(); ++x)
+                if (const auto before = plain.getPixelAt (x, y), after = state.getPixelAt (x, y);
+                    before != after && before.getAlpha() > 50 && after.getAlpha() > 50)
+                    changed.emplace_back (before, after);
+
+        return changed;
+    };
+
+    for (const auto& [column, target] : { std::pair (5, red), { 6, yellow }, { 7, hotpink } })
+    {
+        const auto nearTarget = [target] (juce::Colour c)
+        { return c.getAlpha() > 50 && c.getSaturation() > 0.25f && hueDistance (c, target) < 0.05f; };
+
+        EXPECT_GT (countPixels (knobOf (column), nearTarget), countPixels (plain, nearTarget) + 50) << column;
+    }
+
+    // Learning only draws the colours 30 % of the way to green.
+    float fromPlain = 0, fromLearning = 0;
+
+    for (const auto& [before, after] : changedPixels (knobOf (4)))
+    {
+        fromPlain += hueDistance (before, green);
+        fromLearning += hueDistance (after, green);
+    }
+
+    EXPECT_LT (fromLearning, 0.75f * fromPlain);
+
+    float plainSaturation = 0, disabledSaturation = 0;
+
+    for (const auto& [before, after] : changedPixels (knobOf (3)))
+    {
+        plainSaturation += before.getSaturation();
+        disabledSaturation += after.getSaturation();
+    }
+
+    EXPECT_LT (disabledSaturation, 0.75f * plainSaturation);
+
     savePicture (renderToImage (window, 1.5f), "widgets");
 }
 } // namespace
