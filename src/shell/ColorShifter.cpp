@@ -23,7 +23,18 @@ ColorShifter::ColorShifter (juce::Colour seed)
     setAlwaysOnTop (true);
     setWantsKeyboardFocus (true);
     setFocusContainerType (FocusContainerType::keyboardFocusContainer);
+    juce::Desktop::getInstance().addGlobalMouseListener (&pressesElsewhere);
     startTimer (100);
+}
+
+ColorShifter::~ColorShifter()
+{
+    juce::Desktop::getInstance().removeGlobalMouseListener (&pressesElsewhere);
+}
+
+void ColorShifter::PressesElsewhere::mouseDown (const juce::MouseEvent& press)
+{
+    seen = seen || ! (press.originalComponent == &editor || editor.isParentOf (press.originalComponent));
 }
 
 void ColorShifter::applySeed()
@@ -36,7 +47,9 @@ void ColorShifter::applySeed()
 
 void ColorShifter::timerCallback()
 {
-    if (const auto finish = onFinished; finish && ! hasKeyboardFocus (true))
+    // The menu that opens the editor gives the focus back to its own button once its window has gone, so the focus
+    // alone cannot tell that the user has moved on: a press elsewhere does.
+    if (const auto finish = onFinished; finish && pressesElsewhere.seen)
         finish();
 }
 

@@ -10,10 +10,11 @@ class ColorShifter final : public ColorShiftingComponent,
 {
 public:
     explicit ColorShifter (juce::Colour seed);
+    ~ColorShifter() override;
 
     std::function<void (juce::Colour)> onSeedChanged;
 
-    /** Called once the keyboard focus has gone elsewhere. It may delete the editor. */
+    /** Called once the mouse has been pressed outside the editor. It may delete the editor. */
     std::function<void()> onFinished;
 
     void paint (juce::Graphics&) override;
@@ -27,5 +28,14 @@ private:
 
     juce::Slider hue { "Color" }, saturation { "Saturation" }, brightness { "Brightness" };
     const std::array<juce::Slider*, 3> sliders { &hue, &saturation, &brightness };
+
+    struct PressesElsewhere final : juce::MouseListener
+    {
+        explicit PressesElsewhere (ColorShifter& owner) : editor (owner) {}
+        void mouseDown (const juce::MouseEvent&) override;
+
+        ColorShifter& editor;
+        bool seen = false;
+    } pressesElsewhere { *this };
 };
 } // namespace tessarel

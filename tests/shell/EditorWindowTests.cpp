@@ -124,12 +124,47 @@ TEST_F (EditorWindow, TheUsersColourSurvivesAnEffectsWindow)
     const auto chosen = style.findColour (StyleSheet::seedColourId);
     EXPECT_NEAR (chosen.getHue(), 0.3f, 0.03f);
 
-    editor->grabKeyboardFocus();
+    click ("favorites");
     EXPECT_TRUE (waitUntil ([&] { return findChild<ColorShifter> (*editor) == nullptr; }));
 
     style.buildColors (juce::Colours::red);
     open (master);
     EXPECT_EQ (style.findColour (StyleSheet::seedColourId), chosen);
+}
+
+TEST_F (EditorWindow, TheColourEditorChosenWithTheMouseStaysUntilAClickElsewhere)
+{
+    const auto waitMs = [] (juce::uint32 ms)
+    {
+        const auto until = juce::Time::getMillisecondCounter() + ms;
+        (void) waitUntil ([&] { return juce::Time::getMillisecondCounter() > until; });
+    };
+
+    open (master);
+    click ("menu");
+    auto* menu = juce::Component::getCurrentlyModalComponent();
+    ASSERT_NE (menu, nullptr);
+
+    const auto items = menu->getChildren();
+    const auto colours = std::ranges::find_if (
+        items,
+        [] (auto* item) { return item->getAccessibilityHandler() != nullptr && item->getAccessibilityHandler()->getTitle() == "Colors"; });
+    ASSERT_NE (colours, items.end());
+
+    // A menu takes no click that comes too soon after it opens.
+    Mouse mouse (**colours);
+    mouse.moveTo ((*colours)->getLocalBounds().getCentre());
+    waitMs (300);
+    mouse.click();
+    waitMs (400);
+    ASSERT_NE (findChild<ColorShifter> (*editor), nullptr) << "the menu gave the focus back to its button";
+
+    Mouse (*findChild<juce::Slider> (*editor, "Color")).click();
+    waitMs (300);
+    ASSERT_NE (findChild<ColorShifter> (*editor), nullptr) << "a press inside it";
+
+    click ("favorites");
+    EXPECT_TRUE (waitUntil ([&] { return findChild<ColorShifter> (*editor) == nullptr; }));
 }
 
 TEST_F (EditorWindow, InLiveModeAPressHoldsEnabledAndAlwaysLetsGo)
