@@ -41,11 +41,15 @@ PresetSavePanel::PresetSavePanel (InternalPlugin* owner) : processor (*owner)
         processor.refreshPresetMeta (true);
 
     titleEditor.setText (meta["preset_name"].toString().isNotEmpty() ? meta["preset_name"] : meta.getProperty ("name", untitled));
-    titleEditor.setSelectAllWhenFocused (true);
+    titleEditor.addListener (this);
     fillPackBox (meta.getProperty ("pack", userPack));
     tagsEditor.setText (meta.getProperty ("tags", "tags"));
     commentsEditor.setMultiLine (true);
     commentsEditor.setText (meta.getProperty ("comments", "comments"));
+
+    // Each field starts with a word that says what it is for, which the first key typed into it replaces.
+    for (auto* field : { &titleEditor, &tagsEditor, &commentsEditor })
+        field->setSelectAllWhenFocused (true);
     userBox.setUser (processor.sharedData->getUserData());
 
     saveButton.setConnectedEdges (juce::Button::ConnectedOnLeft | juce::Button::ConnectedOnRight);
@@ -144,6 +148,16 @@ void PresetSavePanel::resized()
 
     // Without a service nobody can sign in.
     saveButton.setEnabled (processor.sharedData->is_Logged_In() || ! hasService());
+}
+
+void PresetSavePanel::mouseDown (const juce::MouseEvent&)
+{
+    toFront (true);
+}
+
+void PresetSavePanel::textEditorReturnKeyPressed (juce::TextEditor&)
+{
+    repaint();
 }
 
 void PresetSavePanel::paint (juce::Graphics& g)

@@ -10,7 +10,8 @@ class InternalPlugin;
 /** The form that names a processor's sound, saves it as a preset and, where there is a web service, uploads it.
     It hides itself, which closes the window around it, once the file is written. Message thread.
 */
-class PresetSavePanel final : public ColorShiftingComponent
+class PresetSavePanel final : public ColorShiftingComponent,
+                              private juce::TextEditor::Listener
 {
 public:
     /** The processor must outlive the panel. */
@@ -18,8 +19,10 @@ public:
 
     void paint (juce::Graphics&) override;
     void resized() override;
+    void mouseDown (const juce::MouseEvent&) override;
 
 private:
+    void textEditorReturnKeyPressed (juce::TextEditor&) override;
     void fillPackBox (const juce::String& currentPack);
     void save();
     void writeMetadata (const juce::String& name);

@@ -418,6 +418,27 @@ TEST_F (SavePanel, WritesThePresetAndUploadsItForASignedInUser)
     EXPECT_TRUE (service.getRequestsTo (endpoint::uploadPreset).at (0).files.contains ("preset_file"));
 }
 
+TEST_F (SavePanel, AClickOnAFieldSelectsTheWordInItAndAClickOnThePanelBringsItToTheFront)
+{
+    juce::Component window, cover;
+    window.setSize (300, 420);
+    window.addAndMakeVisible (panel.emplace (&processor));
+    window.addAndMakeVisible (cover);
+    cover.setBounds (0, 0, 300, 10);
+    const TestWindow host (window);
+
+    for (const auto* name : { "tags", "comments", "name" })
+    {
+        auto* field = findChild<juce::TextEditor> (*panel, name);
+        Mouse (*field).click();
+        typeText (*field, "test");
+        EXPECT_EQ (field->getText(), "test") << name;
+    }
+
+    Mouse (*panel).click ({ 150, 300 });
+    EXPECT_EQ (window.getChildren().getLast(), &*panel);
+}
+
 TEST_F (SavePanel, OnlyAnAdministratorSavesIntoAnotherPack)
 {
     writeFile (getPresetLocation ("Test Processor", "Pads", "Warm"), "<Preset name='Warm'/>");
