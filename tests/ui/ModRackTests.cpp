@@ -113,6 +113,23 @@ TEST_F (ModRack, SlotsAreAddedFilledClearedAndRemoved)
     EXPECT_EQ (kinds(), std::vector ({ 0 }));
 }
 
+TEST_F (ModRack, APressOnPlusShowsTheNewTile)
+{
+    Mouse (*layout.view).moveTo ({ 1, 1 });
+
+    for (int i = 0; i < 3; ++i)
+        put (i, AutoMod::lfoMod);
+
+    // The row is longer than the viewport, so the user first scrolls to the button.
+    viewport.setViewPosition (viewport.getViewedComponent()->getWidth(), 0);
+    Mouse (*findChild<juce::TextButton> (rack, "+")).click();
+    settle();
+
+    ASSERT_EQ (processor.modulators.getMods().size(), 4u);
+    EXPECT_TRUE (viewport.getViewArea().contains (tile (3).getBounds()));
+    EXPECT_TRUE (viewport.getViewArea().contains (findChild<juce::TextButton> (rack, "+")->getBounds()));
+}
+
 TEST_F (ModRack, UnpinnedTilesAreWideOnlyWhileFocused)
 {
     for (int i = 0; i < 3; ++i)

@@ -29,7 +29,11 @@ ModRow::ModRow (InternalPlugin* owner)
     addButton.getProperties().set ("alwaysOn", true);
     addButton.setColour (juce::TextButton::buttonOnColourId, juce::Colours::darkgrey);
     addButton.setColour (juce::TextButton::textColourOnId, juce::Colours::white);
-    addButton.onClick = [this] { processor.addMod (AutoMod::emptyMod); };
+    addButton.onClick = [this]
+    {
+        revealsNewTile = true;
+        processor.addMod (AutoMod::emptyMod);
+    };
     content.addAndMakeVisible (addButton);
 
     addMouseListener (this, true);
@@ -72,6 +76,15 @@ void ModRow::rebuildEditors()
 
     metaPanel.rebuild();
     refreshUI();
+
+    if (std::exchange (revealsNewTile, false))
+        revealRowEnd();
+}
+
+void ModRow::revealRowEnd()
+{
+    // A tile added with "+" lands at the end of the row, which may lie beyond the right edge.
+    viewport.setViewPosition (std::max (0, content.getWidth() - viewport.getMaximumVisibleWidth()), 0);
 }
 
 void ModRow::refreshUI()

@@ -33,6 +33,7 @@ private:
 
     bool isUpToDate() const;
     void moveTile (ModContainer&, juce::Rectangle<int>);
+    void revealRowEnd();
 
     juce::SharedResourcePointer<MySharedData> sharedData;
     juce::Component content;
@@ -41,5 +42,6 @@ private:
     juce::OwnedArray<ModContainer> tiles;
     MetaModPanel metaPanel;
     FrameClock clock;
+    bool revealsNewTile = false;
 };
 } // namespace tessarel
