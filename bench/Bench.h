@@ -10,8 +10,12 @@
 
 namespace tessarel::bench
 {
-/** Times a processor, switched on, over stereo noise at 48 kHz in blocks of 512. */
-void addAudioRow (const juce::String& name, double budgetR, std::function<std::unique_ptr<InternalPlugin>()> make);
+/** Times a processor, switched on, prepared for blocks of 512 and given stereo noise at 48 kHz in blocks of `blockLength`. */
+void addAudioRow (const juce::String& name, double budgetR, std::function<std::unique_ptr<InternalPlugin>()> make, int blockLength = 512);
+
+/** The same, but its budget is a multiple of the cost per frame of another audio row, which must come first. */
+void addRelativeAudioRow (const juce::String& name, const juce::String& otherRow, double budgetMultiple,
+                          std::function<std::unique_ptr<InternalPlugin>()> make, int blockLength);
 
 /** Times whatever `run` does in each turn of its `for (auto _ : state)`. */
 void addTimedRow (const juce::String& name, double budgetMs, std::function<void (benchmark::State&)> run);

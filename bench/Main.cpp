@@ -22,6 +22,7 @@ struct Budget
     bool isAudio = false;
     juce::String unit = "ms";
     std::optional<double> measured; ///< In place of the time taken.
+    std::string relativeTo;         ///< An audio row whose cost per frame, times the limit, is this row's budget.
 };
 
 std::map<std::string, Budget> budgets;
@@ -71,6 +72,21 @@ void timeBlocks (benchmark::State& state, std::function<void (juce::AudioBuffer<
 
     for (auto _ : state)
         blocks.runBlock();
+}
+
+/** The same, cutting each block into shorter ones as a host may. */
+void timeShortBlocks (benchmark::State& state, int length, std::function<void (juce::AudioBuffer<float>&)> process)
+{
+    timeBlocks (state,
+                [&] (juce::AudioBuffer<float>& block)
+                {
+                    for (int start = 0; start < block.getNumSamples(); start += length)
+                    {
+                        juce::AudioBuffer<float> piece (block.getArrayOfWritePointers(), block.getNumChannels(), start,
+                                                        std::min (length, block.getNumSamples() - start));
+                        process (piece);
+                    }
+                });
 }
 
 /** The unit: a bare stereo reverb. */
@@ -147,6 +163,16 @@ private:
             unitNs = nsPerFrame;
 
         if (budget.isAudio)
+            audioRowsR[name] = nsPerFrame / unitNs;
+
+        if (budget.isAudio && ! budget.relativeTo.empty())
+        {
+            const auto limitR = budget.limit * audioRowsR[budget.relativeTo];
+            addLine ({ name, juce::String (nsPerFrame, 1), juce::String (nsPerFrame / unitNs, 2),
+                       juce::String (limitR, 2) + " (" + juce::String (budget.limit) + " x " + budget.relativeTo + ")" },
+                     nsPerFrame / unitNs > limitR);
+        }
+        else if (budget.isAudio)
             addLine ({ name, juce::String (nsPerFrame, 1), juce::String (nsPerFrame / unitNs, 2), juce::String (budget.limit) },
                      nsPerFrame / unitNs > budget.limit);
         else
@@ -163,6 +189,7 @@ private:
     }
 
     double unitNs = 0;
+    std::map<std::string, double> audioRowsR;
 };
 } // namespace
 
@@ -171,18 +198,31 @@ Rows::Rows (void (*add)())
     rowAdders().push_back (add);
 }
 
-void addAudioRow (const juce::String& name, double budgetR, std::function<std::unique_ptr<InternalPlugin>()> make)
+namespace
 {
-    addRow (name, { budgetR, true },
-            [make] (benchmark::State& state)
-            {
-                const auto processor = make();
-                processor->enabledParam.setParamValue (1);
-                Player player (*processor, sampleRate, blockLength);
-                settleMessages();
-                timeBlocks (state, [&] (auto& block) { player.process (block); });
-                state.counters[unitCounter] = measureUnitNsPerFrame();
-            });
+std::function<void (benchmark::State&)> timeProcessor (std::function<std::unique_ptr<InternalPlugin>()> make, int length)
+{
+    return [make, length] (benchmark::State& state)
+    {
+        const auto processor = make();
+        processor->enabledParam.setParamValue (1);
+        Player player (*processor, sampleRate, blockLength);
+        settleMessages();
+        timeShortBlocks (state, length, [&] (auto& block) { player.process (block); });
+        state.counters[unitCounter] = measureUnitNsPerFrame();
+    };
+}
+} // namespace
+
+void addAudioRow (const juce::String& name, double budgetR, std::function<std::unique_ptr<InternalPlugin>()> make, int length)
+{
+    addRow (name, { budgetR, true }, timeProcessor (std::move (make), length));
+}
+
+void addRelativeAudioRow (const juce::String& name, const juce::String& otherRow, double budgetMultiple,
+                          std::function<std::unique_ptr<InternalPlugin>()> make, int length)
+{
+    addRow (name, { budgetMultiple, true, "R", {}, otherRow.toStdString() }, timeProcessor (std::move (make), length));
 }
 
 void addTimedRow (const juce::String& name, double budgetMs, std::function<void (benchmark::State&)> run)

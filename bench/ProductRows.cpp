@@ -13,6 +13,9 @@ using Chain = std::vector<INTERNAL_PLUGIN_TYPE>;
 constexpr INTERNAL_PLUGIN_TYPE compressor = 40, filter = 2, delay = 4, reverb = 10;
 const Chain typicalChain { compressor, filter, delay, reverb };
 
+// Compressor, FlowFilter, Delay, Reverb, Chorus, Flanger, Vibrato, Tremolo, RingMod, Evenna EQ, Stutter, Glitch Machine.
+const Chain twelveEffects { 40, 2, 4, 10, 15, 8, 38, 37, 35, 6, 52, 11 };
+
 double heapMegabytes()
 {
     const auto heap = mallinfo2();
@@ -94,6 +97,11 @@ void addRows()
 
                      return makeProduct (chain);
                  });
+    // Hosts cut blocks short at automation points and loop ends, and some run blocks of 16 frames.
+    const auto twelveSlots = "Product, twelve slots";
+    addAudioRow (twelveSlots, 3 * typicalBudgetR, [] { return makeProduct (twelveEffects); });
+    addRelativeAudioRow (
+        "Product, twelve slots, blocks of 16", twelveSlots, 1.5, [] { return makeProduct (twelveEffects); }, 16);
     addAudioRow ("Product, four instances of four effects", 4 * typicalBudgetR, [] { return std::make_unique<Instances> (4); });
 
     addMeasuredRow ("Product, four effects: heap", 80, "MB", [] { return megabytesOf (typicalChain); });

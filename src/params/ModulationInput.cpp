@@ -36,12 +36,18 @@ void ModulationInput::setOffset (float offset) noexcept
 
 void ModulationInput::exchangeOffset (std::int64_t share) noexcept
 {
-    handle->modulation.offset += share - offsetShare.exchange (share);
+    if (const auto previous = offsetShare.exchange (share); previous != share)
+    {
+        handle->modulation.offset += share - previous;
+        hasNewOffset = true;
+    }
 }
 
+// A parameter that joins or leaves a value refreshes that value itself, so only a new offset needs to be applied.
 void ModulationInput::commit()
 {
-    handle->visit ([] (MidiParam& param) { param.shared()->applyModulation(); });
+    if (hasNewOffset.exchange (false))
+        handle->visit ([] (MidiParam& param) { param.shared()->applyModulation(); });
 }
 
 void ModulationInput::disconnect()

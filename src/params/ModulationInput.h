@@ -20,6 +20,8 @@ public:
 
     /** Sets this share of the position's offset. Set all shares, then commit them, so that listeners see only the sum. */
     void setOffset (float offset) noexcept;
+
+    /** Applies the offset, if it has changed since the last commit. */
     void commit();
 
     /** Takes the share back for good, even if the audio thread is still setting it. */
@@ -41,7 +43,7 @@ private:
     const std::shared_ptr<ParamHandle> handle;
     const juce::Colour colour;
     std::atomic<std::int64_t> offsetShare { 0 }, depthShare { 0 };
-    std::atomic<bool> isConnected { true };
+    std::atomic<bool> isConnected { true }, hasNewOffset { false };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ModulationInput)
 };

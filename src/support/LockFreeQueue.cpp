@@ -23,7 +23,8 @@ void LockFreeQueue::writeTo (const float* values, int count)
 {
     const juce::SpinLock::ScopedTryLockType writer (writerGuard);
 
-    if (! writer.isLocked() || count <= 0)
+    // A queue that nobody reads fills up, and then costs no more than this.
+    if (! writer.isLocked() || count <= 0 || fifo.getFreeSpace() == 0)
         return;
 
     const auto offered = std::min (count, fifo.getTotalSize() - 1);
