@@ -173,8 +173,8 @@ void PluginEffect::refreshState (const juce::ValueTree& stored)
 
         linkParameters();
 
-        // A stored state links the proxies as it is taken.
-        if (! stored.isValid())
+        // A stored state links the proxies as it is taken. A plug-in's proxies would only lose the ranges given to them.
+        if (! stored.isValid() && current->native != nullptr)
             current->linkProxies();
     }
 
