@@ -14,7 +14,12 @@ PropertiesBox::PropertiesBox()
 void PropertiesBox::setItem (const juce::ValueTree& record)
 {
     item = record;
-    loadButton.setVisible (item.isValid() && ! item.hasType (packRecordType));
+
+    // A preset of the index is of type "Preset"; the type's case has never mattered to a record.
+    const auto isLoadable = item.getType().toString().equalsIgnoreCase ("preset")
+                            || std::ranges::any_of (std::array { "preset_name", "presetName", "title" },
+                                                    [this] (const char* key) { return item.hasProperty (key); });
+    loadButton.setVisible (item.isValid() && isLoadable);
     repaint();
 }
 

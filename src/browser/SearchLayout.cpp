@@ -253,8 +253,8 @@ void SearchLayout::open (const juce::ValueTree& entry)
     if (processor == nullptr)
         return finish();
 
-    if (searchKind == SearchType::presetsAndPresetPacks && ! isClip (entry))
-        return loadPreset (entry);
+    if (searchKind == SearchType::presetsAndPresetPacks)
+        return loadPreset (entry, entry["name"]);
 
     const auto url = getAssetURL (entry);
     const auto path = entry["path"].toString();
@@ -268,8 +268,11 @@ void SearchLayout::load (const juce::ValueTree& entry)
     if (processor == nullptr)
         return finish();
 
-    if (searchKind == SearchType::presetsAndPresetPacks && ! isClip (entry))
-        return loadPreset (entry);
+    if (searchKind == SearchType::presetsAndPresetPacks)
+        return loadPreset (entry, firstTextOf (entry, { "preset_name", "presetName", "name" }));
+
+    if (! entry.hasProperty ("download_link") && ! entry.hasProperty ("preview_link"))
+        return;
 
     const juce::URL url (entry[entry["owned"] ? "download_link" : "preview_link"].toString());
     const auto file = getLocalFileForDownload (url);
@@ -277,11 +280,14 @@ void SearchLayout::load (const juce::ValueTree& entry)
     file.existsAsFile() ? openFile (file) : processor->apiAdaptor->download (url);
 }
 
-void SearchLayout::loadPreset (const juce::ValueTree& entry)
+void SearchLayout::loadPreset (const juce::ValueTree& entry, const juce::String& name)
 {
+    if (name.isEmpty())
+        return;
+
     // The index has to know the pack of a preset that is still to be downloaded.
     processor->updateLibraryMeta (entry.createCopy(), false);
-    processor->loadPreset (entry["name"], false);
+    processor->loadPreset (name, false);
     finish();
 }
 

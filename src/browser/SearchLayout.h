@@ -62,7 +62,8 @@ private:
     void notePurchase (const API_Adaptor::Response&);
 
     void open (const juce::ValueTree& entry);
-    void loadPreset (const juce::ValueTree& entry);
+    /** Without a name nothing happens. */
+    void loadPreset (const juce::ValueTree& entry, const juce::String& name);
     void openFile (const juce::File&);
     void finish();
 

@@ -244,6 +244,24 @@ TEST_F (Browser, LoadsTheRowsOwnPresetAndHides)
     EXPECT_FALSE (browser->isVisible());
 }
 
+TEST (PropertiesBox, OffersLoadForPresetsAndClipsOnly)
+{
+    PropertiesBox box;
+    const auto& load = *findChild<juce::TextButton> (box);
+
+    for (const auto& [record, isOffered] : { std::pair (juce::ValueTree ("Preset"), true),
+                                             { { "object", { { "preset_name", "Warm" } } }, true },
+                                             { { "object", { { "presetName", "Warm" } } }, true },
+                                             { { "object", { { "title", "Kick" } } }, true },
+                                             { { "object", { { "name", "Warm" } } }, false },
+                                             { { "pack", { { "name", "Pads" } } }, false },
+                                             { {}, false } })
+    {
+        box.setItem (record);
+        EXPECT_EQ (load.isVisible(), isOffered) << record.toXmlString();
+    }
+}
+
 TEST_F (Browser, ThreadsLetItCloseWhileTheLibraryIsLocked)
 {
     addFile ("Pads", "Warm");
@@ -349,6 +367,16 @@ TEST_F (StoreBrowser, SearchesBuysDownloadsAndLoads)
 
     Mouse (row ("Warm")).doubleClick();
     EXPECT_TRUE (playsAtLevel (4));
+}
+
+TEST_F (StoreBrowser, LoadsNothingForAnEntryWithoutAName)
+{
+    open();
+    ASSERT_EQ (panel().getSearchParams().searchKind, SearchType::presetsAndPresetPacks);
+
+    panel().load ({ "object", { { "pack", "Pads" }, { "id", 7 } } });
+    EXPECT_TRUE (browser->isVisible());
+    EXPECT_EQ (processor->getCurrentPresetName(), "");
 }
 
 TEST_F (StoreBrowser, AClipIsFetchedByOneDoubleClickAndOpenedByTheNext)
