@@ -21,7 +21,7 @@ constexpr float cornerSize = 4;
 juce::String describeFigure (const juce::String& key, const juce::String& value)
 {
     if (key == "price")
-        return priceOf (value) == 0 ? "Free" : "$" + juce::String (priceOf (value), 2);
+        return value == "0" || value == "$0.00" ? "Free" : "$" + juce::String (priceOf (value), 2);
 
     return key == "length" ? formatDuration (value.getIntValue()) : value;
 }
@@ -227,12 +227,14 @@ int AudioInfoBox::layOutFigures (const juce::ValueTree& item, std::initializer_l
 {
     const auto half = getWidth() / 2;
 
+    // An empty figure draws its two boxes without text, and the next one draws over them.
     for (const auto* key : keys)
-        if (const auto value = item[key].toString(); value.isNotEmpty())
+        if (item.hasProperty (key))
         {
-            texts.push_back ({ key, rowAt (y, lineHeight).withRight (half - 2), Style::figureName });
-            texts.push_back ({ describeFigure (key, value), rowAt (y, lineHeight).withLeft (half), Style::figureValue });
-            y += linePitch;
+            const auto value = item[key].toString();
+            texts.push_back ({ value.isEmpty() ? "" : key, rowAt (y, lineHeight).withRight (half - 2), Style::figureName });
+            texts.push_back ({ value.isEmpty() ? "" : describeFigure (key, value), rowAt (y, lineHeight).withLeft (half), Style::figureValue });
+            y += value.isEmpty() ? 0 : linePitch;
         }
 
     return y;

@@ -21,6 +21,10 @@ const juce::Displays::Display* primaryDisplay()
 
 void displayMessageWindow (const juce::String& text)
 {
+    // A thread that is being stopped has nothing more to tell.
+    if (const auto* thread = juce::Thread::getCurrentThread(); thread != nullptr && thread->threadShouldExit())
+        return;
+
     juce::MessageManager::callAsync (
         [text]
         {

@@ -357,4 +357,15 @@ TEST_F (StoreView, TheInfoBoxBuysAClipOrItsOwnPackFromTheBalance)
     Mouse (buyPack).click();
     EXPECT_EQ (service.getRequestsTo (endpoint::purchaseAudioPack).at (0)["pack_id"], pack["id"].toString());
 }
+
+TEST_F (StoreView, TheInfoBoxCallsOnlyANoughtPriceFreeAndKeepsTheBoxesOfAnEmptyFigure)
+{
+    for (const auto& [price, shown] : { std::pair ("0", "Free"), { "$0.00", "Free" }, { "0.00", "$0.00" }, { "4.5", "$4.50" } })
+    {
+        Tree model ("model");
+        AudioInfoBox box (model);
+        model.appendChild ({ "pack", { { "pack_name", "Drums" }, { "price", price }, { "loops", "" }, { "samples", 12 } } }, nullptr);
+        EXPECT_EQ (box.getTexts().joinIntoString ("|"), juce::String ("Pack|Drums|price|") + shown + "|||samples|12") << price;
+    }
+}
 } // namespace tessarel::test

@@ -1,6 +1,7 @@
 #include "style/MessageWindow.h"
 #include "style/StyleSheet.h"
 #include "tests/support/Input.h"
+#include "tests/support/MessageLog.h"
 #include "tests/support/PaintedText.h"
 #include "tests/support/Pictures.h"
 #include "tests/support/Waiting.h"
@@ -216,6 +217,33 @@ TEST (MessageWindowThreads, ANoticeFromAnyThreadAppearsAndDeletesItself)
     std::thread ([] { displayMessageWindow ("0123456789"); }).join();
     ASSERT_TRUE (waitForNotice ("0123456789"));
     EXPECT_TRUE (waitUntil ([] { return findWindow<DisplayWindow>() == nullptr; }));
+}
+
+TEST (MessageWindowThreads, AThreadThatIsBeingStoppedShowsNothing)
+{
+    MessageLog messages;
+
+    struct Worker final : juce::Thread
+    {
+        Worker() : Thread ("Notice") {}
+
+        void run() override
+        {
+            displayMessageWindow ("while running");
+
+            while (! threadShouldExit())
+                wait (1);
+
+            displayMessageWindow ("while stopping");
+        }
+    } worker;
+
+    ASSERT_TRUE (worker.startThread());
+    ASSERT_TRUE (messages.waitFor ("while running"));
+    messages.take();
+
+    EXPECT_TRUE (worker.stopThread (5000));
+    EXPECT_EQ (messages.take(), std::vector<std::string>());
 }
 
 TEST (MessageWindow, IsSizedByItsTextAndLetsClicksThrough)
