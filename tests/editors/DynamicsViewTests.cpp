@@ -50,6 +50,33 @@ TEST (DynamicsViews, DragsSetTheThresholdTheDividerAndTheZoom)
     EXPECT_FLOAT_EQ (shown.effect.historyRate, 300);
 }
 
+TEST (DynamicsViews, TheGainScaleReachesOneAndAHalfTimesTheThreshold)
+{
+    // 300 high with the divider at 0.33: the gain area runs from y 4 to 99 - 16 = 83, with the power 2/3.
+    Shown<CompHistGraph, CompressorProcessor> shown;
+    auto& graph = shown.graph;
+    ASSERT_FLOAT_EQ (graph.separatorFraction, 0.33f);
+
+    struct Case
+    {
+        float thresholdDb, gainDb, y;
+    };
+
+    for (const auto& [thresholdDb, gainDb, y] : std::initializer_list<Case> {
+             { -15, 0, 4 },
+             { -15, 6, 4 },
+             { -15, -22.5f / 8, 4 + 79 * 0.25f },
+             { -15, -22.5f, 83 },
+             { -15, -40, 83 },
+             { -1, -1.5f, 4 + 79 * std::pow (0.5f, 2.0f / 3) }, // The scale is at least 3 dB deep.
+             { -1, -3, 83 },
+         })
+    {
+        shown.effect.param (CompressorProcessor::threshold).setParamValue (thresholdDb);
+        EXPECT_NEAR (graph.get_Y_for_GR (gainDb), y, 0.05) << thresholdDb << " " << gainDb;
+    }
+}
+
 TEST (DynamicsViews, TheHistoryScrollsAColumnForEachValueOnlyWhilePlaying)
 {
     Shown<HistoryGraph, KurvalisAP> shown;
