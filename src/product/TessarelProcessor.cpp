@@ -278,13 +278,28 @@ void TessarelProcessor::shareValue (int pointIndex, MidiParam* slotParam)
     if (slotParam != nullptr ? control.sharesValueWith (*slotParam) : ! wasLinked)
         return;
 
+    // The colour goes with the Control, and is taken away from what it leaves, unless another Control still moves that:
+    // the other gets back the colour that this one took from it.
     const auto colour = control.getParam()->getColor();
+    const auto& displaced = displacedColours[(size_t) pointIndex];
     control.endGesture();
-    control.getParam()->setColor (juce::Colours::transparentWhite);
+    control.getParam()->setColor (isSharedWithAnotherControl (pointIndex) ? displaced.value_or (colour) : juce::Colours::transparentWhite);
     control.linkToParam (slotParam != nullptr ? slotParam : unlinkedCopyOf (control).get());
+
+    displacedColours[(size_t) pointIndex] =
+        isSharedWithAnotherControl (pointIndex) ? std::optional (control.getParam()->getColor()) : std::nullopt;
     control.getParam()->setColor (colour);
 
     updateHostDisplay (ChangeDetails().withParameterInfoChanged (true));
+}
+
+bool TessarelProcessor::isSharedWithAnotherControl (int pointIndex) const
+{
+    for (int i = 0; i < numControlPoints; ++i)
+        if (i != pointIndex && getControl (i).sharesValueWith (getControl (pointIndex)))
+            return true;
+
+    return false;
 }
 
 /** The stored name follows a parameter that has moved. Names repeat, so the stored index has the first say. */

@@ -88,10 +88,12 @@ private:
     int findStoredParamIndex (int pointIndex) const;
     void relinkControls();
     void shareValue (int pointIndex, MidiParam* slotParam);
+    bool isSharedWithAnotherControl (int pointIndex) const;
 
     Published<std::array<ControlPoint, numControlPoints>> points;
     juce::CriticalSection linkLock; ///< A host may restore a state on its own thread while the message thread relinks.
     std::array<std::atomic<bool>, numControlPoints> isLinked {};
+    std::array<std::optional<juce::Colour>, numControlPoints> displacedColours; ///< Of a Control whose value another joined.
 
     std::atomic<bool> awaitsScene { false }; ///< The parameters are a new state's, and the points still the old one's.
     std::atomic<bool> fadeSpeedChanged { false };

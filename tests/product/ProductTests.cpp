@@ -298,6 +298,30 @@ TEST_F (Product, AControlKeepsItsColourThroughItsSlotBeingEmptiedAndRefilled)
     EXPECT_EQ (product.getControlPoint (1).paramName, "Cutoff");
 }
 
+TEST_F (Product, AControlThatJoinsAndLeavesAnotherOnesParameterGivesItsColourBack)
+{
+    addEffect();
+    addEffect();
+    auto& third = product.getControl (2);
+    auto& fifth = product.getControl (4);
+    const auto thirdColour = third.getParam()->getColor(), fifthColour = fifth.getParam()->getColor();
+    ASSERT_NE (thirdColour, fifthColour);
+
+    product.linkControlToPlug (P::firstControl + 4, 1);
+    product.linkControlToParam (P::firstControl + 4, product.getControlPoint (2).paramIndex);
+    ASSERT_TRUE (fifth.sharesValueWith (third));
+    EXPECT_EQ (third.getParam()->getColor(), fifthColour) << "the last to join colours the parameter";
+
+    product.linkControlToParam (P::firstControl + 4, product.getControlPoint (2).paramIndex + 2);
+    EXPECT_FALSE (fifth.sharesValueWith (third));
+    EXPECT_EQ (third.getParam()->getColor(), thirdColour);
+    EXPECT_EQ (fifth.getParam()->getColor(), fifthColour);
+
+    juce::ValueTree scene ("scene");
+    product.saveScene (scene);
+    EXPECT_EQ (scene.getChildWithName ("ControlPoint2")["color"], juce::var (thirdColour.toString()));
+}
+
 TEST_F (HostingProduct, AModulatorsLinkIntoASlotComesBack)
 {
     product.getOrCreateModFor (AutoMod::lfoMod, chain.getPluginRef (1)->param (threshold));
