@@ -34,11 +34,10 @@ EffectControl::EffectControl (PluginReferencer::Ptr slotToShow) : slot (std::mov
             showPresetBrowser (*effect);
     };
 
-    for (int i = 0; auto& knob : knobs)
+    for (auto& knob : knobs)
     {
         knob.forceRotary = true;
         knob.linkTarget = &slot->getEffect();
-        knob.setMidiParam (&slot->param (i++));
         addAndMakeVisible (knob);
     }
 
@@ -70,11 +69,26 @@ void EffectControl::refreshUI()
     // The browser knows only our own presets.
     browseButton.setEnabled (slot->getEffect().getNativeEffect() != nullptr);
 
-    for (auto& knob : knobs)
-        knob.refreshLabel();
-
+    bindKnobs();
     resized();
     repaint();
+}
+
+/** The knobs show the first parameters that can be turned: a hosted plug-in may put read-only ones, such as its block size, first. */
+void EffectControl::bindKnobs()
+{
+    const auto& effect = slot->getEffect();
+    const auto* hosted = effect.getNativeEffect() == nullptr ? effect.getPlugin() : nullptr;
+    const auto isReadOnly = [hosted] (int index)
+    { return hosted != nullptr && index < hosted->getParameters().size() && ! hosted->getParameters()[index]->isAutomatable(); };
+
+    for (int index = 0; auto& knob : knobs)
+    {
+        while (index < slot->getNumParams() && isReadOnly (index))
+            ++index;
+
+        knob.setMidiParam (index < slot->getNumParams() ? &slot->param (index++) : nullptr);
+    }
 }
 
 void EffectControl::resized()

@@ -29,6 +29,7 @@ private:
     void changeListenerCallback (juce::ChangeBroadcaster*) override { refreshUI(); }
     void addIconButton (juce::DrawableButton&, const juce::Drawable& icon, const juce::String& tooltip, int connectedEdges);
     void refreshUI();
+    void bindKnobs();
 
     EffectSelector effectPicker { slot };
     PresetsComboBox presetPicker { slot.get() };

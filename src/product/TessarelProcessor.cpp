@@ -291,6 +291,7 @@ void TessarelProcessor::shareValue (int pointIndex, MidiParam* slotParam)
     control.getParam()->setColor (colour);
 
     updateHostDisplay (ChangeDetails().withParameterInfoChanged (true));
+    sendChangeMessage(); // The point editors show what each Control moves.
 }
 
 bool TessarelProcessor::isSharedWithAnotherControl (int pointIndex) const

@@ -173,6 +173,11 @@ void XY_ControlPoint::refreshUI()
     refreshLists (point);
     refreshColours();
     refreshRange();
+
+    // The knob is named after the slot parameter that the Control moves.
+    if (controlKnob.getName() != control.getDisplayName())
+        controlKnob.setName (control.getDisplayName());
+
     controlKnob.refreshLabel();
 
     for (auto* detail : std::initializer_list<juce::Component*> { &controlKnob, &rangeSlider, &modeButton, &invertButton, &colourButton })

@@ -6,6 +6,7 @@
 #include "tests/support/Audio.h"
 #include "tests/support/Input.h"
 #include "tests/support/Pictures.h"
+#include "tests/support/Plugins.h"
 #include "tests/support/Waiting.h"
 
 #include <gtest/gtest.h>
@@ -162,6 +163,33 @@ TEST_F (ProductEditor, APointEditorLinksNarrowsAndColoursItsControl)
     EXPECT_EQ (XY_ControlPoint::describeRange ({ -0.4f, 0.6f }, "%"), "-0.4  -  0.6 %");
 }
 
+TEST_F (ProductEditor, APointsKnobIsNamedAfterWhatItMovesAlsoWhenTheSlotChangesWhileItIsOpen)
+{
+    const auto knobNames = [this]
+    {
+        juce::StringArray names;
+
+        for (int i = 0; i < 4; ++i)
+            names.add (findChild<FW_Slider> (pointEditor (i))->getName());
+
+        return names.joinIntoString (",");
+    };
+
+    open();
+    click ("Points");
+    EXPECT_EQ (knobNames(), "Mix,Cutoff,Mix,Pre");
+
+    chain.getPluginRef (1)->removePlugin();
+    product.loadEffect (std::make_unique<juce::PluginDescription> (describeInternalPlugin (delayType)));
+    chain.completeRequests();
+    deliverMessages();
+    EXPECT_EQ (knobNames(), "Mix,Cutoff,Wet,Dry");
+
+    open();
+    click ("Points");
+    EXPECT_EQ (knobNames(), "Mix,Cutoff,Wet,Dry") << "reopened";
+}
+
 TEST_F (ProductEditor, TheTempoFollowsTheHostUntilTheUserSetsIt)
 {
     player.bpm = 128.5;
@@ -246,6 +274,26 @@ TEST_F (ProductEditor, AKeyLearntOnAnyParameterOfAnEffectIsKeptAndPlaysFromTheNe
     }
 
     EXPECT_TRUE (product.getControl (2).sharesValueWith (findParam ("Wet")));
+}
+
+TEST_F (ProductEditor, AHostedPluginsStripShowsTheFirstParametersThatCanBeTurned)
+{
+    chain.getPluginRef (1)->loadPlugin (scanPlugin (*product.sharedData), true);
+    chain.completeRequests();
+    open();
+    click ("Effects");
+
+    juce::StringArray names;
+
+    for (auto* strip : findChild<EffectControl> (*editor)->getParentComponent()->getChildren())
+        if (auto* shown = dynamic_cast<EffectControl*> (strip); shown != nullptr && shown->slot == chain.getPluginRef (1))
+            for (auto* child : shown->getChildren())
+                if (auto* knob = dynamic_cast<FW_Slider*> (child))
+                    names.add (knob->getMidiParam()->getDisplayName());
+
+    // Its block size and sample rate come first, and the host may not change them.
+    EXPECT_EQ (names.joinIntoString (","), "Current Program,Attack,Release,Knee,Ratio,Threshold");
+    picture ("hosted");
 }
 
 } // namespace tessarel::test
