@@ -2,7 +2,6 @@
 
 #include "host/EffectsHost.h"
 #include "style/StyleSheet.h"
-#include "support/GainRamps.h"
 #include "support/SafePaths.h"
 
 namespace tessarel
@@ -91,10 +90,7 @@ void TessarelProcessor::clearEffect (int slot)
 }
 
 //==============================================================================
-void TessarelProcessor::prepareToPlay_internal (double, int)
-{
-    previousMakeupGain.reset();
-}
+void TessarelProcessor::prepareToPlay_internal (double, int) {}
 
 void TessarelProcessor::processBlock_internal (juce::AudioBuffer<float>& block, juce::MidiBuffer&)
 {
@@ -134,7 +130,7 @@ void TessarelProcessor::applyMakeupGain (juce::AudioBuffer<float>& block)
         effects.forEachEffect ([&] (const auto& slot) { weight = weight.value_or (slot.getWetLevel()); });
 
     const auto gain = 1 + weight.value_or (1) * (juce::Decibels::decibelsToGain (value (makeupGain)) - 1);
-    applyGainRamp (block, 0, block.getNumSamples(), std::exchange (previousMakeupGain, gain).value_or (gain), gain);
+    block.applyGain (gain);
 }
 
 void TessarelProcessor::feedDisplay (const juce::AudioBuffer<float>& block)
@@ -391,7 +387,7 @@ void TessarelProcessor::loadScene (juce::ValueTree node)
 
     for (int i = 0; i < numControlPoints; ++i)
     {
-        const auto pointNode = node.getChildWithName (pointNodeType (i));
+        const auto pointNode = node.getOrCreateChildWithName (pointNodeType (i), nullptr);
         editControlPoint (i, [&] (auto& point) { point.load (pointNode); });
 
         if (pointNode.hasProperty ("color"))

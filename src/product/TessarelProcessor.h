@@ -97,7 +97,6 @@ private:
 
     std::atomic<bool> awaitsScene { false }; ///< The parameters are a new state's, and the points still the old one's.
     std::atomic<bool> fadeSpeedChanged { false };
-    std::optional<float> previousMakeupGain;
     int displayPhase = 0;
 };
 } // namespace tessarel

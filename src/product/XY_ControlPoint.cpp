@@ -108,7 +108,12 @@ XY_ControlPoint::XY_ControlPoint (TessarelProcessor& edited, int pointIndex) : p
     addAndMakeVisible (colourButton);
 
     rangeSlider.setRange (0, 1);
-    rangeSlider.onValueChange = [this] { applyRange(); };
+    // Only the user narrows the range: a refresh moves the slider too.
+    rangeSlider.onValueChange = [this]
+    {
+        if (isMouseButtonDown (true))
+            applyRange();
+    };
     addAndMakeVisible (rangeSlider);
 
     for (auto* source : getSources())

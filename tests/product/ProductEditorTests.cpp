@@ -151,8 +151,16 @@ TEST_F (ProductEditor, APointEditorLinksNarrowsAndColoursItsControl)
     EXPECT_EQ (control.getDisplayName(), "Threshold");
     EXPECT_EQ (product.getControlPoint (1).paramName, "Threshold");
 
-    findChild<juce::Slider> (pointEditor (1))->setMinAndMaxValues (0.5, 0.5, juce::sendNotificationSync);
-    EXPECT_NEAR (control.convertTo0to1 (control.getCurrentRange().getEnd()), 0.51, 1e-3);
+    auto& rangeSlider = *findChild<juce::Slider> (pointEditor (1));
+    const auto rangeBefore = control.getCurrentRange();
+    rangeSlider.setMinAndMaxValues (0.5, 0.5, juce::sendNotificationSync);
+    EXPECT_EQ (control.getCurrentRange(), rangeBefore) << "moved from code";
+
+    Mouse mouse (rangeSlider);
+    mouse.press ({ 2, 7 });
+    rangeSlider.setMinAndMaxValues (0.5, 0.5, juce::sendNotificationSync);
+    mouse.release();
+    EXPECT_NEAR (control.convertTo0to1 (control.getCurrentRange().getEnd()), 0.51, 1e-3) << "while the mouse is down";
 
     Mouse (*findChild (pointEditor (1), "color")).click();
     deliverMessages();

@@ -141,7 +141,20 @@ TEST_F (Product, MakeupGainFollowsTheFirstSlotWhileTheChainIsOn)
     EXPECT_NEAR (gainAfter (0.05), 1.498, 1e-3);
 
     chain.enableParam.setParamValue (0);
+    EXPECT_NEAR (player.render (constant (0.1f, 96)).getSample (0, 0) / 0.1f, 1.995, 1e-3) << "at once";
     EXPECT_NEAR (gainAfter (0.1), 1.995, 1e-3);
+}
+
+TEST_F (Product, ASceneWithoutItsPointsGetsThemAndLeavesThePointsAsTheyWere)
+{
+    product.editControlPoint (5, [] (auto& point) { point.invert = true; });
+    juce::ValueTree scene ("scene");
+    product.loadScene (scene);
+
+    for (int i = 0; i < P::numControlPoints; ++i)
+        EXPECT_TRUE (scene.getChildWithName ("ControlPoint" + juce::String (i)).isValid()) << i;
+
+    EXPECT_TRUE (product.getControlPoint (5).invert);
 }
 
 TEST_F (Product, LiveSlotsFollowEngageAtTheFadeSpeed)
