@@ -137,29 +137,50 @@ TEST_P (EveryFilterModel, IsSilentWithoutInput)
 // from one instance to the next, by design, so they cannot be compared so.)
 TEST (FilterModels, FilterAPairOfChannelsAsTheyFilterEachAlone)
 {
-    std::array<std::unique_ptr<FilterTopology>, 4> models;
-
-    for (auto& filter : models)
+    // Those that run a pair side by side, and one that does not. Drive spreads the clean models' channels apart.
+    for (const auto model : { Model::oberheim, Model::cleanSVF, Model::linearSVF, Model::morph, Model::biquad })
     {
-        filter = CreativeFilter::createTopology (Model::oberheim);
-        filter->prepare ({ rate, 512, 1 });
-        filter->setFilterType (lowPass);
-    }
-
-    auto& [left, right, leftAlone, rightAlone] = models;
-    juce::Random random (4);
-
-    for (const auto slopeDb : { 36.0f, 96.0f })
-    {
-        for (auto& filter : models)
-            filter->setFilterParams (1500, 3, 40, slopeDb);
-
-        for (int i = 0; i < 2000; ++i)
+        for (const auto type : { lowPass, bandPass, peak, lowShelf })
         {
-            auto leftSample = random.nextFloat() - 0.5f, rightSample = 4 * random.nextFloat() - 2;
-            const auto expected = std::pair (leftAlone->processSample (leftSample), rightAlone->processSample (rightSample));
-            left->processPair (*right, leftSample, rightSample);
-            ASSERT_EQ (std::pair (leftSample, rightSample), expected) << slopeDb << " dB, sample " << i;
+            std::array<std::unique_ptr<FilterTopology>, 4> models;
+
+            for (size_t i = 0; auto& filter : models)
+            {
+                filter = CreativeFilter::createTopology (model);
+                filter->channelPosition = float (i++ % 2);
+                filter->prepare ({ rate, 512, 1 });
+                filter->setFilterType (type);
+            }
+
+            auto& [left, right, leftAlone, rightAlone] = models;
+            juce::Random random (4);
+
+            // A fractional slope blends its last stage in.
+            for (const auto slopeDb : { 36.0f, 96.0f, 30.0f })
+            {
+                for (auto& filter : models)
+                    filter->setFilterParams (1500, 3, 40, slopeDb);
+
+                std::array<float, 2000> leftSamples, rightSamples, leftExpected, rightExpected;
+
+                for (size_t i = 0; i < leftSamples.size(); ++i)
+                {
+                    leftSamples[i] = random.nextFloat() - 0.5f;
+                    rightSamples[i] = 4 * random.nextFloat() - 2;
+                    leftExpected[i] = leftAlone->processSample (leftSamples[i]);
+                    rightExpected[i] = rightAlone->processSample (rightSamples[i]);
+                }
+
+                // Half a sample at a time, and the rest as one run.
+                for (size_t i = 0; i < 700; ++i)
+                    left->processPair (*right, leftSamples[i], rightSamples[i]);
+
+                left->processPairBlock (*right, leftSamples.data() + 700, rightSamples.data() + 700, leftSamples.size() - 700);
+
+                for (size_t i = 0; i < leftSamples.size(); ++i)
+                    ASSERT_EQ (std::pair (leftSamples[i], rightSamples[i]), std::pair (leftExpected[i], rightExpected[i]))
+                        << int (model) << ", type " << int (type) << ", " << slopeDb << " dB, sample " << i;
+            }
         }
     }
 }

@@ -139,6 +139,88 @@ float CleanSVF::processSample (float input)
     return signal;
 }
 
+void CleanSVF::processPairBlock (FilterTopology& partner, float* samples, float* partnerSamples, size_t numSamples)
+{
+    auto* other = dynamic_cast<CleanSVF*> (&partner);
+
+    // The lanes share one pass over the stages, so they must have the same ones.
+    if (other == nullptr || other == this || other->layout.numActive != layout.numActive)
+        return FilterTopology::processPairBlock (partner, samples, partnerSamples, numSamples);
+
+    // A fixed count lets the compiler keep every stage's state in registers.
+    [&]<size_t... counts> (std::index_sequence<counts...>)
+    {
+        ((layout.numActive == counts + 1 ? processPairStages<counts + 1> (*other, samples, partnerSamples, numSamples) : void()), ...);
+    }
+    (std::make_index_sequence<maxFilterStages>());
+}
+
+template <size_t numStages>
+void CleanSVF::processPairStages (CleanSVF& partner, float* samples, float* partnerSamples, size_t numSamples) noexcept
+{
+    using Lanes = juce::dsp::SIMDRegister<float>;
+
+    const auto pairOf = [] (float first, float second)
+    {
+        alignas (16) const std::array<float, 4> lanes { first, second, 0, 0 };
+        return Lanes::fromRawArray (lanes.data());
+    };
+
+    struct Stage
+    {
+        Lanes g, gPlusK, loopGain, wet, input, lowPass, bandPass, highPass, s1, s2;
+    };
+
+    std::array<Stage, numStages> lanes;
+
+    for (size_t i = 0; i < numStages; ++i)
+    {
+        const auto &c = coefficients[i], &pc = partner.coefficients[i];
+        const auto &w = weights[i], &pw = partner.weights[i];
+        lanes[i] = { pairOf (c.g, pc.g),
+                     pairOf (c.g + c.k, pc.g + pc.k),
+                     pairOf (c.loopGain, pc.loopGain),
+                     pairOf (layout.wet[i], partner.layout.wet[i]),
+                     pairOf (w.input, pw.input),
+                     pairOf (w.lowPass, pw.lowPass),
+                     pairOf (w.bandPass, pw.bandPass),
+                     pairOf (w.highPass, pw.highPass),
+                     pairOf (stages[i].s1, partner.stages[i].s1),
+                     pairOf (stages[i].s2, partner.stages[i].s2) };
+    }
+
+    const auto two = Lanes::expand (2), leak = Lanes::expand (static_cast<float> (integratorLeak));
+
+    for (size_t n = 0; n < numSamples; ++n)
+    {
+        auto signal = pairOf (samples[n], partnerSamples[n]);
+
+        // As SvfStage::process(), StageWeights::apply() and processSample(), term for term.
+        for (auto& stage : lanes)
+        {
+            const auto highPass = (signal - stage.s2 - stage.gPlusK * stage.s1) * stage.loopGain;
+            const auto bandPass = stage.g * highPass + stage.s1;
+            const auto lowPass = stage.g * bandPass + stage.s2;
+            stage.s1 = two * bandPass - stage.s1;
+            stage.s2 = (two * lowPass - stage.s2) * leak;
+
+            const auto output = stage.input * signal + stage.lowPass * lowPass + stage.bandPass * bandPass + stage.highPass * highPass;
+            signal = signal + stage.wet * (output - signal);
+        }
+
+        samples[n] = signal.get (0);
+        partnerSamples[n] = signal.get (1);
+    }
+
+    for (size_t i = 0; i < numStages; ++i)
+    {
+        stages[i].s1 = lanes[i].s1.get (0);
+        stages[i].s2 = lanes[i].s2.get (0);
+        partner.stages[i].s1 = lanes[i].s1.get (1);
+        partner.stages[i].s2 = lanes[i].s2.get (1);
+    }
+}
+
 SvfCoefficients<double> CleanSVF::getDrawnCoefficients (size_t stage) const
 {
     return { coefficients[stage].g, coefficients[stage].k };

@@ -60,7 +60,10 @@ public:
 
     void prepare (const juce::dsp::ProcessSpec&) override;
     void reset() override { stages = {}; }
-    float processSample (float input) override;
+    float processSample (float input) final;
+
+    /** Runs both channels at once, in the lanes of one SIMD register, with the same arithmetic as processSample(). */
+    void processPairBlock (FilterTopology& partner, float* samples, float* partnerSamples, size_t numSamples) final;
 
 protected:
     void setDrive (float percent) override { spread = percent / 100; }
@@ -75,6 +78,9 @@ protected:
     float getResonanceQFactor() const noexcept { return layout.qFactorForPeak (2.7f * resonance - 3); }
 
 private:
+    template <size_t numStages>
+    void processPairStages (CleanSVF& partner, float* samples, float* partnerSamples, size_t numSamples) noexcept;
+
     float spread = 0, spreadFactor = 1;
     StageWeights<float> mix;
 

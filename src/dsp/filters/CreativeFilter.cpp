@@ -207,8 +207,11 @@ void CreativeFilter::processChannels (std::array<float*, numChannels> channels, 
         filterFrame();
     }
 
-    for (; frame < numSamples; ++frame)
-        filterFrame();
+    if constexpr (numChannels == 2)
+        models[0]->processPairBlock (*models[1], channels[0] + frame, channels[1] + frame, numSamples - frame);
+    else
+        for (; frame < numSamples; ++frame)
+            filterFrame();
 }
 
 void CreativeFilter::takeRequests() noexcept

@@ -41,6 +41,13 @@ public:
         partnerSample = partner.processSample (partnerSample);
     }
 
+    /** processPair() over a run of samples in which no parameter moves. */
+    virtual void processPairBlock (FilterTopology& partner, float* samples, float* partnerSamples, size_t numSamples)
+    {
+        for (size_t i = 0; i < numSamples; ++i)
+            processPair (partner, samples[i], partnerSamples[i]);
+    }
+
     /** Takes effect in full with the next setFilterParams(). */
     virtual void setFilterType (FilterType newType) { type = newType; }
 
