@@ -90,6 +90,21 @@ TEST_F (KurvalisView, ANodeAddedOnTheCurveIsHeardAndDeleteTakesItAway)
     EXPECT_EQ (view->curveGraph.selectedNode, nullptr);
     EXPECT_NEAR (measureGainDb (player, tone), before, 0.05);
     EXPECT_EQ (effect.nodeBanks[1].size(), 3);
+
+    // With nothing selected a key does nothing; Backspace takes a selected node as Delete does, and so does a second double-click.
+    EXPECT_TRUE (pressKey (*view, juce::KeyPress (juce::KeyPress::backspaceKey)));
+    EXPECT_EQ (effect.nodeBanks[0].size(), 3);
+
+    mouse.doubleClick (pointFor (-30, -54));
+    ASSERT_EQ (effect.nodeBanks[0].size(), 4);
+    EXPECT_TRUE (pressKey (*view, juce::KeyPress (juce::KeyPress::backspaceKey)));
+    EXPECT_EQ (effect.nodeBanks[0].size(), 3);
+
+    mouse.doubleClick (pointFor (-30, -54));
+    ASSERT_EQ (effect.nodeBanks[0].size(), 4);
+    mouse.doubleClick (pointFor (-30, -54));
+    EXPECT_EQ (effect.nodeBanks[0].size(), 3);
+    EXPECT_EQ (view->curveGraph.selectedNode, nullptr);
 }
 
 TEST_F (KurvalisView, DragsMoveNodesWithinTheGraphAndBendSegments)

@@ -86,6 +86,28 @@ TEST_F (Look, APasswordIsMaskedUnlessTheLabelHoldsItsPlaceholder)
     EXPECT_GT (countDifferentPixels (picture ("password", "password", false), picture ("name", "password", false)), 0);
 }
 
+TEST_F (Look, AButtonsGroundNeedsTenPixelsIsAtMostAlmostHalfOpaqueAndFadesDownwards)
+{
+    juce::Component button;
+    const auto alphaAt = [&] (juce::Colour onColour, int width, int height, int y)
+    {
+        button.setColour (juce::TextButton::buttonOnColourId, onColour);
+        juce::Image image (juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
+        button.setSize (width, height);
+        juce::Graphics g (image);
+        paintAsButton (g, button, false, false, true);
+        return y < 0 ? float (boundsOfPixels (image).getHeight()) : image.getPixelAt (width / 2, y).getFloatAlpha();
+    };
+
+    EXPECT_EQ (alphaAt (juce::Colours::red, 9, 40, -1), 0.0f);
+    EXPECT_EQ (alphaAt (juce::Colours::red, 40, 9, -1), 0.0f);
+
+    // From the top, fading to nothing at max (w/2, h) = 40 pixels down; row 1 is 1.5 pixels down.
+    EXPECT_NEAR (alphaAt (juce::Colours::red, 80, 30, 1), 0.45f * (1 - 1.5f / 40), 0.02f);
+    EXPECT_NEAR (alphaAt (juce::Colours::red.withAlpha (0.3f), 80, 30, 1), 0.3f * (1 - 1.5f / 40), 0.02f);
+    EXPECT_NEAR (alphaAt (juce::Colours::red, 80, 30, 20), 0.45f * (1 - 20.5f / 40), 0.02f);
+}
+
 TEST_F (Look, ABipolarSliderFillsFromZero)
 {
     juce::Slider slider (juce::Slider::LinearHorizontal, juce::Slider::NoTextBox);
