@@ -68,6 +68,11 @@ TEST_F (PresetPicker, LoadsTheNamePickedEvenWhenTheListGrowsAndMarksAnEdit)
     EXPECT_TRUE (shows ("*Zulu*"));
     savePicture (renderToImage (*window, 2.0f), "preset-picker");
 
+    // "Show Debug" adds the version that the preset was saved with.
+    processor.sharedData->showDebug = true;
+    EXPECT_TRUE (shows ("*Zulu* - 9.33"));
+    processor.sharedData->showDebug = false;
+
     Mouse (box).click();
 
     ASSERT_TRUE (chooseMenuItem ("Leads") && chooseMenuItem ("Kilo"));
