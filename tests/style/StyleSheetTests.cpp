@@ -31,6 +31,19 @@ TEST_F (Look, BackgroundBrightnessFollowsTheSeed)
     }
 }
 
+TEST_F (Look, LinksFollowTheTextOfEachNewSeed)
+{
+    for (const auto seed : { juce::Colours::darkred, juce::Colours::lightyellow })
+    {
+        style.buildColors (seed);
+        const auto text = style.findColour (StyleSheet::textColourId);
+        const auto link = juce::Colour (0xffaaaaee).interpolatedWith (text, 0.3f);
+
+        EXPECT_EQ (style.findColour (StyleSheet::linkColourId), link) << seed.toString();
+        EXPECT_EQ (style.findColour (juce::HyperlinkButton::textColourId), link) << seed.toString();
+    }
+}
+
 TEST_F (Look, AGreySeedKeepsAColouredAccentAndItsAlphaIsIgnored)
 {
     const auto palette = StyleSheet::buildPalette (juce::Colours::grey);
