@@ -229,6 +229,31 @@ TEST_F (PresetThreads, ARenamedCopyIsNotSavedOverItsOriginal)
     EXPECT_THAT (listFiles (folder), ElementsAre ("User/Pad.fx"));
 }
 
+TEST_F (PresetThreads, AFileRefreshedByNameJoinsTheIndexUnderItsPack)
+{
+    writePreset ("Night", "Neon", 1);
+    const ChangeCounter changes (processor);
+
+    processor.refreshPresetFromFile ("neon");
+    deliverMessages();
+    EXPECT_THAT (indexEntries(), ElementsAre ("Night/Neon"));
+    EXPECT_EQ (changes.count, 1);
+
+    processor.refreshPresetFromFile ("Gone");
+    EXPECT_THAT (indexEntries(), ElementsAre ("Night/Neon")) << "a name without a file adds nothing";
+}
+
+TEST_F (PresetThreads, LiveModeMakesTheSwitchMomentaryAndBack)
+{
+    for (const auto live : { true, false })
+    {
+        processor.setLiveMode (live);
+        EXPECT_EQ (processor.liveParam.getParamValue(), live ? 1 : 0);
+        EXPECT_EQ (processor.enabledParam.buttonMode.load(), live ? ButtonMode::momentary : ButtonMode::toggle);
+        EXPECT_EQ (processor.enabledParam.getParam()->getColor(), live ? juce::Colours::lightblue : juce::Colours::gold);
+    }
+}
+
 TEST_F (PresetThreads, SteppingWrapsAndSkipsNamesWithoutAFile)
 {
     for (const auto* name : { "P 1", "P 2", "P 10", "P 11", "P 12" })

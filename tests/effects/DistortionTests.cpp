@@ -81,14 +81,18 @@ TEST (BitCrusher, WidensAMonoSignalAsItIsMade)
     // A new crusher's spread of 150 % runs its widener at "Mix" and "Width" 0.5. The widener's left side is the mono signal
     // resynthesised: 1.5 times as loud, a 512-sample frame less a 128-sample hop late. Half of that joins half of the dry.
     constexpr int lagSamples = 512 - 128;
+    const Settings silentNoise { { BitCrusherProcessor::noise, -100 } };
     const auto input = sine (1000, 0.25f, 9600);
-    const auto output = renderWith<BitCrusherProcessor> ({ { BitCrusherProcessor::noise, -100 } }, input);
+    const auto output = renderWith<BitCrusherProcessor> (silentNoise, input);
     const auto expectedLeft = [&] (int i) { return 0.5f * input.getSample (0, i) + 0.75f * input.getSample (0, i - lagSamples); };
 
     for (int i = 4800; i < 9600; i += 97)
         ASSERT_NEAR (output.getSample (0, i), expectedLeft (i), 1e-3) << i;
 
-    auto sides = tail (output, 4800);
+    // Broadband, so that the widener's random phases move the right side away whatever they are.
+    auto mono = noise (9600);
+    mono.copyFrom (1, 0, mono, 0, 0, 9600);
+    auto sides = tail (renderWith<BitCrusherProcessor> (silentNoise, mono), 4800);
     sides.addFrom (0, 0, sides, 1, 0, 4800, -1);
     EXPECT_GT (rmsOf (sides, 0), 0.02) << "left minus right";
 }

@@ -405,6 +405,21 @@ TEST_F (Stutter, RecordsFromItsPlaceInTheMeasureOrFromTheBarLineAtATempoOfZero)
     }
 }
 
+TEST_F (Stutter, FadesTheEdgesOfItsGrainByFadeLengthWhateverItsGate)
+{
+    // The gate is the grain effect's; here a grain start leaves the level alone.
+    effect.setGateEnabled (true);
+    player.render (constant (0.5f, measure));
+
+    // A grain of an eighth and a sample, 12001 samples; at 50 % each edge fades over a quarter of it.
+    set (fadeLength, 50);
+    set (grainPosition, 50);
+    const auto output = player.render (silence (period));
+
+    for (const auto& [sample, level] : { std::pair (1500, 0.25f), { 6000, 0.5f }, { period - 1500, 0.25f } })
+        EXPECT_NEAR (output.getSample (0, sample), level, 0.005) << sample;
+}
+
 TEST_F (Stutter, WalksThroughTheMeasure)
 {
     player.render (positions());

@@ -1,5 +1,7 @@
 #include "core/EffectTable.h"
 #include "effects/AudioVisualAP.h"
+#include "effects/BitCrusherProcessor.h"
+#include "effects/ZestoraProcessor.h"
 #include "effects/FlowFilterProcessor.h"
 #include "host/EffectsHost.h"
 #include "product/TessarelProcessor.h"
@@ -51,6 +53,14 @@ struct Product : testing::Test
     }
 
     void set (int index, float value) { product.param (index).setParamValue (value); }
+
+    void putIntoSlot (int slot, INTERNAL_PLUGIN_TYPE type)
+    {
+        chain.getPluginRef (slot)->loadPlugin (describeInternalPlugin (type), true);
+        chain.completeRequests();
+        deliverMessages();
+    }
+
     float gainAfter (double seconds) { return lastSample (player.render (constant (0.1f, (int) (seconds * rate)))) / 0.1f; }
 
     static constexpr auto rate = 96000.0;
@@ -106,13 +116,6 @@ TEST_F (Product, ShowsTheHostFifteenParametersAndKeepsFourOutOfPresets)
 TEST_F (Product, APresetIsUnmodifiedStraightAfterASaveOrALoadAndItsRefreshGoesBackToItsFile)
 {
     // A filter in the first slot, so that the first Controls are linked: a preset holds them by position, not in hertz.
-    const auto putIntoSlot = [&] (int slot, INTERNAL_PLUGIN_TYPE type)
-    {
-        chain.getPluginRef (slot)->loadPlugin (describeInternalPlugin (type), true);
-        chain.completeRequests();
-        deliverMessages();
-    };
-
     putIntoSlot (0, 2);
     product.setMetadata ({ "meta", { { "name", "First Sketch" } } });
     ASSERT_TRUE (product.saveCurrentPreset().existsAsFile());
@@ -129,6 +132,28 @@ TEST_F (Product, APresetIsUnmodifiedStraightAfterASaveOrALoadAndItsRefreshGoesBa
     EXPECT_EQ (chain.getEffect (2)->getNativeEffect(), nullptr) << "the file has the third slot empty";
     EXPECT_NE (product.getControl (1).getParamValue(), 440);
     EXPECT_FALSE (product.isPresetModified()) << "after the load";
+}
+
+TEST_F (Product, ANewZestoraInASlotPassesItsInputAndANewBitCrusherWidensIt)
+{
+    TessarelProcessor withoutEffects;
+    Player emptyChain (withoutEffects, rate, 96);
+    const auto input = sine (440, 0.3f, 19200, rate);
+    const auto dry = emptyChain.render (input);
+
+    // As a chain stored without their switches would bring them back.
+    chain.loadEffect (std::make_unique<ZestoraProcessor>());
+    chain.completeRequests();
+    EXPECT_EQ (largestDifference (player.render (input), dry), 0) << "switched off as it is made";
+
+    // Broadband, so that the widener's random phases spread it whatever they are.
+    auto mono = noise (19200);
+    mono.copyFrom (1, 0, mono, 0, 0, 19200);
+    chain.loadEffect (std::make_unique<BitCrusherProcessor>()); // Into the second slot, after the Zestora.
+    chain.completeRequests();
+    auto sides = tail (player.render (mono), 9600);
+    sides.addFrom (0, 0, sides, 1, 0, 9600, -1);
+    EXPECT_GT (rmsOf (sides, 0), 0.01) << "on as it is made, at a spread of 150 %";
 }
 
 TEST_F (Product, MakeupGainFollowsTheFirstSlotWhileTheChainIsOn)
