@@ -146,6 +146,29 @@ TEST_F (Chain, ASlotFadesInAndBlendsTheFirstTwoChannels)
     EXPECT_EQ (effect.numBlocks, 11);
 }
 
+TEST_F (Chain, AnEffectIsLeftOutWhileItLoadsAndFadesBackIn)
+{
+    struct Loading final : TestProcessor
+    {
+        bool isLoading() const override { return loading; }
+        std::atomic<bool> loading { false };
+    };
+
+    auto& effect = host<Loading>();
+    effect.factor = 0;
+    EXPECT_EQ (lastSample (run (1100)), 0);
+
+    effect.loading = true;
+    const auto whileLoading = run (1100);
+    EXPECT_NEAR (whileLoading.getSample (0, 500), 0.5f, 0.01f) << "it fades out";
+    EXPECT_EQ (lastSample (whileLoading), 1);
+
+    effect.loading = false;
+    const auto loaded = run (1100);
+    EXPECT_NEAR (loaded.getSample (0, 500), 0.5f, 0.01f) << "and back in";
+    EXPECT_EQ (lastSample (loaded), 0);
+}
+
 TEST_F (Chain, FadesOutInFiftyMillisecondsAndThenRunsNothing)
 {
     auto& effect = host<TestProcessor>();
@@ -324,6 +347,29 @@ TEST_F (Chain, APluginIsReleasedBeforeItIsDeletedWhenItsSlotIsEmptiedOrTheProduc
     }
 }
 
+TEST_F (Chain, OffersEverySlotsParametersLastFirstAndMoreEffects)
+{
+    host<TestProcessor>();
+    const auto menu = chain.getEffectsAsMenu (2002);
+    juce::StringArray slots, firstSlot;
+
+    for (juce::PopupMenu::MenuItemIterator item (menu); item.next();)
+        slots.add (item.getItem().text);
+
+    juce::PopupMenu::MenuItemIterator first (menu);
+    ASSERT_TRUE (first.next());
+
+    int numItems = 0;
+
+    for (juce::PopupMenu::MenuItemIterator item (*first.getItem().subMenu); item.next(); ++numItems)
+        if (item.getItem().text.isNotEmpty())
+            firstSlot.add (juce::String (item.getItem().itemID) + (item.getItem().isTicked ? "*" : "") + " " + item.getItem().text);
+
+    EXPECT_EQ (slots.joinIntoString (","), "Test Processor,Effect,Effect,Effect,Add Effect");
+    EXPECT_EQ (numItems, PluginEffect::numInitialProxies) << "one for each of the slot's parameters";
+    EXPECT_EQ (firstSlot.joinIntoString (","), "2002* Session,2001 Level,2000 Mix");
+}
+
 TEST_F (Chain, AProcessorHasOneWindowWhichGoesWithIt)
 {
     auto& plugin = host<ForeignPlugin>();
@@ -405,6 +451,26 @@ TEST_F (Chain, AMapCarriesWhatItsSlotsHaveLearnt)
     TestProcessor other (TestProcessor::master);
     other.getEffectsHost()->loadMap (map);
     EXPECT_TRUE (other.getEffectsHost()->getLastEffect()->mixParam.isMappedToMidi());
+
+    // A handle onto the chain writes the slots' part only, unless it follows whatever chain is current.
+    EffectsReferencer follower (other.getEffectsHost()), current (other.getEffectsHost());
+    current.name = "Current Chain";
+    const juce::ValueTree followed ("map"), skipped ("map");
+    follower.saveMap (followed);
+    current.saveMap (skipped);
+    EXPECT_TRUE (followed.getChildWithName ("plugRef4").isValid());
+    EXPECT_FALSE (followed.hasProperty ("numOfEffects"));
+    EXPECT_EQ (skipped.getNumChildren(), 0);
+
+    {
+        TestProcessor gone (TestProcessor::master);
+        follower.setEffectsHost (gone.getEffectsHost());
+    }
+
+    EXPECT_EQ (follower.getEffectHostName(), "none");
+    const juce::ValueTree afterwards ("map");
+    follower.saveMap (afterwards);
+    EXPECT_EQ (afterwards.getNumChildren(), 0);
 }
 
 TEST_F (ChainThreads, ARestoreWaitsForTheAudioThreadToLeaveTheSlotUnlessItIsStopped)

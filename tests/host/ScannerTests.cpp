@@ -22,6 +22,8 @@ TEST (PluginScanner, SurvivesAPluginThatCrashesItsWorker)
         return result.get();
     };
 
+    EXPECT_TRUE (scan ("/nowhere/Missing.vst3")) << "an empty list is an answer";
+    EXPECT_TRUE (found.isEmpty());
     EXPECT_FALSE (scan (builtFile ("fixtures/CrashingPlugin.vst3").getFullPathName()));
     EXPECT_TRUE (scan (thirdPartyPlugin));
     ASSERT_EQ (found.size(), 1);

@@ -21,6 +21,26 @@ TEST (Json, BecomesAValueTree)
     EXPECT_TRUE (tree.getChild (1)["1"].isString());
 }
 
+TEST (Json, KeepsANullAsNothingAndAddsToWhatIsThere)
+{
+    juce::ValueTree tree ("response");
+    const auto text = R"({"gone":null,"list":[null,1]})";
+
+    for (int reading = 0; reading < 2; ++reading)
+        ASSERT_TRUE (JsonToJuceReader().ReadJsonSynchronous (text, tree));
+
+    EXPECT_TRUE (tree.hasProperty ("gone"));
+    EXPECT_TRUE (tree["gone"].isVoid());
+    ASSERT_EQ (tree.getNumChildren(), 2) << "each reading adds its own";
+
+    for (const auto& list : tree)
+    {
+        EXPECT_TRUE (list["0"].isString());
+        EXPECT_EQ (list["0"].toString(), "");
+        EXPECT_EQ (list["1"].toString(), "1");
+    }
+}
+
 TEST (Json, TellsJsonFromOtherText)
 {
     const auto brackets = juce::String::repeatedString ("[", 100'000);
