@@ -242,6 +242,16 @@ void TessarelProcessor::linkControlToPlug (int controlIndex, int slot)
 
 void TessarelProcessor::linkControlToParam (int controlIndex, int slotParamIndex)
 {
+    linkControl (controlIndex, slotParamIndex, false);
+}
+
+void TessarelProcessor::chooseParamForControl (int controlIndex, int slotParamIndex)
+{
+    linkControl (controlIndex, slotParamIndex, true);
+}
+
+void TessarelProcessor::linkControl (int controlIndex, int slotParamIndex, bool letsGoWithoutOne)
+{
     if (slotParamIndex == -1)
         return;
 
@@ -255,7 +265,9 @@ void TessarelProcessor::linkControlToParam (int controlIndex, int slotParamIndex
         point.paramName = slotParam->getDisplayName();
 
     editControlPoint (pointIndex, [&] (auto& stored) { stored = point; });
-    shareValue (pointIndex, slotParam);
+
+    if (slotParam != nullptr || letsGoWithoutOne)
+        shareValue (pointIndex, slotParam);
 }
 
 MidiParam* TessarelProcessor::findSlotParam (const ControlPoint& point) const

@@ -46,9 +46,14 @@ public:
     /** Any thread. Where the pad puts the point's Control, as a position inside that parameter's current range. */
     float calculate_CP_Value (int pointIndex) const noexcept;
 
-    /** These name a point by its Control's parameter index. A slot or parameter of -1 changes nothing. */
+    /** These name a point by its Control's parameter index. A slot or parameter of -1 changes nothing. A Control whose slot has
+        no such parameter keeps the value it shares, so that it finds its parameter again when the slot is refilled.
+    */
     void linkControlToPlug (int controlIndex, int slot);
     void linkControlToParam (int controlIndex, int slotParamIndex);
+
+    /** The choice of an editor: where the point's slot has no such parameter, the Control lets go of the one that it moved. */
+    void chooseParamForControl (int controlIndex, int slotParamIndex);
     int getPlugLinkForControl (int controlIndex) const { return getControlPoint (controlIndex - firstControl).plugIndex; }
     int getParamLinkForControl (int controlIndex) const { return getControlPoint (controlIndex - firstControl).paramIndex; }
 
@@ -84,6 +89,7 @@ private:
     void applyMakeupGain (juce::AudioBuffer<float>&);
     void feedDisplay (const juce::AudioBuffer<float>&);
 
+    void linkControl (int controlIndex, int slotParamIndex, bool letsGoWithoutOne);
     MidiParam* findSlotParam (const ControlPoint&) const;
     int findStoredParamIndex (int pointIndex) const;
     void relinkControls();

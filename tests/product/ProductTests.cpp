@@ -336,6 +336,27 @@ TEST_F (Product, AControlKeepsItsColourThroughItsSlotBeingEmptiedAndRefilled)
     EXPECT_EQ (product.getControlPoint (1).paramName, "Cutoff");
 }
 
+TEST_F (Product, AControlKeepsItsValueThroughAnEmptySlotUntilAnEditorChoosesAnother)
+{
+    auto& effect = addEffect();
+    auto& control = product.getControl (1);
+    ASSERT_TRUE (control.sharesValueWith (effect.param (TestProcessor::level)));
+    const ParameterValueObject::Ptr holder (control.getParam());
+    const auto colour = holder->getColor();
+
+    chain.getPluginRef (0)->removePlugin();
+    chain.completeRequests();
+    EXPECT_EQ (control.getParam(), holder) << "its slot was emptied";
+
+    product.linkControlToPlug (P::firstControl + 1, 2);
+    product.linkControlToParam (P::firstControl + 1, 1);
+    EXPECT_EQ (control.getParam(), holder) << "a slot without that parameter";
+
+    product.chooseParamForControl (P::firstControl + 1, 1);
+    EXPECT_NE (control.getParam(), holder) << "an editor's choice lets go";
+    EXPECT_EQ (control.getParam()->getColor(), colour);
+}
+
 TEST_F (Product, AControlThatJoinsAndLeavesAnotherOnesParameterGivesItsColourBack)
 {
     addEffect();
