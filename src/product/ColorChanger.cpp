@@ -25,7 +25,7 @@ ColorChanger::~ColorChanger()
 void ColorChanger::showFor (MidiParam& param, juce::Point<int> screenPosition)
 {
     targetParameter = &param;
-    selector.setCurrentColour (param.getParam()->getColor(), juce::dontSendNotification);
+    selector.setCurrentColour (param.getParam()->getColor(), juce::sendNotification);
     setTopLeftPosition (screenPosition);
     setVisible (true);
     showAsTemporaryWindow (*this);
@@ -40,9 +40,25 @@ void ColorChanger::changeListenerCallback (juce::ChangeBroadcaster*)
     sendChangeMessage();
 }
 
+bool ColorChanger::isInUse() const
+{
+    return isMouseOver (true) || hasKeyboardFocus (true);
+}
+
 void ColorChanger::hideIfLeft()
 {
-    if (! isMouseOver (true) && ! hasKeyboardFocus (true))
+    if (! isInUse())
         setVisible (false);
+}
+
+/** A pointer that leaves for the bare desktop may come back; one that moves onto another component has gone elsewhere. */
+void ColorChanger::mouseExit (const juce::MouseEvent&)
+{
+    if (isInUse())
+        return;
+
+    for (const auto& source : juce::Desktop::getInstance().getMouseSources())
+        if (auto* under = source.getComponentUnderMouse(); under != nullptr && under != this && under->getParentComponent() != this)
+            setVisible (false);
 }
 } // namespace tessarel

@@ -6,8 +6,8 @@
 
 namespace tessarel
 {
-/** The floating picker of a control point's colour. It hides when the mouse or the focus goes elsewhere, and sends a change
-    message for each colour picked. All point editors share one, through a juce::SharedResourcePointer. Message thread.
+/** The floating picker of a control point's colour. It hides when the mouse moves onto another component or the focus goes elsewhere, and
+   sends a change message for each colour picked. All point editors share one, through a juce::SharedResourcePointer. Message thread.
 */
 class ColorChanger final : public juce::Component,
                            public juce::ChangeBroadcaster,
@@ -22,11 +22,13 @@ public:
 
     void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::black); }
     void resized() override { selector.setBounds (getLocalBounds().reduced (4)); }
-    void mouseExit (const juce::MouseEvent&) override { hideIfLeft(); }
+    void mouseExit (const juce::MouseEvent&) override;
+    void focusLost (FocusChangeType) override { hideIfLeft(); }
 
 private:
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
     void globalFocusChanged (juce::Component*) override { hideIfLeft(); }
+    bool isInUse() const;
     void hideIfLeft();
 
     juce::WeakReference<MidiParam> targetParameter;

@@ -22,9 +22,11 @@ EffectControl::EffectControl (PluginReferencer::Ptr slotToShow) : slot (std::mov
 
     liveButton.setTooltip ("Live mode/n only trigger with mouse or midi");
     removeButton.setConnectedEdges (leftAndRight);
+    removeButton.onClick = [this] { refreshUI(); }; // The owner gives it its real action.
 
     addIconButton (viewButton, style.windowIcon, "View plugin controls and UI", leftAndRight);
     viewButton.setWantsKeyboardFocus (false);
+    viewButton.setAlwaysOnTop (true);
     viewButton.onClick = [this] { slot->showPlugUI(); };
 
     addIconButton (browseButton, style.searchIcon, "browse presets", juce::Button::ConnectedOnTop | juce::Button::ConnectedOnBottom);

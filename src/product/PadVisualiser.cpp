@@ -147,10 +147,13 @@ void PadVisualiser::drawPoint (juce::Graphics& g, int pointIndex, const juce::Pa
     const auto outer = colour.withAlpha (0.0f).withRotatedHue (0.125f);
 
     const juce::Line line (area.getRelativePoint (point.start.x, point.start.y), area.getRelativePoint (point.end.x, point.end.y));
-    const auto start = line.getStart(), reach = line.getPointAlongLineProportionally (amount);
+    const auto start = line.getStart();
+
+    // A gradient needs two points apart; the figure is drawn however near its reach lies to its start.
+    auto reach = line.getPointAlongLineProportionally (amount);
 
     if (start.getDistanceFrom (reach) < 1)
-        return;
+        reach = start.translated (1, 0);
 
     if (! point.radial)
     {
@@ -190,13 +193,21 @@ void PadVisualiser::drawTrail (juce::Graphics& g)
     const juce::Line segment (from, mouse);
     const auto before = std::exchange (lastSegment, segment);
     const auto levelBefore = std::exchange (lastLevel, level);
-    trailPoint = mouse;
+    const auto isFirstFrame = ! std::exchange (trailPoint, mouse).has_value();
 
+    // The curve bends the way the previous segment went, so the first has none.
     juce::Path trail;
     trail.startNewSubPath (from);
-    trail.quadraticTo (
-        from.getPointOnCircumference ((before.getLength() + segment.getLength()) / 4, (before.getAngle() + segment.getAngle()) / 2), mouse);
+
+    if (before.getLength() > 0)
+        trail.quadraticTo (
+            from.getPointOnCircumference ((before.getLength() + segment.getLength()) / 4, (before.getAngle() + segment.getAngle()) / 2),
+            mouse);
+
     g.strokePath (trail, { 2, juce::PathStrokeType::curved, juce::PathStrokeType::rounded });
+
+    if (isFirstFrame)
+        return;
 
     const auto colour = pad.findColour (pad.isMouseButtonDown() ? StyleSheet::accentColourId : StyleSheet::panelColourId);
     const auto length = trail.getLength();

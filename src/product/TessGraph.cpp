@@ -28,6 +28,7 @@ TessGraph::TessGraph (TessarelProcessor& shown) : XY_Graph (&shown, TessarelProc
 {
     triggerParam = &product.param (TessarelProcessor::engage);
     setOpaque (true);
+    setRepaintsOnMouseActivity (true);
     canvas.setEdgeFadeEnabled (false);
     canvas.setVisible (! editMode);
     cpChange->addChangeListener (this);

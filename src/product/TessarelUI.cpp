@@ -75,8 +75,15 @@ TessarelUI::~TessarelUI()
 
 void TessarelUI::addTabs()
 {
+    pointsTab.setConnectedEdges (juce::Button::ConnectedOnLeft | juce::Button::ConnectedOnRight);
+
+    for (auto* tab : { &effectsTab, &mixTab })
+        tab->setConnectedEdges (juce::Button::ConnectedOnLeft | juce::Button::ConnectedOnRight | juce::Button::ConnectedOnTop
+                                | juce::Button::ConnectedOnBottom);
+
     for (auto* tab : { &pointsTab, &effectsTab, &mixTab })
     {
+        tab->getProperties().set ("square", true);
         tab->setRadioGroupId (1, juce::dontSendNotification);
         tab->setClickingTogglesState (true);
         tab->onClick = [this] { refreshUI(); };
@@ -164,8 +171,12 @@ void TessarelUI::resized()
     auto tabRow = side.removeFromTop (buttonHeight).withTrimmedRight (margin);
     side.removeFromTop (margin);
 
-    for (const auto tabWidth = tabRow.getWidth() / 3; auto* tab : { &pointsTab, &effectsTab, &mixTab })
-        tab->setBounds (tabRow.removeFromLeft (tabWidth));
+    // Each tab starts where a third of the row, counted in fractions, puts it.
+    for (int k = 0; auto* tab : { &pointsTab, &effectsTab, &mixTab })
+    {
+        const auto tabWidth = (float) tabRow.getWidth() / 3;
+        tab->setBounds ((int) ((float) tabRow.getX() + tabWidth * (float) k++), tabRow.getY(), (int) tabWidth, tabRow.getHeight());
+    }
 
     mixControls.setVisible (mixTab.getToggleState());
     mixControls.setBounds (side.withTrimmedRight (margin).withTrimmedBottom (margin));

@@ -152,7 +152,7 @@ void XY_ControlPoint::setLinkages()
 
     // With no parameter chosen, the Control must still let go of the previous slot.
     processor.linkControlToPlug (controlIndex, plugList.getSelectedItemIndex());
-    processor.linkControlToParam (controlIndex, chosenParam >= 0 ? chosenParam : processor.getParamLinkForControl (controlIndex));
+    processor.chooseParamForControl (controlIndex, chosenParam >= 0 ? chosenParam : processor.getParamLinkForControl (controlIndex));
     refreshUI();
 }
 
@@ -170,6 +170,10 @@ void XY_ControlPoint::applyRange()
 //==============================================================================
 void XY_ControlPoint::refreshUI()
 {
+    // Midway through a load the points and the chain disagree. Its end sends a change message.
+    if (processor.isLoading())
+        return;
+
     const auto point = processor.getControlPoint (index);
     enableButton.setToggleState (point.enabled, juce::dontSendNotification);
     modeButton.setToggleState (point.radial, juce::dontSendNotification);

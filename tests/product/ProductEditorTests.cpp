@@ -66,6 +66,7 @@ TEST_F (ProductEditor, LaysOutItsThreeTabs)
     open();
     EXPECT_EQ (pad->getBounds(), juce::Rectangle (4, 4, 552, 552));
     EXPECT_EQ (findChild (*editor, "Points")->getBounds(), juce::Rectangle (560, 4, 78, 25));
+    EXPECT_EQ (findChild<TessarelUI::TabButton> (*editor, "Mix")->getBounds(), juce::Rectangle (717, 4, 78, 25)) << "560 + 2 x 236 / 3";
     EXPECT_TRUE (findChild<MixControls> (*editor)->isShowing());
 
     click ("Effects");
@@ -196,6 +197,26 @@ TEST_F (ProductEditor, APointsKnobIsNamedAfterWhatItMovesAlsoWhenTheSlotChangesW
     open();
     click ("Points");
     EXPECT_EQ (knobNames(), "Mix,Cutoff,Wet,Dry") << "reopened";
+}
+
+TEST (ColourPicker, StaysWhileItHasTheFocusAndHidesWhenAnotherWindowTakesIt)
+{
+    juce::Component other;
+    other.setSize (100, 100);
+    other.setWantsKeyboardFocus (true);
+    TestWindow window (other);
+
+    MidiParam control ({ .name = "Control", .colour = juce::Colours::red });
+    ColorChanger picker;
+    picker.showFor (control, window.getScreenBounds().getBottomRight() + juce::Point (200, 200));
+
+    Mouse overPicker (picker);
+    overPicker.moveTo ({ 100, 100 });
+    overPicker.moveTo ({ 400, 400 });
+    EXPECT_TRUE (picker.isVisible()) << "the pointer wandered off";
+
+    Mouse (other).click();
+    EXPECT_TRUE (waitUntil ([&] { return ! picker.isVisible(); }));
 }
 
 TEST_F (ProductEditor, TheTempoFollowsTheHostUntilTheUserSetsIt)
