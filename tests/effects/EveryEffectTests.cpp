@@ -37,6 +37,42 @@ std::string nameOf (const testing::TestParamInfo<EffectType>& info)
 }
 } // namespace
 
+TEST (EffectTable, BuildsEveryStoredNumberAndOffersTheMenusEffectsInItsOrder)
+{
+    // Stored chains name effects by these numbers; a number outside them builds nothing.
+    constexpr std::pair<int, bool> known[] { { 1, false }, { 2, true },   { 3, false },  { 4, true },   { 5, true },   { 6, true },
+                                             { 8, true },  { 10, true },  { 11, true },  { 12, false }, { 15, true },  { 17, true },
+                                             { 18, true }, { 19, false }, { 21, false }, { 31, false }, { 32, false }, { 35, true },
+                                             { 37, true }, { 38, true },  { 39, true },  { 40, true },  { 41, true },  { 42, true },
+                                             { 52, true }, { 54, true } };
+
+    for (const auto& [type, isOffered] : known)
+    {
+        const auto effect = InternalPlugin::CreatePluginInstance (type);
+        ASSERT_NE (effect, nullptr) << type;
+        EXPECT_EQ (effect->getPluginDescription().uniqueId, type);
+        EXPECT_EQ (findEffectType (type)->offered, isOffered) << type;
+    }
+
+    for (const auto type : { 0, 16, 51, 1000 })
+        EXPECT_EQ (InternalPlugin::CreatePluginInstance (type), nullptr) << type;
+
+    juce::KnownPluginList list;
+    AddNativePlugs (list);
+    juce::Array<int> offered;
+
+    for (const auto& description : list.getTypes())
+        offered.add (description.uniqueId);
+
+    // Thirteen of them keep the order that the menu has always shown them in.
+    const int menuOrder[] { 5, 40, 10, 8, 37, 38, 39, 15, 4, 35, 42, 6, 54 };
+
+    for (int i = 1; i < (int) std::size (menuOrder); ++i)
+        EXPECT_LT (offered.indexOf (menuOrder[i - 1]), offered.indexOf (menuOrder[i])) << menuOrder[i];
+
+    EXPECT_EQ (offered.size(), 19);
+}
+
 TEST_P (EveryEffect, DescribesItselfAsTheListDoes)
 {
     // Stored chains find an effect by its identifier. The menu and the window's title show the two names, which may differ only

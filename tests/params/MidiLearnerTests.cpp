@@ -139,6 +139,31 @@ TEST (MidiLearn, AKeyActsOncePerPressAndOnlyIfItWasHeld)
     EXPECT_EQ (toggled->getParamValue(), 1);
 }
 
+TEST (MidiLearn, ItsMenuOffersTheTriggersAndShowsTheKeyAndTheMessagesNewestFirst)
+{
+    MidiParam param ({ .name = "A" });
+    param.enableKeyLearn();
+    param.handleKeyPress (juce::KeyPress ('q'), true);
+
+    for (const auto& message : { Midi::controllerEvent (1, 7, 0), Midi::noteOn (2, 60, 0.5f) })
+        learning (message) (param);
+
+    juce::StringArray items;
+    const auto menu = param.getMidiLearnMenu();
+
+    for (juce::PopupMenu::MenuItemIterator item (menu); item.next();)
+    {
+        const auto& entry = item.getItem();
+        const auto colour = entry.colour == juce::Colours::cyan ? " cyan" : entry.colour == juce::Colours::green ? " green" : "";
+        items.add (entry.isSectionHeader ? "[" + entry.text + "]"
+                                         : juce::String (entry.itemID) + colour + (entry.itemID == 9999 && ! entry.isEnabled ? " off" : "")
+                                               + (entry.itemID > 1000 || entry.itemID < 10 ? "" : " " + entry.text));
+    }
+
+    EXPECT_EQ (items.joinIntoString (", "), "221 Add Midi Trigger, 223 Add Keyboard Trigger, 222 Clear Triggers, [Keyboard Shortcut:], "
+                                            "9999 cyan off, [Mapped MIDI:], 4 green, 3 green");
+}
+
 TEST (MidiLearn, AFollowerLearnsOnItsMaster)
 {
     struct Primary : ObjectWithParamArray

@@ -1,8 +1,8 @@
 #include "core/EffectTable.h"
 #include "effects/AudioVisualAP.h"
 #include "effects/BitCrusherProcessor.h"
-#include "effects/ZestoraProcessor.h"
 #include "effects/FlowFilterProcessor.h"
+#include "effects/ZestoraProcessor.h"
 #include "host/EffectsHost.h"
 #include "product/TessarelProcessor.h"
 #include "support/TreeFormats.h"
@@ -180,6 +180,18 @@ TEST_F (Product, ASceneWithoutItsPointsGetsThemAndLeavesThePointsAsTheyWere)
         EXPECT_TRUE (scene.getChildWithName ("ControlPoint" + juce::String (i)).isValid()) << i;
 
     EXPECT_TRUE (product.getControlPoint (5).invert);
+}
+
+TEST_F (Product, HoldsItsOutputAtFullScaleAndIsSilentWithoutAudioProcessing)
+{
+    // The master's limiter sits at 0 dBFS, not at the -6 dB that a limiter inside an effect starts from.
+    const auto loud = player.render (sine (1000, 4.0f, 19200, rate));
+    EXPECT_NEAR (peakOf (tail (loud, 9600)), 1.0f, 0.01f);
+
+    product.sharedData->noAudioProcessing = true;
+    const auto silent = player.render (sine (1000, 0.5f, 960, rate));
+    product.sharedData->noAudioProcessing = false;
+    EXPECT_EQ (peakOf (silent), 0.0f);
 }
 
 TEST_F (Product, LiveSlotsFollowEngageAtTheFadeSpeed)
