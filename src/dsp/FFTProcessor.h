@@ -61,6 +61,10 @@ public:
         transform->forward (source, result, applyWindow);
     }
     void inverseFFT (float* destination, ConstSpectrum source) noexcept { transform->inverse (source, destination); }
+    void inverseFFTPair (float* first, float* second, ConstSpectrum firstSource, ConstSpectrum secondSource) noexcept
+    {
+        transform->inversePair (firstSource, secondSource, first, second);
+    }
     std::span<const float> getWindow() const noexcept { return transform->getWindow(); }
 
 private:

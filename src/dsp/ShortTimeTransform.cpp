@@ -21,7 +21,9 @@ void ShortTimeTransform::prepare (int blockSize, int minFrameSize)
     const auto frameSize = transform.getFFTSize();
 
     spectrum.resize (size_t (frameSize));
+    kept.resize (size_t (frameSize));
     outputFrame.resize (size_t (frameSize));
+    secondOutputFrame.resize (size_t (frameSize));
     inputFrames.setSize (numChannels, frameSize);
     overlap.setSize (numChannels, frameSize);
     finished.setSize (numChannels, blockSize + 2 * getHopSize());
@@ -46,6 +48,18 @@ void ShortTimeTransform::synthesise (int channel, float gain) noexcept
     transform.inverseFFT (outputFrame.data(), spectrum);
     juce::FloatVectorOperations::multiply (outputFrame.data(), transform.getWindow().data(), getFrameSize());
     overlap.addFrom (channel, 0, outputFrame.data(), getFrameSize(), gain);
+}
+
+void ShortTimeTransform::synthesiseBoth() noexcept
+{
+    const auto frameSize = getFrameSize();
+    transform.inverseFFTPair (outputFrame.data(), secondOutputFrame.data(), kept, spectrum);
+
+    for (auto* frame : { &outputFrame, &secondOutputFrame })
+        juce::FloatVectorOperations::multiply (frame->data(), transform.getWindow().data(), frameSize);
+
+    overlap.addFrom (0, 0, outputFrame.data(), frameSize);
+    overlap.addFrom (1, 0, secondOutputFrame.data(), frameSize);
 }
 
 int ShortTimeTransform::takeInput (const juce::AudioBuffer<float>& block, int start) noexcept

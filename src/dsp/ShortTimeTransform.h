@@ -42,6 +42,14 @@ public:
     /** Adds those bins, as they are now, to a channel's output. */
     void synthesise (int channel, float gain = 1) noexcept;
 
+    /** Keeps the bins that analyse() gave, as they are now, for the first channel of synthesiseBoth(). */
+    void keepForFirst() noexcept { std::copy_n (spectrum.begin(), spectrum.size() / 2 + 1, kept.begin()); }
+
+    /** Adds the kept bins to the first channel's output and the bins as they are now to the second's, in one transform. It
+        differs from synthesise() of each by rounding alone, some 140 dB below the signal.
+    */
+    void synthesiseBoth() noexcept;
+
 private:
     static constexpr int hopsPerFrame = 4, numChannels = 2;
 
@@ -50,8 +58,8 @@ private:
     void giveOutput (juce::AudioBuffer<float>&) noexcept;
 
     FFTProcessor transform;
-    std::vector<std::complex<float>> spectrum;
-    std::vector<float> outputFrame;
+    std::vector<std::complex<float>> spectrum, kept;
+    std::vector<float> outputFrame, secondOutputFrame;
 
     juce::AudioBuffer<float> inputFrames, overlap;
     juce::AudioBuffer<float> finished; // Silent from numFinished on.

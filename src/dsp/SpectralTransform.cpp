@@ -39,6 +39,31 @@ void SpectralTransform::inverse (ConstSpectrum spectrum, float* samples) noexcep
     std::ranges::transform (signal, samples, [] (auto sample) { return sample.real(); });
 }
 
+void SpectralTransform::inversePair (ConstSpectrum first, ConstSpectrum second, float* firstSamples, float* secondSamples) noexcept
+{
+    using namespace std::complex_literals;
+    const auto nyquist = bins.size() / 2;
+    jassert (first.size() > nyquist && second.size() > nyquist);
+
+    // inverse() takes the real part of its result, so the imaginary parts of the lowest and the highest bin count for nothing.
+    for (const auto bin : { size_t (0), nyquist })
+        bins[bin] = { first[bin].real(), second[bin].real() };
+
+    for (size_t bin = 1; bin < nyquist; ++bin)
+    {
+        bins[bin] = first[bin] + 1if * second[bin];
+        bins[bins.size() - bin] = std::conj (first[bin]) + 1if * std::conj (second[bin]);
+    }
+
+    fft.perform (bins.data(), signal.data(), true);
+
+    for (size_t i = 0; i < signal.size(); ++i)
+    {
+        firstSamples[i] = signal[i].real();
+        secondSamples[i] = signal[i].imag();
+    }
+}
+
 //==============================================================================
 namespace
 {

@@ -25,6 +25,9 @@ public:
     /** Undoes an unwindowed forward(). Only the positive frequencies count. */
     void inverse (ConstSpectrum, float* samples) noexcept;
 
+    /** Both inverse() at the cost of one: the two real results are the real and the imaginary part of one complex transform. */
+    void inversePair (ConstSpectrum first, ConstSpectrum second, float* firstSamples, float* secondSamples) noexcept;
+
 private:
     juce::dsp::FFT fft;
     std::vector<float> window;

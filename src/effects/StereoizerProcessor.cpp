@@ -71,9 +71,9 @@ void StereoizerProcessor::phaseStereoize (juce::AudioBuffer<float>& buffer) noex
                        [this]
                        {
                            const auto bins = transform.analyse (0);
-                           transform.synthesise (0);
+                           transform.keepForFirst();
                            scatterPhases (bins);
-                           transform.synthesise (1);
+                           transform.synthesiseBoth();
                        });
 }
 

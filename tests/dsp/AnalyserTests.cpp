@@ -1,3 +1,4 @@
+#include "dsp/SpectralTransform.h"
 #include "effects/AudioVisualAP.h"
 #include "tests/support/Audio.h"
 #include "tests/support/ChangeCounter.h"
@@ -55,6 +56,34 @@ TEST (Analyser, TransformsForwardAndBack)
     // Unscaled, and the window halves it.
     analyser.calculateFFT (sine (100 * testRate / 2048, 1, 2048).getReadPointer (0), spectrum, true);
     EXPECT_NEAR (std::abs (spectrum[100]), 2048 / 4, 0.01);
+}
+
+TEST (Analyser, TransformsTwoSpectraBackInOneWithinRounding)
+{
+    constexpr int size = 512;
+    SpectralTransform transform (size);
+    juce::Random random (3);
+
+    for (int trial = 0; trial < 20; ++trial)
+    {
+        // Full scale, the second with its phases scattered as the stereoizer does, and even its lowest bin turned.
+        const auto input = noise (size, 1, 1);
+        std::vector<std::complex<float>> first (size), second (size);
+        transform.forward (input.getReadPointer (0), first, true);
+        second = first;
+
+        for (auto& bin : std::span (second).first (size / 2))
+            bin *= std::polar (1.0f, juce::MathConstants<float>::twoPi * random.nextFloat());
+
+        Audio expected (2, size), actual (2, size);
+        transform.inverse (first, expected.getWritePointer (0));
+        transform.inverse (second, expected.getWritePointer (1));
+        transform.inversePair (first, second, actual.getWritePointer (0), actual.getWritePointer (1));
+
+        // -120 dB of full scale.
+        EXPECT_LT (largestDifference (expected, actual), 1e-6f) << trial;
+        EXPECT_GT (peakOf (expected), 0.5f);
+    }
 }
 
 TEST (Analyser, ShowsMelBandsOnceAViewAsksAndLeavesTheAudioAlone)
