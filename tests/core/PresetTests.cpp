@@ -254,6 +254,44 @@ TEST_F (PresetThreads, LiveModeMakesTheSwitchMomentaryAndBack)
     }
 }
 
+TEST_F (PresetThreads, ACopiedRecordGivesItsFieldsAndTheCurrentPresetItsIdAndOwnership)
+{
+    processor.setMetadata ({ "meta", { { "name", "Neon" } } });
+    juce::ValueTree target ("Preset", { { "name", "Neon" } });
+    const juce::ValueTree source ("Preset", { { "name", "" }, { "pack", "Night" }, { "id", 7 }, { "owned", true }, { "state", "x" } });
+    const ChangeCounter changes (processor);
+
+    processor.copyPresetMeta (source, target);
+    deliverMessages();
+
+    EXPECT_EQ (target["name"].toString(), "Neon") << "an empty name is no name";
+    EXPECT_EQ (target["pack"].toString(), "Night");
+    EXPECT_FALSE (target.hasProperty ("state") || target.hasProperty ("id") || target.hasProperty ("owned"));
+    EXPECT_EQ ((int) processor.meta["id"], 7);
+    EXPECT_TRUE ((bool) processor.meta["owned"]);
+    EXPECT_EQ (changes.count, 1);
+}
+
+TEST_F (PresetThreads, BuyingTheCurrentPresetSendsItsStoreIdAndBelievesOnlyTheAnswer)
+{
+    // Only a master asks the service for the record, and so for the id, of the preset it has loaded.
+    signIn();
+    processor.setAsMasterProcessor (true);
+    ASSERT_TRUE (searcherEnds() && settles());
+
+    for (const auto& [name, price, isBought] : { std::tuple ("Neon", 3.0, true), { "Gold", 100.0, false } })
+    {
+        const auto record = service.addPreset (product, "Night", name, presetText (name, "Night", 4), price);
+        processor.loadPreset (name, false);
+        ASSERT_TRUE (settles());
+        ASSERT_EQ (processor.getCurrentPresetName(), name);
+
+        EXPECT_EQ (processor.purchaseCurrentPreset(), isBought) << name;
+        EXPECT_EQ (service.getRequestsTo (endpoint::purchasePreset).back()["preset_id"], record["id"].toString());
+        EXPECT_EQ (processor.isPresetOwned(), isBought) << name;
+    }
+}
+
 TEST_F (PresetThreads, SteppingWrapsAndSkipsNamesWithoutAFile)
 {
     for (const auto* name : { "P 1", "P 2", "P 10", "P 11", "P 12" })
