@@ -292,6 +292,24 @@ TEST_F (PresetThreads, BuyingTheCurrentPresetSendsItsStoreIdAndBelievesOnlyTheAn
     }
 }
 
+TEST_F (PresetThreads, APackRecordIsTakenWholeOnlyWithAnId)
+{
+    // The second reply knows no id: it says only that, and leaves the rest of what the first said.
+    for (const auto* reply : { R"({"name":"Night","id":12,"image_link":"art.png"})", R"({"name":"Night","id":-1,"image_link":"x.png"})",
+                               R"({"name":"Day","image_link":"y.png"})", R"({"id":5})" })
+    {
+        service.answerWith (endpoint::getPresetPack, reply);
+        processor.apiAdaptor->makeAPICall (serviceUrl (endpoint::getPresetPack), false);
+        ASSERT_TRUE (settles());
+    }
+
+    const auto packs = processor.getPackTree();
+    EXPECT_EQ (packs.getNumChildren(), 2) << "a record without a name is dropped";
+    EXPECT_EQ ((int) packs.getChildWithName ("Night")["id"], -1);
+    EXPECT_EQ (packs.getChildWithName ("Night")["image_link"].toString(), "art.png");
+    EXPECT_EQ (packs.getChildWithName ("Day").getNumProperties(), 1);
+}
+
 TEST_F (PresetThreads, SteppingWrapsAndSkipsNamesWithoutAFile)
 {
     for (const auto* name : { "P 1", "P 2", "P 10", "P 11", "P 12" })
