@@ -42,34 +42,57 @@ void AccountUI::SectionSelector::paint (juce::Graphics& g)
 //==============================================================================
 AccountUI::AccountUI()
 {
-    selector.onClick = [this] { showSelectedPage(); };
+    selector.onClick = [this] { relayout(); };
     viewport.setScrollBarsShown (true, false);
 
     addAndMakeVisible (selector);
     addAndMakeVisible (viewport);
+    profilePage.addChangeListener (this);
     setSize (640, 422);
 }
 
-void AccountUI::showSelectedPage()
+AccountUI::~AccountUI()
+{
+    profilePage.removeChangeListener (this);
+}
+
+void AccountUI::changeListenerCallback (juce::ChangeBroadcaster*)
+{
+    relayout();
+}
+
+void AccountUI::relayout()
+{
+    resized();
+    repaint();
+    selector.repaint();
+}
+
+void AccountUI::showSelectedPage (juce::Rectangle<int> area)
 {
     auto& page =
         *std::array<juce::Component*, numSections> { &profilePage, &newsPage, &updatePage }[(size_t) selector.getSelectedSection()];
 
     if (page.getBounds().isEmpty())
-        page.setSize (viewport.getWidth(), viewport.getHeight());
+        page.setSize (area.getWidth(), area.getHeight());
 
+    const auto scrolls = page.getHeight() > area.getHeight();
+    const auto barWidth = scrolls ? viewport.getScrollBarThickness() : 0;
+
+    // A page wider than the viewport would be cut off at the right, since the viewport only scrolls up and down.
+    if (page.getWidth() > area.getWidth() - barWidth)
+        page.setSize (area.getWidth() - barWidth, page.getHeight());
+
+    // A smaller page sits in the middle. The viewport keeps its content at its own top left, so it is the viewport that moves.
+    viewport.setBounds (area.withSizeKeepingCentre (page.getWidth() + barWidth, scrolls ? area.getHeight() : page.getHeight()));
     viewport.setViewedComponent (&page, false);
     page.setVisible (true);
-
-    if (page.getWidth() > viewport.getWidth())
-        page.setSize (viewport.getMaximumVisibleWidth(), page.getHeight());
 }
 
 void AccountUI::resized()
 {
     selector.setBounds (20, 50, 200, getHeight() - 70);
-    viewport.setBounds (250, 40, getWidth() - 260, getHeight() - 50);
-    showSelectedPage();
+    showSelectedPage ({ 250, 40, getWidth() - 260, getHeight() - 50 });
 }
 
 void AccountUI::paint (juce::Graphics& g)

@@ -7,7 +7,8 @@
 namespace tessarel
 {
 /** The account window: a list of its three sections, and the page of the one selected. Message thread. */
-class AccountUI final : public ColorShiftingComponent
+class AccountUI final : public ColorShiftingComponent,
+                        private juce::ChangeListener
 {
 public:
     class SectionSelector final : public juce::Component
@@ -26,12 +27,16 @@ public:
     };
 
     AccountUI();
+    ~AccountUI() override;
 
     void paint (juce::Graphics&) override;
     void resized() override;
 
 private:
-    void showSelectedPage();
+    /** The profile page tells when its user has signed out. */
+    void changeListenerCallback (juce::ChangeBroadcaster*) override;
+    void relayout();
+    void showSelectedPage (juce::Rectangle<int> area);
 
     juce::SharedResourcePointer<MySharedData> sharedData;
     UserProfileLayout profilePage;

@@ -280,6 +280,19 @@ TEST_F (Account, ALateReplyDoesNotUndoALogout)
     EXPECT_TRUE (findChild<LoginLayout> (*ui)->isVisible());
 }
 
+TEST_F (Account, TheWindowCentresASmallPageAndLaysItOutAgainAtALogout)
+{
+    signIn();
+    open();
+    auto& page = *findChild<juce::Viewport> (*ui)->getViewedComponent();
+    const auto placed = [&] { return ui->getLocalArea (&page, page.getLocalBounds()); };
+    EXPECT_EQ (placed(), juce::Rectangle (250, 40, 380, 372)) << "a page without a size fills the viewport";
+
+    page.setSize (200, 300);
+    press (*ui, "Logout");
+    EXPECT_TRUE (waitUntil ([&] { return placed() == juce::Rectangle (340, 76, 200, 300); })) << placed().toString();
+}
+
 TEST_F (Account, UploadsTheMiddleOfAPictureAndShowsItAgainFromTheService)
 {
     signIn();
