@@ -77,7 +77,8 @@ void UserImageBox::mouseDown (const juce::MouseEvent&)
         return;
 
     chooser = std::make_unique<juce::FileChooser> ("Set Profile Image", juce::File(), "*.jpg, *.jpeg, *.png");
-    chooser->launchAsync (Browser::openMode | Browser::canSelectFiles,
+    // A folder chosen here shows nothing and sends nothing, since only a picture is taken.
+    chooser->launchAsync (Browser::openMode | Browser::canSelectFiles | Browser::canSelectDirectories,
                           [this] (const juce::FileChooser& finished) { setImage (finished.getResult()); });
 }
 

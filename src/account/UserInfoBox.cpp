@@ -18,6 +18,9 @@ UserInfoBox::UserInfoBox (int userId)
 
     nameField.setVisible (true);
     picture.setUserToDisplay (userId);
+    setAlwaysOnTop (true);
+    setRepaintsOnMouseActivity (true);
+    toFront (false);
     request.ask (userId);
 }
 
