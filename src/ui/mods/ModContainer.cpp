@@ -75,8 +75,7 @@ void ModRow::ModContainer::setMod (AutoMod::Ptr next)
 
 void ModRow::ModContainer::takeModColour()
 {
-    // The tile is dark whatever the modulator's colour, so its text needs the dark scheme.
-    style.buildColors (mod->colour.withBrightness (0.3f));
+    style.buildColors (mod->colour);
     style.setColour (StyleSheet::deepBackgroundColourId, style.findColour (StyleSheet::deepBackgroundColourId).withAlpha (0.33f));
     setColour (StyleSheet::seedColourId, mod->colour);
     setColour (juce::TextButton::buttonColourId, mod->colour);
