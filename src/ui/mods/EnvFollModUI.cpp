@@ -89,8 +89,6 @@ EnvFollModUI::EnvFollModUI (EnvFollMod* mod) : AutoModUI (mod), graph (mod), win
     addAndMakeVisible (graph);
     addKnob (attack, mod->attack, "Attack Time\nHow quickly the envelope follower responds to increasing volume");
     addKnob (release, mod->release, "Release Time\nHow quickly the envelope follower responds to decreasing volume");
-    attackSlope.hideLabels(); // A caption would cover knobs this small.
-    releaseSlope.hideLabels();
     addKnob (attackSlope, mod->attackSlope);
     addKnob (releaseSlope, mod->releaseSlope);
     addKnob (hold, mod->hold, "Smooth\nAdditional smoothing for the envelope follower output");
@@ -118,14 +116,7 @@ void EnvFollModUI::resized()
     release.setBounds (attack.getBounds().withX (attack.getRight() + 4));
     hold.setBounds (attack.getBounds().withX (release.getRight() + 4));
 
-    attackSlope.setBounds (attack.getX() + 12, attack.getBottom() + 4, 26, 36); // A much smaller knob is not drawn.
-    releaseSlope.setBounds (attackSlope.getBounds().withX (release.getX() + 12));
-
-    // The rack's tiles have no room for them below the knobs.
-    if (attackSlope.getBottom() > getHeight())
-    {
-        attackSlope.setTopLeftPosition (hold.getRight(), hold.getY() + 8);
-        releaseSlope.setTopLeftPosition (attackSlope.getBounds().getTopRight());
-    }
+    attackSlope.setBounds (attack.getX() + 13, attack.getBottom() + 4, 24, 24);
+    releaseSlope.setBounds (release.getX() + 13, release.getBottom() + 4, 24, 24);
 }
 } // namespace tessarel
