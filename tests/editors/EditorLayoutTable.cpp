@@ -1,6 +1,7 @@
 #include "editors/CompHistGraph.h"
 #include "editors/CompressorUI.h"
 #include "editors/EnvFollowerUI.h"
+#include "editors/FilterGraph.h"
 #include "editors/MultiBandEQ_UI.h"
 #include "editors/OscScope.h"
 #include "editors/ParaFreqGraph.h"
@@ -14,6 +15,11 @@
 #include "tests/support/PaintedText.h"
 #include "tools/rig/Source.h"
 #include "ui/FW_Button.h"
+#include "ui/Goniometer.h"
+#include "ui/mods/CurveEditor.h"
+#include "ui/mods/EnvFollModUI.h"
+#include "ui/mods/SeqModUI.h"
+#include "ui/mods/WaveGeneratorGraph.h"
 
 #include <gtest/gtest.h>
 
@@ -71,6 +77,16 @@ Opener effectView (INTERNAL_PLUGIN_TYPE type)
     };
 }
 
+/** A modulator's own editor, as a tile of the rack shows it. */
+Opener modEditor (AutoMod::MOD_TYPE kind)
+{
+    return [kind]
+    {
+        auto mod = std::make_shared<AutoMod::Ptr> (AutoMod::create (kind));
+        return OpenedView { mod, std::unique_ptr<juce::Component> ((*mod)->getEditor()) };
+    };
+}
+
 Locator knob (int paramIndex)
 {
     return [paramIndex] (juce::Component& view) -> juce::Component*
@@ -96,8 +112,31 @@ Locator member (Member View::*field)
     };
 }
 
-/** The switch that a view made for a parameter of its effect. */
-Locator switchFor (const juce::String& paramName)
+template <typename Type>
+Locator nth (int index)
+{
+    return [index] (juce::Component& view) -> juce::Component*
+    {
+        std::vector<Type*> found;
+        std::function<void (juce::Component&)> search = [&] (juce::Component& parent)
+        {
+            for (auto* child : parent.getChildren())
+            {
+                if (auto* match = dynamic_cast<Type*> (child))
+                    found.push_back (match);
+
+                search (*child);
+            }
+        };
+
+        search (view);
+        return juce::isPositiveAndBelow (index, found.size()) ? found[(size_t) index] : nullptr;
+    };
+}
+
+/** The control that a view made for a parameter of that name. */
+template <typename Control>
+Locator boundTo (const juce::String& paramName)
 {
     return [paramName] (juce::Component& view) -> juce::Component*
     {
@@ -105,9 +144,9 @@ Locator switchFor (const juce::String& paramName)
         {
             for (auto* child : parent.getChildren())
             {
-                if (auto* button = dynamic_cast<FW_Button*> (child);
-                    button != nullptr && button->getMidiParam() != nullptr && button->getMidiParam()->getName() == paramName)
-                    return button;
+                if (auto* control = dynamic_cast<Control*> (child);
+                    control != nullptr && control->getMidiParam() != nullptr && control->getMidiParam()->getName() == paramName)
+                    return control;
 
                 if (auto* found = search (*child))
                     return found;
@@ -118,6 +157,16 @@ Locator switchFor (const juce::String& paramName)
 
         return search (view);
     };
+}
+
+Locator switchFor (const juce::String& paramName)
+{
+    return boundTo<FW_Button> (paramName);
+}
+
+Locator knobOn (const juce::String& paramName)
+{
+    return boundTo<FW_Slider> (paramName);
 }
 
 /** The box of a text drawn rotated by a quarter turn against the clock about `pivot`, on screen. */
@@ -382,6 +431,195 @@ std::vector<EditorLayout> toneRows()
     };
 }
 
+std::vector<EditorLayout> modulatorRows()
+{
+    return {
+        // Columns of W / 6.5 = 36.9 from y = 0.6H + 4 = 94; Sync and Range share the last half column.
+        { "StepSequence",
+          modEditor (AutoMod::seqMod),
+          240,
+          150,
+          {},
+          {
+              { "graph", first<SeqModUI::ModGraph>(), { 4, 0, 232, 90 } },
+              { "Length", knobOn ("Length"), { 0, 94, 36, 56 } },
+              { "Steps", knobOn ("Steps"), { 36, 94, 36, 56 } },
+              { "Dest", knobOn ("Dest"), { 73, 94, 36, 56 } },
+              { "Amt", knobOn ("Amt"), { 110, 94, 36, 56 } },
+              { "Shape", knobOn ("Shape"), { 147, 94, 36, 56 } },
+              { "Skew", knobOn ("Skew"), { 184, 94, 36, 56 } },
+              { "Sync", knobOn ("Sync"), { 221, 94, 18, 28 } },
+              { "Range", knobOn ("Range"), { 221, 122, 18, 28 } },
+          } },
+
+        // The slope knobs sit under Attack and Release, where a 126 px tile cuts them off.
+        { "EnvelopeFollowerModulator",
+          modEditor (AutoMod::envFollMod),
+          300,
+          160,
+          {},
+          {
+              { "range", first<InputLevelSlider>(), { 5, 22, 20, 120 } },
+              { "history", first<EnvFollModUI::HistGraph>(), { 45, 0, 255, 80 } },
+              { "Attack", knobOn ("Attack"), { 35, 84, 50, 50 } },
+              { "Release", knobOn ("Release"), { 89, 84, 50, 50 } },
+              { "Hold", knobOn ("Hold"), { 143, 84, 50, 50 } },
+              { "Attack Slope", knobOn ("Attack Slope"), { 48, 138, 24, 24 } },
+              { "Release Slope", knobOn ("Release Slope"), { 102, 138, 24, 24 } },
+          },
+          { { "Range", { 0, 0, 30, 20 } } } },
+
+        // k = W / 4.5 = 50, top = 0.6H + 4 = 94.
+        { "LFOModulator",
+          modEditor (AutoMod::lfoMod),
+          225,
+          150,
+          {},
+          {
+              { "graph", first<WaveGeneratorGraph>(), { 4, 0, 217, 90 } },
+              { "Freq", knobOn ("Freq"), { 0, 94, 50, 56 } },
+              { "Amp", knobOn ("Amp"), { 50, 94, 50, 56 } },
+              { "Skew", knobOn ("Skew"), { 100, 94, 50, 56 } },
+              { "Phase", knobOn ("Phase"), { 150, 94, 50, 56 } },
+              { "Sync", knobOn ("Sync"), { 202, 94, 23, 28 } },
+              { "Range", knobOn ("Range"), { 202, 122, 23, 28 } },
+          } },
+
+        // t = 0.7H = 140; the knob row splits W - 10 = 290 into 96, 96 and 98.
+        { "CurveModulator",
+          modEditor (AutoMod::curveMod),
+          300,
+          200,
+          {},
+          {
+              { "curve", first<CurveEditor>(), { 5, 5, 290, 130 } },
+              { "Rate", knobOn ("Rate"), { 5, 145, 96, 50 } },
+              { "Depth", knobOn ("Depth"), { 101, 145, 96, 50 } },
+              { "Loop Mode", knobOn ("Loop Mode"), { 197, 145, 98, 50 } },
+          } },
+    };
+}
+
+std::vector<EditorLayout> creativeRows()
+{
+    // Line 2 of the delay starts at (W - 58) / 2 + 8 = 419; rows are 20 high and sliders (W - 50) / 4 = 207 wide.
+    const auto delayLine = [] (int line, int x)
+    {
+        const auto slider = [line] (int first) { return knob (first + 9 * line); };
+        const auto name = [line] (const char* text) { return std::string (text) + " " + std::to_string (line + 1); };
+
+        return std::vector<Placed> {
+            { name ("Gain"), slider (3), { x, 0, 207, 20 } },
+            { name ("Feedback"), slider (4), { x + 207, 0, 207, 20 } },
+            { name ("Pan"), slider (7), { x, 20, 207, 20 } },
+            { name ("Time"), slider (5), { x + 207, 20, 207, 20 } },
+            { name ("graph"), nth<FilterGraph> (line), { x, 40, 414, 320 } },
+            { name ("Sweep"), slider (8), { x, 360, 207, 20 } },
+            { name ("Res"), slider (9), { x + 207, 360, 207, 20 } },
+            { name ("Filter Gain"), slider (10), { x, 380, 207, 20 } },
+            { name ("Filter Shape"), slider (11), { x + 207, 380, 207, 20 } },
+        };
+    };
+
+    return {
+        { "Delay",
+          effectView (4),
+          880,
+          400,
+          {},
+          with (with (delayLine (0, 0), delayLine (1, 419)),
+                {
+                    { "Dry", knob (2), { 838, 40, 20, 320 } },
+                    { "Wet", knob (1), { 858, 40, 20, 320 } },
+                }),
+          { { "Feedback", { 207, 0, 207, 20 } }, { "Filter Shape", { 626, 380, 207, 20 } } } },
+
+        // The graph is W / 2 - 20 = 230 wide and 0.55H = 110 high; the knobs are min(71, 230 / 4) = 57 square.
+        { "Flanger",
+          effectView (8),
+          500,
+          200,
+          {},
+          {
+              { "LFO graph", first<WaveGeneratorGraph>(), { 15, 0, 230, 110 } },
+              { "slider 3", knob (3), { 15, 110, 230, 15 } },
+              { "slider 1", knob (1), { 0, 0, 15, 110 } },
+              { "slider 0", knob (0), { 15, 129, 57, 57 } },
+              { "slider 4", knob (4), { 72, 129, 57, 57 } },
+              { "slider 6", knob (6), { 129, 129, 57, 57 } },
+              { "slider 5", knob (5), { 186, 129, 57, 57 } },
+              { "goniometer", first<Goniometer>(), { 270, 0, 230, 185 } },
+              { "slider 7", knob (7), { 255, 0, 15, 185 } },
+              { "slider 2", knob (2), { 270, 185, 230, 15 } },
+          } },
+
+        { "Tremolo",
+          effectView (37),
+          450,
+          200,
+          {},
+          {
+              { "slider 3", knob (3), { 20, 0, 200, 20 } },
+              { "slider 0", knob (0), { 250, 0, 200, 20 } },
+              { "slider 1", knob (1), { 0, 25, 20, 155 } },
+              { "LFO graph", first<WaveGeneratorGraph>(), { 20, 25, 425, 155 } },
+              { "slider 2", knob (2), { 20, 180, 425, 20 } },
+          } },
+
+        { "Vibrato",
+          effectView (38),
+          450,
+          200,
+          {},
+          {
+              { "LFO graph", first<WaveGeneratorGraph>(), { 0, 0, 450, 100 } },
+              { "slider 0", knob (0), { 0, 104, 90, 92 } },
+              { "slider 3", knob (3), { 90, 104, 90, 92 } },
+              { "slider 1", knob (1), { 180, 104, 90, 92 } },
+              { "slider 2", knob (2), { 270, 104, 90, 92 } },
+              { "slider 4", knob (4), { 360, 104, 90, 92 } },
+          } },
+
+        { "Chorus",
+          effectView (15),
+          450,
+          200,
+          {},
+          {
+              { "LFO graph", first<WaveGeneratorGraph>(), { 0, 0, 450, 100 } },
+              { "slider 0", knob (0), { 0, 104, 112, 92 } },
+              { "slider 1", knob (1), { 112, 104, 112, 92 } },
+              { "slider 2", knob (2), { 224, 104, 112, 92 } },
+              { "slider 3", knob (3), { 336, 104, 112, 92 } },
+          } },
+
+        // Four cells of 95 x 130 from y 160 below the goniometer, each slider 4 px in.
+        { "Stereoizer",
+          effectView (54),
+          400,
+          300,
+          {},
+          {
+              { "goniometer", first<Goniometer>(), { 4, 4, 392, 292 } },
+              { "slider 0", knob (0), { 14, 164, 87, 122 } },
+              { "slider 1", knob (1), { 109, 164, 87, 122 } },
+              { "slider 2", knob (2), { 204, 164, 87, 122 } },
+              { "slider 3", knob (3), { 299, 164, 87, 122 } },
+          } },
+
+        { "Vocoder",
+          effectView (31),
+          600,
+          250,
+          {},
+          {
+              { "slider 0", knob (0), { 10, 10, 80, 80 } },
+              { "slider 1", knob (1), { 120, 10, 80, 80 } },
+              { "slider 2", knob (2), { 240, 10, 80, 80 } },
+          } },
+    };
+}
+
 void PrintTo (const EditorLayout& row, std::ostream* out)
 {
     *out << row.name;
@@ -391,8 +629,9 @@ std::vector<EditorLayout> everyLayout()
 {
     auto rows = compressorRows();
 
-    for (auto& row : toneRows())
-        rows.push_back (std::move (row));
+    for (auto* more : { &toneRows, &modulatorRows, &creativeRows })
+        for (auto& row : (*more)())
+            rows.push_back (std::move (row));
 
     return rows;
 }
