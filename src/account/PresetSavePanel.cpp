@@ -55,9 +55,13 @@ PresetSavePanel::PresetSavePanel (InternalPlugin* owner) : processor (*owner)
     saveButton.setConnectedEdges (juce::Button::ConnectedOnLeft | juce::Button::ConnectedOnRight);
     saveButton.onClick = [this] { save(); };
 
-    for (auto* child :
-         std::initializer_list<juce::Component*> { &titleEditor, &packBox, &tagsEditor, &commentsEditor, &saveButton, &userBox })
+    // The form is filled from the top. The user card stays in front of it, which alone would give it the focus first.
+    for (int order = 1; auto* child : std::initializer_list<juce::Component*> { &titleEditor, &packBox, &tagsEditor, &commentsEditor,
+                                                                                &saveButton, &userBox })
+    {
+        child->setExplicitFocusOrder (order++);
         addAndMakeVisible (child);
+    }
 
     setSize (300, 420);
     setVisible (true);
