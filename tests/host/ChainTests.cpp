@@ -370,6 +370,22 @@ TEST_F (Chain, OffersEverySlotsParametersLastFirstAndMoreEffects)
     EXPECT_EQ (firstSlot.joinIntoString (","), "2002* Session,2001 Level,2000 Mix");
 }
 
+TEST_F (Chain, ItsPanelsComeBackAtTheWidthsTheyWereLeftAt)
+{
+    auto panels = chain.getUIArray();
+    const auto ownWidth = panels[3]->getWidth(), height = panels[2]->getHeight();
+    panels[0]->setSize (150, panels[0]->getHeight());
+    panels[2]->setSize (333, height);
+    chain.saveUIState (panels);
+
+    panels[3]->setSize (ownWidth + 40, panels[3]->getHeight());
+    const auto again = chain.getUIArray();
+    EXPECT_EQ (again[0]->getWidth(), 150);
+    EXPECT_EQ (again[2]->getWidth(), 333);
+    EXPECT_EQ (again[2]->getHeight(), height) << "only the width is kept";
+    EXPECT_EQ (again[3]->getWidth(), ownWidth) << "what was saved, not what it became afterwards";
+}
+
 TEST_F (Chain, AProcessorHasOneWindowWhichGoesWithIt)
 {
     auto& plugin = host<ForeignPlugin>();

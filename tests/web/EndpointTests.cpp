@@ -4,6 +4,7 @@
 #include "tests/support/StandInService.h"
 #include "web/API_Adaptor.h"
 
+#include <filesystem>
 #include <gmock/gmock.h>
 
 namespace tessarel::test
@@ -116,6 +117,26 @@ TEST_F (Endpoints, EachSendsItsPathAndFields)
     }
 }
 
+TEST_F (Endpoints, SendsNoAudioOrPictureBeyondItsLimit)
+{
+    API_Adaptor::setUserData (user);
+
+    // Sparse: no test writes 200 MB.
+    const auto sized = [] (const juce::String& name, std::uintmax_t numBytes)
+    {
+        const auto file = writeFile (juce::File ("~/" + name), "");
+        std::filesystem::resize_file (file.getFullPathName().toStdString(), numBytes);
+        return file;
+    };
+
+    client.uploadAudio (sized ("Huge.wav", 200'000'001), "P", true);
+    client.uploadAudioThumb (9, sized ("huge.png", 20'000'001), true);
+    EXPECT_EQ (takeTraffic(), "");
+
+    client.uploadAudioThumb (9, sized ("big.png", 20'000'000), true);
+    EXPECT_EQ (takeTraffic(), "POST clip/set_audio_thumbnail/ id=9&thumb_file=<big.png, image/png>");
+}
+
 TEST_F (Endpoints, AQueuedPresetUploadSendsTheFileAsItWasWhenAskedFor)
 {
     API_Adaptor::setUserData (user);
@@ -209,6 +230,20 @@ TEST_F (Endpoints, ASearchPagesUntilTheLastPage)
     client.nextPageOfSearchResults();
     client.refreshSearch ({ .searchKind = SearchType (4) }, false);
     EXPECT_EQ (takeTraffic(), "");
+
+    // Asked for twice while the first is still waiting for the service, a search goes out once.
+    service.stall (endpoint::getPresets);
+
+    for (int i = 0; i < 2; ++i)
+        client.refreshSearch ({ .search = "warm", .searchKind = SearchType::presetsAndPresetPacks }, true);
+
+    service.behaveNormally (endpoint::getPresets);
+    EXPECT_THAT (takeTraffic(),
+                 testing::MatchesRegex ("POST presets/get_presets/ [^\n]*search=warm\nPOST presets/search_packs/ search=warm[^\n]*"));
+
+    client.viewPack (4, 2);
+    EXPECT_THAT (takeTraffic(), testing::HasSubstr ("page=2"));
+    EXPECT_EQ (client.getSearchParameters().page, 0) << "the pack's page is not the search's";
 }
 
 TEST_F (Endpoints, LinksInRepliesAreFollowed)
