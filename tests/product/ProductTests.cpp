@@ -170,6 +170,22 @@ TEST_F (Product, MakeupGainFollowsTheFirstSlotWhileTheChainIsOn)
     EXPECT_NEAR (gainAfter (0.1), 1.995, 1e-3);
 }
 
+TEST (ProductDisplay, TakesOneValueEveryFiftySamplesAndCarriesThePhaseOver)
+{
+    // At 96 kHz the product runs at the host's rate, so these are its own blocks.
+    TessarelProcessor product;
+    Player player (product, 96000, 512);
+    auto& queue = *product.displayQueue;
+
+    // Phases after each block: 12, 40, 20, 30, 0, 0. Without the phase the 60 and the 70 would give a value each.
+    for (const auto& [length, expected] : { std::pair (512, 10), { 28, 0 }, { 30, 0 }, { 60, 0 }, { 70, 0 }, { 50, 1 } })
+    {
+        queue.discard (queue.getNumReady());
+        player.render (constant (0.25f, length), length);
+        EXPECT_EQ (queue.getNumReady(), expected) << length;
+    }
+}
+
 TEST_F (Product, ASceneWithoutItsPointsGetsThemAndLeavesThePointsAsTheyWere)
 {
     product.editControlPoint (5, [] (auto& point) { point.invert = true; });
