@@ -172,6 +172,25 @@ TEST (MidiParam, QuantisationSwitchesBlocks)
 
     EXPECT_EQ (itemIds (Q_Functions::getMenu (-1, false), true), std::vector { 50000 });
     EXPECT_EQ (itemIds (Q_Functions::getMenu (1257, true), true), std::vector { 41257 });
+
+    const auto describe = [] (const juce::PopupMenu& menu)
+    {
+        juce::StringArray items;
+
+        for (juce::PopupMenu::MenuItemIterator i (menu); i.next();)
+            items.add (juce::String (i.getItem().itemID) + " " + i.getItem().text);
+
+        return items;
+    };
+
+    // Each item is 50000 plus its beat division's index, which runs 0, 2, ... 6.
+    EXPECT_EQ (describe (Q_Functions::getMenu (0, false)).joinIntoString (", "),
+               "50000 none, 50002 dotted, 50003 straight, 50004 triplets, 50005 common, 50006 all ints");
+
+    const auto scales = describe (Q_Functions::getMenu (1, true));
+    ASSERT_EQ (scales.size(), 18);
+    EXPECT_EQ (scales[0], "40001 none");
+    EXPECT_EQ (scales[17], "42733 Mel Minor Asc");
 }
 
 TEST (MidiParam, KeepsItsFirstName)
