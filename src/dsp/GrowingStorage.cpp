@@ -30,8 +30,8 @@ bool GrowingStorage::takeRoomFor (int numSamples) noexcept
 {
     auto isReplaced = false;
 
-    // One at a time on the way back, so the audio thread never has to free one.
-    if (retired.load() == nullptr)
+    // One at a time on the way back, so the audio thread never has to free one. Mostly nothing is on its way.
+    if (made.load (std::memory_order_relaxed) != nullptr && retired.load() == nullptr)
         if (std::unique_ptr<Buffer> next { made.exchange (nullptr) })
         {
             isReplaced = next->getNumSamples() > current->getNumSamples();
