@@ -5,6 +5,7 @@
 #include "tests/support/Audio.h"
 #include "tests/support/ChangeCounter.h"
 #include "tests/support/ForeignPlugin.h"
+#include "tests/support/Input.h"
 #include "tests/support/Plugins.h"
 #include "tests/support/TestProcessor.h"
 #include "tests/support/Waiting.h"
@@ -429,6 +430,27 @@ TEST (Instances, EachClosesOnlyItsOwnWindowsAndPanelsWhenItGoes)
     first.reset();
     EXPECT_TRUE (firstWindow == nullptr && firstPanel == nullptr);
     EXPECT_TRUE (second.window != nullptr && second.panel != nullptr);
+}
+
+TEST (PluginContainer, FramesAnEditorAndResizesWithinItsLimits)
+{
+    juce::Component editor;
+    editor.setSize (400, 300);
+    PluginContainer container (editor);
+    EXPECT_EQ (container.getLocalBounds(), juce::Rectangle (420, 320));
+    EXPECT_EQ (editor.getBounds(), juce::Rectangle (10, 10, 400, 300));
+
+    const TestWindow window (container);
+    Mouse mouse (container);
+
+    // The window stays at the container's first size, so the pointer shrinks it before it grows it.
+    for (const auto& [to, size] : { std::pair (juce::Point (5, 5), juce::Rectangle (300, 200)), { { 1900, 1900 }, { 1200, 1000 } } })
+    {
+        const auto corner = container.getLocalBounds().getBottomRight() - juce::Point (5, 5);
+        mouse.drag (corner, to);
+        EXPECT_EQ (container.getLocalBounds(), size);
+        EXPECT_EQ (editor.getBounds(), size.reduced (10)) << "inside its frame";
+    }
 }
 
 TEST_F (Chain, InLiveModeALearntKeyHoldsTheSlotOnWhereItWouldToggleIt)
