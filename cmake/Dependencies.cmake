@@ -28,7 +28,9 @@ add_library(TessarelSystemLibraries INTERFACE)
 if(LINUX)
     # Debian's JUCE bundles no codecs. FFTW is linked statically and hidden, so that it cannot clash with a host's.
     find_library(FFTW_LIBRARY libfftw3f.a REQUIRED)
-    target_link_libraries(TessarelSystemLibraries INTERFACE z png jpeg FLAC ogg vorbis vorbisenc vorbisfile "${FFTW_LIBRARY}")
-    target_link_options(TessarelSystemLibraries INTERFACE LINKER:--exclude-libs,libfftw3f.a)
+    find_library(FFTW_THREADS_LIBRARY libfftw3f_threads.a REQUIRED)
+    target_link_libraries(TessarelSystemLibraries INTERFACE z png jpeg FLAC ogg vorbis vorbisenc vorbisfile "${FFTW_THREADS_LIBRARY}"
+                                                            "${FFTW_LIBRARY}" pthread)
+    target_link_options(TessarelSystemLibraries INTERFACE LINKER:--exclude-libs,libfftw3f.a LINKER:--exclude-libs,libfftw3f_threads.a)
     target_compile_definitions(TessarelSystemLibraries INTERFACE JUCE_DSP_USE_STATIC_FFTW=1 JUCE_JACK=1 JUCE_USE_CURL=1)
 endif()

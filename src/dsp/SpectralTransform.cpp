@@ -2,8 +2,89 @@
 
 #include "support/MelScale.h"
 
+#if JUCE_DSP_USE_STATIC_FFTW
+#include <fftw3.h>
+#endif
+
 namespace tessarel
 {
+#if JUCE_DSP_USE_STATIC_FFTW
+namespace
+{
+// Before any thread can plan: JUCE's transforms plan under a lock of their own, and these under none.
+const auto planningIsThreadSafe = []
+{
+    fftwf_make_planner_thread_safe();
+    return true;
+}();
+
+struct FreeWithFFTW
+{
+    void operator() (fftwf_complex* data) const noexcept { fftwf_free (data); }
+};
+} // namespace
+
+struct ComplexTransform::Plans
+{
+    explicit Plans (int size)
+        : input (fftwf_alloc_complex (size_t (size))), output (fftwf_alloc_complex (size_t (size))),
+          forward (fftwf_plan_dft_1d (size, input.get(), output.get(), FFTW_FORWARD, FFTW_ESTIMATE)),
+          backward (fftwf_plan_dft_1d (size, input.get(), output.get(), FFTW_BACKWARD, FFTW_ESTIMATE))
+    {}
+
+    ~Plans()
+    {
+        fftwf_destroy_plan (forward);
+        fftwf_destroy_plan (backward);
+    }
+
+    std::unique_ptr<fftwf_complex[], FreeWithFFTW> input, output;
+    fftwf_plan forward, backward;
+};
+
+ComplexTransform::ComplexTransform (int order) : size (1 << order), plans (std::make_unique<Plans> (size))
+{
+    juce::ignoreUnused (planningIsThreadSafe);
+}
+
+ComplexTransform::~ComplexTransform() = default;
+
+void ComplexTransform::perform (const std::complex<float>* input, std::complex<float>* output, bool inverse) const noexcept
+{
+    auto* in = reinterpret_cast<fftwf_complex*> (const_cast<std::complex<float>*> (input));
+    auto* out = reinterpret_cast<fftwf_complex*> (output);
+    const auto plan = inverse ? plans->backward : plans->forward;
+
+    // A plan may run only on data aligned as the data it was made for was; other data goes through that.
+    const auto isAlignedAsPlanned = [] (fftwf_complex* data, fftwf_complex* planned)
+    { return fftwf_alignment_of (reinterpret_cast<float*> (data)) == fftwf_alignment_of (reinterpret_cast<float*> (planned)); };
+
+    if (in != out && isAlignedAsPlanned (in, plans->input.get()) && isAlignedAsPlanned (out, plans->output.get()))
+    {
+        fftwf_execute_dft (plan, in, out);
+    }
+    else
+    {
+        std::copy_n (input, size, reinterpret_cast<std::complex<float>*> (plans->input.get()));
+        fftwf_execute (plan);
+        std::copy_n (reinterpret_cast<const std::complex<float>*> (plans->output.get()), size, output);
+    }
+
+    if (inverse)
+        juce::FloatVectorOperations::multiply (reinterpret_cast<float*> (output), 1.0f / float (size), 2 * size);
+}
+#else
+ComplexTransform::ComplexTransform (int order) : size (1 << order), fft (order) {}
+
+ComplexTransform::~ComplexTransform() = default;
+
+void ComplexTransform::perform (const std::complex<float>* input, std::complex<float>* output, bool inverse) const noexcept
+{
+    fft.perform (input, output, inverse);
+}
+#endif
+
+//==============================================================================
 
 SpectralTransform::SpectralTransform (int size)
     : fft (juce::findHighestSetBit (juce::uint32 (size))), window (size_t (size)), signal (size_t (size)), bins (size_t (size))

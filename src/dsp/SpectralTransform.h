@@ -9,6 +9,28 @@ namespace tessarel
 using Spectrum = std::span<std::complex<float>>;
 using ConstSpectrum = std::span<const std::complex<float>>;
 
+/** The complex transform of juce::dsp::FFT, whose inverse is scaled by 1 / size. Where FFTW is linked, its plans may run in SIMD
+    lanes: JUCE's plan for data of any alignment, which rules that out. Planning allocates; perform() does not.
+*/
+class ComplexTransform
+{
+public:
+    explicit ComplexTransform (int order);
+    ~ComplexTransform();
+
+    int getSize() const noexcept { return size; }
+    void perform (const std::complex<float>* input, std::complex<float>* output, bool inverse) const noexcept;
+
+private:
+    int size;
+#if JUCE_DSP_USE_STATIC_FFTW
+    struct Plans;
+    std::unique_ptr<Plans> plans;
+#else
+    juce::dsp::FFT fft;
+#endif
+};
+
 /** An unscaled real FFT of one size, with its periodic Hann window and its work space. For one thread at a time. */
 class SpectralTransform
 {
@@ -29,7 +51,7 @@ public:
     void inversePair (ConstSpectrum first, ConstSpectrum second, float* firstSamples, float* secondSamples) noexcept;
 
 private:
-    juce::dsp::FFT fft;
+    ComplexTransform fft;
     std::vector<float> window;
     std::vector<std::complex<float>> signal, bins;
 };

@@ -10,6 +10,18 @@ constexpr auto pi = juce::MathConstants<float>::pi;
 constexpr int minFrameSize = 512;
 constexpr float wobbleRadians = 0.15f, wobbleStepPerBin = 0.02f, wobbleStepPerHop = 0.002f;
 
+/** std::polar (1.0f, radians), with the sine and the cosine from one call where the C library has it: the same values. */
+std::complex<float> unitPhasor (float radians) noexcept
+{
+#if defined(__GLIBC__)
+    float sine, cosine;
+    sincosf (radians, &sine, &cosine);
+    return { cosine, sine };
+#else
+    return std::polar (1.0f, radians);
+#endif
+}
+
 // In knob travel. The slack keeps rounding from passing a push back and forth.
 constexpr float narrowestBand = 0.1f, bandSlack = 0.001f;
 } // namespace
@@ -88,7 +100,7 @@ void StereoizerProcessor::scatterPhases (Spectrum bins) noexcept
         {
             const auto offset = bin < phaseOffsets.size() ? phaseOffsets[bin] : 0.0f;
             const auto wobble = wobbleRadians * std::sin (wobbleStepPerBin * float (bin) + wobblePhase);
-            bins[bin] *= std::polar (1.0f, amount * (offset + wobble));
+            bins[bin] *= unitPhasor (amount * (offset + wobble));
         }
     }
 

@@ -58,6 +58,37 @@ TEST (Analyser, TransformsForwardAndBack)
     EXPECT_NEAR (std::abs (spectrum[100]), 2048 / 4, 0.01);
 }
 
+TEST (Analyser, TransformsAsJuceDoesWithinRounding)
+{
+    for (const auto order : { 9, 11 })
+    {
+        const auto size = 1 << order;
+        const ComplexTransform transform (order);
+        const juce::dsp::FFT reference (order);
+        juce::Random random (5);
+
+        std::vector<std::complex<float>> input ((size_t) size), expected ((size_t) size), actual ((size_t) size);
+        std::ranges::generate (input, [&] { return std::complex (2 * random.nextFloat() - 1, 2 * random.nextFloat() - 1); });
+
+        for (const auto inverse : { false, true })
+        {
+            reference.perform (input.data(), expected.data(), inverse);
+            transform.perform (input.data(), actual.data(), inverse);
+
+            // -120 dB of the largest value.
+            auto largest = 0.0f, difference = 0.0f;
+
+            for (size_t i = 0; i < input.size(); ++i)
+            {
+                largest = std::max (largest, std::abs (expected[i]));
+                difference = std::max (difference, std::abs (expected[i] - actual[i]));
+            }
+
+            EXPECT_LT (difference, 1e-6f * largest) << size << (inverse ? " inverse" : " forward");
+        }
+    }
+}
+
 TEST (Analyser, TransformsTwoSpectraBackInOneWithinRounding)
 {
     constexpr int size = 512;
