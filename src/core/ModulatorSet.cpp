@@ -34,6 +34,11 @@ bool holds (const ModulatorSet::List& list, const AutoMod::Ptr& mod)
 
 ModulatorSet::ModulatorSet (InternalPlugin& owner) : processor (owner), lists ({ .mods = { new AutoMod } }) {}
 
+int ModulatorSet::placeOf (int index, bool isMeta)
+{
+    return 2 * index + (isMeta ? 1 : 0);
+}
+
 int ModulatorSet::indexOf (const AutoMod* mod) const
 {
     const auto mods = getMods();
@@ -59,6 +64,7 @@ void ModulatorSet::editLists (const std::function<void (Lists&)>& edit)
 AutoMod::Ptr ModulatorSet::addMod (AutoMod::MOD_TYPE kind)
 {
     auto mod = AutoMod::create (kind);
+    mod->takeColourOfPlace (placeOf ((int) getMods().size(), false));
     editLists ([&] (Lists& all) { all.mods.push_back (mod); });
     return mod;
 }
@@ -66,12 +72,14 @@ AutoMod::Ptr ModulatorSet::addMod (AutoMod::MOD_TYPE kind)
 AutoMod::Ptr ModulatorSet::addMetaMod()
 {
     auto mod = AutoMod::create (AutoMod::metaMod);
+    mod->takeColourOfPlace (placeOf ((int) getMetaMods().size(), true));
     editLists ([&] (Lists& all) { all.metaMods.push_back (mod); });
     return mod;
 }
 
 void ModulatorSet::putMod (int index, AutoMod::Ptr mod)
 {
+    mod->takeColourOfPlace (placeOf (juce::isPositiveAndBelow (index, getMods().size()) ? index : (int) getMods().size(), false));
     editLists ([&] (Lists& all)
                { (juce::isPositiveAndBelow (index, all.mods.size()) ? all.mods[(size_t) index] : all.mods.emplace_back()) = mod; });
 }

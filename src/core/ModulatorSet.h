@@ -97,6 +97,7 @@ private:
 
     void editLists (const std::function<void (Lists&)>&);
     AutoMod::Ptr provideMod (AutoMod::MOD_TYPE);
+    static int placeOf (int index, bool isMeta);
 
     std::vector<TargetGroup> getTargetGroups() const;
     void saveLinks (const AutoMod&, juce::ValueTree& node, const std::vector<TargetGroup>&) const;

@@ -142,6 +142,9 @@ ModulatorSet::List ModulatorSet::loadList (const List& present, const juce::Valu
         const auto isKept = old != nullptr && (old->kind == kind || old->builtIn || isExposed (*old));
         const auto& mod = loaded.emplace_back (isKept ? old : AutoMod::create (kind));
 
+        if (! isKept)
+            mod->takeColourOfPlace (placeOf ((int) i, isMetaList));
+
         if (mod->kind == kind)
             loadMod (*mod, entry, stateNode);
     }

@@ -12,13 +12,6 @@ namespace tessarel
 {
 namespace
 {
-/** Steps of the golden ratio keep the hues of any run of modulators far apart. */
-juce::Colour nextColour()
-{
-    static std::atomic<unsigned> count { 0 };
-    return juce::Colour::fromHSV ((float) cycleFraction (0.55 + count++ * std::numbers::phi), 0.65f, 0.95f, 1.0f);
-}
-
 bool isUnipolarByNature (AutoMod::MOD_TYPE kind)
 {
     return kind != AutoMod::emptyMod && kind != AutoMod::lfoMod && kind != AutoMod::seqMod;
@@ -26,7 +19,7 @@ bool isUnipolarByNature (AutoMod::MOD_TYPE kind)
 } // namespace
 
 AutoMod::AutoMod (MOD_TYPE type)
-    : kind (type), colour (nextColour()), sync (addParam ({ .name = "Sync", .button = ButtonMode::toggle })),
+    : kind (type), colour (colourOfPlace (0)), sync (addParam ({ .name = "Sync", .button = ButtonMode::toggle })),
       range (addParam (
           { .name = "Range", .initial = isUnipolarByNature (type), .reset = isUnipolarByNature (type), .button = ButtonMode::toggle })),
       loopMode (addParam ({ .name = "Loop Mode", .initial = 1, .reset = 1, .button = ButtonMode::toggle }))
@@ -40,6 +33,18 @@ AutoMod::~AutoMod()
     masterReference.clear();
     retireParams();
     clearModLinks();
+}
+
+/** Steps of the golden ratio keep the hues of any run of places far apart. */
+juce::Colour AutoMod::colourOfPlace (int place)
+{
+    return juce::Colour::fromHSV ((float) cycleFraction (0.55 + place * std::numbers::phi), 0.65f, 0.95f, 1.0f);
+}
+
+void AutoMod::takeColourOfPlace (int place)
+{
+    colour = colourOfPlace (place);
+    colourChanged();
 }
 
 AutoMod::Ptr AutoMod::create (int kind)

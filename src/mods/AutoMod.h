@@ -50,7 +50,16 @@ public:
     static Ptr create (int kind);
 
     const MOD_TYPE kind;
-    const juce::Colour colour;
+
+    /** Follows from the modulator's place in its processor's lists, so that a stored list comes back in the same colours.
+        Message thread; the audio thread sees only the copies that links keep.
+    */
+    juce::Colour colour;
+
+    /** The colour of a place: 2i for entry i of the modulators, 2i + 1 for entry i of the meta modulators. */
+    static juce::Colour colourOfPlace (int place);
+    /** Before the modulator's links are made. */
+    void takeColourOfPlace (int place);
 
     /** Set by a processor on a modulator that is part of itself. It is then never replaced, cleared or taken for another parameter. */
     std::atomic<bool> builtIn { false };
@@ -116,6 +125,9 @@ public:
 
 protected:
     explicit AutoMod (MOD_TYPE);
+
+    /** For a kind whose parameters wear the modulator's colour. */
+    virtual void colourChanged() {}
 
     /** Audio thread. The output for this block. */
     virtual float render (const ModContext&) { return 0.0f; }

@@ -13,6 +13,7 @@ public:
     MidiParam& meta = addParam ({ .name = "Meta", .range = { 0, 100 }, .units = "%", .colour = colour });
 
 private:
+    void colourChanged() override { meta.getParam()->setColor (colour); }
     float render (const ModContext&) override { return fromUnipolar (meta.getParamValue() / 100); }
 };
 } // namespace tessarel

@@ -87,6 +87,37 @@ TEST (ModulatorSet, EveryKindSoundsTheSameAfterThreeSavesAndLoads)
     EXPECT_EQ (restored.value (TestProcessor::level), 1);
 }
 
+TEST (ModulatorSet, ModulatorsComeBackInTheirColoursHoweverManyWereMadeMeanwhile)
+{
+    const auto coloursOf = [] (const ModulatedEffect& effect)
+    {
+        std::vector<juce::Colour> colours;
+
+        for (const auto& list : { effect.modulators.getMods(), effect.modulators.getMetaMods() })
+            for (const auto& mod : list)
+                colours.push_back (mod->colour);
+
+        return colours;
+    };
+
+    ModulatedEffect original;
+    fillRack (original);
+    original.addMetaMod();
+    const auto colours = coloursOf (original);
+    EXPECT_EQ (std::set (colours.begin(), colours.end(), [] (auto a, auto b) { return a.getARGB() < b.getARGB(); }).size(), colours.size())
+        << "every modulator of a rack has a colour of its own";
+    EXPECT_EQ (original.firstMeta().meta.getParam()->getColor(), original.firstMeta().colour) << "the knob wears it";
+
+    // As in another session, where other processors have made their modulators first.
+    for (int i = 0; i < 5; ++i)
+        ModulatedEffect().addMetaMod();
+
+    ModulatedEffect restored;
+    restore (restored, stateOf (original));
+    EXPECT_EQ (coloursOf (restored), colours);
+    EXPECT_EQ (restored.firstMeta().meta.getParam()->getColor(), colours[6]);
+}
+
 TEST (ModulatorSet, AnEffectKeepsItsOwnModulator)
 {
     ModulatedEffect effect, other;
