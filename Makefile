@@ -56,9 +56,12 @@ soak: setup
 	LSAN_OPTIONS=suppressions=tests/leaks.supp TSAN_OPTIONS=suppressions=tests/races.supp:detect_deadlocks=0:report_destroy_locked=0 \
 		xvfb-run -a $(call folder,$(PRESET))/bin/tessarel-tests --gtest_filter='SoakThreads.*'
 
+# Also opens the plug-in cold in six hosts at once, a hundred rounds each.
 fuzz: setup
 	$(call build,fuzz,tessarel-fuzz)
 	scripts/fuzz build/fuzz $(MINUTES) $(JOBS)
+	$(call build,release,tessarel-tests)
+	TESSAREL_OPEN_ROUNDS=100 xvfb-run -a -s '-screen 0 1920x1200x24 -noreset' build/bin/tessarel-tests --gtest_filter='OpeningCold.*'
 
 bench: setup
 	$(call build,release,tessarel-bench)

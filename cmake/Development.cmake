@@ -26,6 +26,25 @@ add_library(CrashingPlugin MODULE EXCLUDE_FROM_ALL tests/programs/CrashingPlugin
 set_target_properties(CrashingPlugin PROPERTIES
     PREFIX "" LIBRARY_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/bin/fixtures/CrashingPlugin.vst3/Contents/${CMAKE_SYSTEM_PROCESSOR}-linux")
 
+# A host that makes and deletes an instance of a VST3 at once, round after round.
+add_executable(tessarel-open-cold EXCLUDE_FROM_ALL tests/programs/OpenCold.cpp)
+tessarel_use_juce_headers(tessarel-open-cold)
+target_link_libraries(tessarel-open-cold PRIVATE Tessarel)
+
+# The least VST3 that JUCE makes, from the same JUCE, to tell a host's faults from ours.
+juce_add_plugin(MinimalPlugin
+    PRODUCT_NAME Minimal
+    COMPANY_NAME "Ferrowind Software"
+    PLUGIN_MANUFACTURER_CODE Frwd
+    PLUGIN_CODE Mnml
+    FORMATS VST3
+    VST3_AUTO_MANIFEST FALSE)
+set_target_properties(MinimalPlugin MinimalPlugin_VST3 PROPERTIES EXCLUDE_FROM_ALL TRUE)
+target_sources(MinimalPlugin PRIVATE tests/programs/MinimalPlugin.cpp)
+target_compile_definitions(MinimalPlugin PUBLIC JUCE_WEB_BROWSER=0 JUCE_USE_CURL=0 JUCE_VST3_CAN_REPLACE_VST2=0)
+target_link_libraries(MinimalPlugin PRIVATE juce::juce_audio_processors)
+set_target_properties(MinimalPlugin_VST3 PROPERTIES LIBRARY_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/bin/fixtures/Minimal.vst3/Contents/${CMAKE_SYSTEM_PROCESSOR}-linux")
+
 file(GLOB_RECURSE test_sources CONFIGURE_DEPENDS tests/*.cpp)
 list(FILTER test_sources EXCLUDE REGEX "/tests/programs/")
 
@@ -39,7 +58,7 @@ tessarel_own_code(tessarel-tests PrecompiledTests)
 target_include_directories(tessarel-tests PRIVATE "${PROJECT_SOURCE_DIR}")
 target_compile_options(tessarel-tests PRIVATE -O0)
 target_link_libraries(tessarel-tests PRIVATE TessarelRig GTest::gmock PkgConfig::HTTPLIB)
-add_dependencies(tessarel-tests Tessarel_VST3 Tessarel_Standalone tessarel-rig CrashingPlugin)
+add_dependencies(tessarel-tests Tessarel_VST3 Tessarel_Standalone tessarel-rig CrashingPlugin tessarel-open-cold MinimalPlugin_VST3)
 
 gtest_discover_tests(tessarel-tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES PROPERTIES TIMEOUT 300)
 add_test(NAME IncludesFollowTheLayers COMMAND "${PROJECT_SOURCE_DIR}/scripts/check-layers")

@@ -1,3 +1,4 @@
+#include "plugin/HostRunLoopHold.h"
 #include "product/TessarelProcessor.h"
 
 namespace tessarel
@@ -13,10 +14,16 @@ struct MessageThreadGuard
 };
 
 struct HostedProduct final : private MessageThreadGuard,
-                             public TessarelProcessor
+                             public TessarelProcessor,
+                             private juce::VST3ClientExtensions
 {
     HostedProduct() { messageLock.reset(); }
     ~HostedProduct() override { messageLock.emplace(); }
+
+    juce::VST3ClientExtensions* getVST3ClientExtensions() override { return this; }
+    void setIHostApplication (Steinberg::FUnknown* host) override { runLoopHold.holdRunLoopOf (host); }
+
+    HostRunLoopHold runLoopHold;
 };
 } // namespace
 } // namespace tessarel
