@@ -131,11 +131,6 @@ juce::String guarded (const juce::Identifier& name)
     return juce::CharacterFunctions::isDigit (name.toString()[0]) ? digitGuard + name.toString() : name.toString();
 }
 
-juce::String unguarded (const juce::Identifier& name)
-{
-    return name.toString().replace (digitGuard, {});
-}
-
 /** A deep copy under other names. What gets an empty name is left out. */
 template <typename Rename>
 juce::ValueTree renamed (const juce::ValueTree& tree, Rename&& rename)
@@ -216,19 +211,6 @@ size_t copyTag (std::string_view text, std::string& out)
     return 0;
 }
 
-/** What is handed to JUCE's parser holds tags alone, so text in what it gives back means that it has ended a malformed tag
-    early and read the rest as text, with the element's children beside it. It reports that as an error, but a warning
-    further on, such as an unknown entity, clears the error.
-*/
-bool holdsText (const juce::XmlElement& element)
-{
-    for (const auto* child : element.getChildIterator())
-        if (child->isTextElement() || holdsText (*child))
-            return true;
-
-    return false;
-}
-
 /** The document's tags alone, with guarded names; empty when they are malformed, nested too deep or too many under one
     element, or when the thread that reads them is asked to stop.
     A tree has no use for text, comments and declarations, and an entity could name a file or expand without end.
@@ -277,6 +259,198 @@ std::string extractTags (std::string_view text)
 
     return depth == 0 ? tags : std::string();
 }
+
+/** Reads what extractTags gives into a tree, in one pass: neither JUCE's parser, which cannot be stopped, nor its XML classes,
+    which hold several times as much as the tree, stand in between. The tags are whole and balanced in number, and their
+    quotes are closed.
+*/
+class TagReader
+{
+public:
+    explicit TagReader (std::string_view tagsToRead) : tags (tagsToRead), nextStopCheck (tags.size()) {}
+
+    juce::ValueTree read()
+    {
+        std::vector<juce::ValueTree> open;
+        juce::ValueTree root;
+
+        while (! tags.empty() && ! (root.isValid() && open.empty()))
+        {
+            if (! isAllowedToGoOn() || ! take ('<'))
+                return {};
+
+            if (take ('/'))
+            {
+                if (open.empty() || readName() != open.back().getType().toString() || (skipSpace(), ! take ('>')))
+                    return {};
+
+                open.pop_back();
+                continue;
+            }
+
+            auto node = readElement();
+
+            if (! node.isValid())
+                return {};
+
+            if (! open.empty())
+                open.back().appendChild (node, nullptr);
+            else
+                root = node;
+
+            if (! isSelfClosing)
+                open.push_back (node);
+        }
+
+        // A document has one root. What follows it, JUCE's parser too would leave unread.
+        return open.empty() ? root : juce::ValueTree();
+    }
+
+private:
+    bool isAllowedToGoOn()
+    {
+        if (tags.size() > nextStopCheck)
+            return true;
+
+        nextStopCheck = tags.size() - std::min (tags.size(), bytesBetweenStopChecks);
+        return ! juce::Thread::currentThreadShouldExit();
+    }
+
+    bool take (char c)
+    {
+        if (tags.empty() || tags.front() != c)
+            return false;
+
+        tags.remove_prefix (1);
+        return true;
+    }
+
+    void skipSpace() { tags.remove_prefix (std::min (tags.size(), tags.find_first_not_of (" \t\r\n"))); }
+
+    juce::String readName()
+    {
+        const auto length = std::min (tags.size(), (size_t) (std::find_if_not (tags.begin(), tags.end(), isNameCharacter) - tags.begin()));
+        auto name = tags.substr (0, length);
+        tags.remove_prefix (length);
+
+        if (name.starts_with (digitGuard))
+            name.remove_prefix (std::string_view (digitGuard).size());
+
+        return juce::String::fromUTF8 (name.data(), (int) name.size());
+    }
+
+    /** The element's name and attributes, up to and with the end of its tag. */
+    juce::ValueTree readElement()
+    {
+        const auto type = readName();
+
+        if (type.isEmpty())
+            return {};
+
+        juce::ValueTree node (type);
+
+        for (skipSpace(); ! take ('>'); skipSpace())
+        {
+            if (take ('/'))
+            {
+                isSelfClosing = true;
+                return take ('>') ? node : juce::ValueTree();
+            }
+
+            if (! readAttribute (node))
+                return {};
+        }
+
+        isSelfClosing = false;
+        return node;
+    }
+
+    bool readAttribute (juce::ValueTree& node)
+    {
+        auto name = readName();
+        skipSpace();
+
+        if (name.isEmpty() || ! take ('='))
+            return false;
+
+        skipSpace();
+        const auto quote = tags.empty() ? '\0' : tags.front();
+        const auto end = tags.find (quote, 1);
+
+        if ((quote != '"' && quote != '\'') || end == std::string_view::npos)
+            return false;
+
+        const auto value = decoded (tags.substr (1, end - 1));
+        tags.remove_prefix (end + 1);
+
+        if (! value.has_value())
+            return false;
+
+        // As JUCE reads them: binary data is written as base64 under a prefixed name, and of two namesakes the first counts.
+        juce::var property (*value);
+
+        if (juce::MemoryBlock data; name.startsWith ("base64:") && data.fromBase64Encoding (*value))
+        {
+            name = name.substring (7);
+            property = std::move (data);
+        }
+
+        if (! node.hasProperty (name))
+            node.setProperty (name, property, nullptr);
+
+        return true;
+    }
+
+    /** An attribute's text, with its character references replaced; none when one of them is no such thing. */
+    static std::optional<juce::String> decoded (std::string_view text)
+    {
+        if (text.find ('&') == std::string_view::npos)
+            return juce::String::fromUTF8 (text.data(), (int) text.size());
+
+        juce::String result;
+
+        for (auto ampersand = text.find ('&'); ampersand != std::string_view::npos; ampersand = text.find ('&'))
+        {
+            result += juce::String::fromUTF8 (text.data(), (int) ampersand);
+            text.remove_prefix (ampersand + 1);
+
+            const auto semicolon = text.find (';');
+            const auto reference = text.substr (0, semicolon);
+            const auto character = semicolon == std::string_view::npos ? std::nullopt : characterOf (reference);
+
+            if (! character.has_value())
+                return std::nullopt;
+
+            result += juce::String::charToString (*character);
+            text.remove_prefix (semicolon + 1);
+        }
+
+        return result + juce::String::fromUTF8 (text.data(), (int) text.size());
+    }
+
+    static std::optional<juce::juce_wchar> characterOf (std::string_view reference)
+    {
+        const auto name = juce::String (reference.data(), reference.size()).toLowerCase();
+
+        for (const auto& [entity, character] : { std::pair ("amp", '&'), { "quot", '"' }, { "apos", '\'' }, { "lt", '<' }, { "gt", '>' } })
+            if (name == entity)
+                return character;
+
+        const auto isHex = name.startsWith ("#x");
+        const auto digits = name.substring (isHex ? 2 : 1);
+
+        if (! name.startsWith ("#") || digits.isEmpty() || digits.length() > 8
+            || ! digits.containsOnly (isHex ? "0123456789abcdef" : "0123456789"))
+            return std::nullopt;
+
+        const auto code = isHex ? digits.getHexValue64() : digits.getLargeIntValue();
+        return code > 0 && code <= 0x10ffff ? std::optional ((juce::juce_wchar) code) : std::nullopt;
+    }
+
+    std::string_view tags;
+    size_t nextStopCheck;
+    bool isSelfClosing = false;
+};
 } // namespace
 
 juce::MemoryBlock treeToBytes (const juce::ValueTree& tree)
@@ -323,13 +497,6 @@ juce::String treeToXml (const juce::ValueTree& tree)
 juce::ValueTree treeFromXml (const juce::String& text)
 {
     const auto tags = extractTags (text.toRawUTF8());
-    const auto xml = juce::parseXML (juce::String (tags));
-
-    if (xml == nullptr || holdsText (*xml))
-        return {};
-
-    // Copying the tree under other names costs as much as parsing it, and only a guarded name needs it.
-    const auto tree = juce::ValueTree::fromXml (*xml);
-    return tags.find (digitGuard) != std::string::npos ? renamed (tree, unguarded) : tree;
+    return TagReader (tags).read();
 }
 } // namespace tessarel

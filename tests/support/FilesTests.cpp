@@ -92,6 +92,18 @@ TEST (TreeFormats, XmlKeepsNamesThatStartWithADigit)
 
     EXPECT_TRUE (treeFromXml ("<a b = '&amp;'><c/></a>").isEquivalentTo (juce::ValueTree ("a", { { "b", "&" } }, { { "c", {} } })));
 }
+
+TEST (TreeFormats, XmlKeepsBinaryDataAndEveryCharacter)
+{
+    const juce::ValueTree tree ("Preset", { { "data", juce::MemoryBlock ("\0\1\xff", 3) }, { "name", juce::String (juce::CharPointer_UTF8 ("caf\xc3\xa9 \t\n\x01 \xf0\x9f\x8e\xb9")) } });
+    EXPECT_TRUE (treeFromXml (treeToXml (tree)).isEquivalentTo (tree)) << treeToXml (tree);
+
+    EXPECT_EQ (treeFromXml ("<a b='&#233;&#xE9;&LT;&apos;'/>")["b"].toString(), juce::String (juce::CharPointer_UTF8 ("\xc3\xa9\xc3\xa9<'")));
+    EXPECT_EQ (treeFromXml ("<a b='1' b='2'/>")["b"].toString(), "1");
+
+    for (const auto* damaged : { "<a b='&nbsp;'/>", "<a b='&#0;'/>", "<a b='&#x110000;'/>", "<a b='&amp'/>", "<a></b>", "<a b='1'c/>" })
+        EXPECT_FALSE (treeFromXml (damaged).isValid()) << damaged;
+}
 } // namespace tessarel
 
 namespace tessarel::test
