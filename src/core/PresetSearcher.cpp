@@ -7,6 +7,7 @@
 #include "support/AtomicFile.h"
 #include "support/Folders.h"
 #include "support/SafePaths.h"
+#include "support/ThreadStops.h"
 #include "support/Trees.h"
 #include "web/LocalFiles.h"
 
@@ -15,6 +16,9 @@ namespace tessarel
 namespace
 {
 constexpr int deepRefreshDelayMs = 400;
+
+// A search stops between files and inside a long one; past this its stop is reported.
+constexpr int stopTimeoutMs = 3000;
 
 const juce::Identifier nameKey ("name"), assetType ("asset"), stateKey ("state");
 
@@ -47,8 +51,7 @@ PresetSearcher::PresetSearcher (InternalPlugin& processor, PresetIndex& presetIn
 PresetSearcher::~PresetSearcher()
 {
     stopTimer();
-    signalThreadShouldExit();
-    waitForThreadToExit (-1);
+    stopThreadWithin (*this, stopTimeoutMs);
 }
 
 void PresetSearcher::startQuickRefresh()

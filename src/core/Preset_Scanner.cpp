@@ -1,4 +1,5 @@
 #include "core/Preset_Scanner.h"
+#include "support/ThreadStops.h"
 
 #include "core/InternalPlugin.h"
 #include "core/PresetIndex.h"
@@ -50,8 +51,9 @@ Preset_Scanner::~Preset_Scanner()
 
 void Preset_Scanner::stop()
 {
-    signalThreadShouldExit();
-    waitForThreadToExit (-1);
+    // Each step of a job waits in short turns, and gives up when told to; past this its stop is reported.
+    constexpr int stopTimeoutMs = 10'000;
+    stopThreadWithin (*this, stopTimeoutMs);
 }
 
 void Preset_Scanner::start (Job newJob)

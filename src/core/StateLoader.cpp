@@ -3,6 +3,7 @@
 #include "core/EffectChain.h"
 #include "core/InternalPlugin.h"
 #include "core/ProcessingFrame.h"
+#include "support/ThreadStops.h"
 
 namespace tessarel
 {
@@ -36,8 +37,10 @@ StateLoader::StateLoader (InternalPlugin& owner) : Thread ("Plug Load-Save Threa
 
 void StateLoader::stop()
 {
-    signalThreadShouldExit();
-    waitForThreadToExit (-1);
+    // The thread waits for the fade in short turns and for the message thread's lock only until told to stop; what may take
+    // long is applying a state, which it finishes. Past this the stop is reported.
+    constexpr int stopTimeoutMs = 6000;
+    stopThreadWithin (*this, stopTimeoutMs);
 }
 
 //==============================================================================

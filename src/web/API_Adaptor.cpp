@@ -2,6 +2,7 @@
 
 #include "web/API_Adaptor.h"
 
+#include "support/ThreadStops.h"
 #include "web/CurrentUser.h"
 #include "web/DownloadPool.h"
 #include "web/HttpTransport.h"
@@ -65,8 +66,7 @@ API_Adaptor::~API_Adaptor()
     }
 
     stopTimer();
-    signalThreadShouldExit();
-    waitForThreadToExit (-1);
+    stopThreadWithin (*this, clientStopTimeoutMs);
     downloads.reset();
 }
 

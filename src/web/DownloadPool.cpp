@@ -1,6 +1,7 @@
 #include "web/DownloadPool.h"
 
 #include "support/AtomicFile.h"
+#include "support/ThreadStops.h"
 #include "web/HttpTransport.h"
 #include "web/LocalFiles.h"
 
@@ -35,11 +36,7 @@ class DownloadPool::Task final : public juce::Thread
 public:
     Task (DownloadPool& owner, Download first) : juce::Thread ("API download"), current (std::move (first)), pool (owner) { startThread(); }
 
-    ~Task() override
-    {
-        signalThreadShouldExit();
-        waitForThreadToExit (-1);
-    }
+    ~Task() override { stopThreadWithin (*this, clientStopTimeoutMs); }
 
     std::optional<Download> current; // Under the pool's lock. Only this task's thread changes it.
 

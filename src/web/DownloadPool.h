@@ -6,6 +6,11 @@
 
 namespace tessarel
 {
+/** A request or a download is cancelled as soon as its thread is told to stop; past this the stop of the web service's client
+    and of its downloads is reported.
+*/
+inline constexpr int clientStopTimeoutMs = 10'000;
+
 /** The downloads of one client: up to 32 at once, each on a thread of its own, and the rest waiting their turn.
 
     A download is written to a ".tmp" file beside its target and renamed when it is whole, so a target is never seen

@@ -1,4 +1,5 @@
 #include "core/EffectTable.h"
+#include "core/Preset_Scanner.h"
 #include "effects/FlowFilterProcessor.h"
 #include "host/EffectsHost.h"
 #include "product/TessarelProcessor.h"
@@ -17,6 +18,7 @@
 #include <csignal>
 #include <gtest/gtest.h>
 #include <malloc.h>
+#include <fcntl.h>
 #include <sys/wait.h>
 
 // What hosts, their validators and their users do to a plug-in.
@@ -45,6 +47,17 @@ int countThreads()
 {
     return juce::File ("/proc/self/task").getNumberOfChildFiles (juce::File::findDirectories);
 }
+
+// Deleting a plug-in must return promptly, whatever its threads are doing. Sanitizers slow everything down several times.
+// A request under way is cancelled at once, but JUCE's HTTP stream on Linux sees that only when its wait for the socket
+// ends, which is after 980 ms at most.
+constexpr auto jucesSocketWaitMs = 980.0;
+
+#if TESSAREL_SANITIZED
+constexpr auto maxClosingMs = 2000.0 + jucesSocketWaitMs;
+#else
+constexpr auto maxClosingMs = 500.0 + jucesSocketWaitMs;
+#endif
 
 void waitForBlocks (const AudioThread& audio, int count)
 {
@@ -274,21 +287,38 @@ TEST_F (Switching, FilterModelsMakesNoClick)
     expectSmooth();
 }
 
-TEST (Unloading, ReturnsWithRequestsScansAndWindowsOpen)
+TEST (Unloading, ReturnsAtOnceWithASlowPresetARequestAScanAndWindowsOpen)
 {
+    // A preset as large as a real one gets: many slots of a plug-in that keeps much. Reading it takes the searcher seconds.
+    // Its name is not in the proper form, so the searcher renames it just before it reads it.
+    const auto slowPreset = presetDir().getChildFile ("Tessarel/User/slow_one.fx");
+    slowPreset.getParentDirectory().createDirectory();
+    slowPreset.replaceWithText ("<Preset name=\"Slow\"><Tessarel>"
+                                + juce::String::repeatedString ("<s>" + juce::String::repeatedString ("<p a=\"1\" b=\"2\"/>", 9'000) + "</s>", 100)
+                                + "</Tessarel></Preset>");
+
     StandInService service;
     service.stall (endpoint::getPreset);
+    service.stall (endpoint::getPresetPack);
     makeProduct();
     const auto numThreads = countThreads();
 
     auto product = makeProduct ({ filter });
-    product->apiAdaptor->getPreset (1, false);
-    product->refreshPresetsTree();
-    product->launchPresetScanner (1);
-    product->getEffectsHost()->getPluginRef (0)->showPlugUI();
-    ASSERT_TRUE (waitUntil ([&] { return service.countRequestsTo (endpoint::getPreset) > 0; }));
+    ASSERT_TRUE (waitUntil ([&] { return slowPreset.getSiblingFile ("Slow One.fx").existsAsFile(); }));
 
+    // The client's request, and the scan's own, hang.
+    product->apiAdaptor->getPreset (1, false);
+    product->launchPresetScanner ((int) Preset_Scanner::Job::downloadPack);
+    product->getEffectsHost()->getPluginRef (0)->showPlugUI();
+    ASSERT_TRUE (waitUntil (
+        [&] { return service.countRequestsTo (endpoint::getPreset) > 0 && service.countRequestsTo (endpoint::getPresetPack) > 0; }));
+    ASSERT_TRUE (product->isRefreshingPresets()) << "the preset is not slow enough";
+
+    const auto start = juce::Time::getMillisecondCounterHiRes();
     product.reset();
+    const auto closingMs = juce::Time::getMillisecondCounterHiRes() - start;
+
+    EXPECT_LT (closingMs, maxClosingMs);
     EXPECT_EQ (juce::TopLevelWindow::getNumTopLevelWindows(), 0);
     EXPECT_TRUE (waitUntil ([&] { return countThreads() <= numThreads; }));
 }
@@ -317,6 +347,74 @@ TEST (Saving, AKilledProcessLeavesTheOldFileOrTheNew)
         const auto left = readTreeFile (file);
         EXPECT_TRUE (left.isEquivalentTo (versions[0]) || left.isEquivalentTo (versions[1]));
     }
+}
+
+//==============================================================================
+namespace
+{
+struct HostRuns
+{
+    int numCrashed = 0, numFailed = 0;
+};
+
+/** Runs that many hosts at once, each of its own process, making and deleting an instance of the plug-in round after round. */
+HostRuns runHostsAtOnce (const juce::String& pluginName, int numHosts, int rounds)
+{
+    const auto program = builtFile ("tessarel-open-cold").getFullPathName().toStdString();
+    const auto plugin = builtFile (pluginName).getFullPathName().toStdString(), roundsText = std::to_string (rounds);
+    std::vector<pid_t> hosts;
+
+    for (int i = 0; i < numHosts; ++i)
+    {
+        if (const auto pid = fork(); pid == 0)
+        {
+            // The instances print their style sheet.
+            dup2 (open ("/dev/null", O_WRONLY), STDOUT_FILENO);
+            execl (program.c_str(), program.c_str(), plugin.c_str(), roundsText.c_str(), nullptr);
+            _exit (127);
+        }
+        else if (pid > 0)
+        {
+            hosts.push_back (pid);
+        }
+    }
+
+    HostRuns runs;
+
+    for (const auto pid : hosts)
+    {
+        auto status = 0;
+        waitpid (pid, &status, 0);
+        runs.numCrashed += WIFSIGNALED (status) ? 1 : 0;
+        runs.numFailed += WIFEXITED (status) && WEXITSTATUS (status) != 0 ? 1 : 0;
+    }
+
+    runs.numFailed += numHosts - (int) hosts.size();
+    return runs;
+}
+} // namespace
+
+TEST (OpeningCold, SixHostsAtOnceThatCrashWithTheLeastJucePluginNeverCrashWithOurs)
+{
+    // A host built on JUCE's VST3 hosting for Linux calls into its run loop after deleting the last instance, when the plug-in's
+    // message queue was ready on the same turn. The least JUCE plug-in trips that in about one open of five, so this first shows
+    // that these hosts find the fault, and then that ours survives them. TESSAREL_OPEN_ROUNDS makes the second part longer.
+    constexpr auto numHosts = 6, maxTries = 20;
+    const auto rounds = juce::SystemStats::getEnvironmentVariable ("TESSAREL_OPEN_ROUNDS", "8").getIntValue();
+
+    auto minimalOpens = 0;
+    HostRuns minimal;
+
+    for (int tries = 0; tries < maxTries && minimal.numCrashed == 0; ++tries, minimalOpens += numHosts)
+        minimal = runHostsAtOnce ("fixtures/Minimal.vst3", numHosts, 1);
+
+    EXPECT_GT (minimal.numCrashed, 0) << "in " << minimalOpens << " opens of the least JUCE plug-in";
+
+    const auto ours = runHostsAtOnce ("Tessarel.vst3", numHosts, rounds);
+    EXPECT_EQ (ours.numCrashed, 0) << "in " << numHosts * rounds << " opens";
+    EXPECT_EQ (ours.numFailed, 0);
+    std::cout << "Crashes: none in " << numHosts * rounds << " opens of ours, " << numHosts << " at a time; the least JUCE plug-in "
+              << minimal.numCrashed << " in " << minimalOpens << std::endl;
 }
 
 //==============================================================================
