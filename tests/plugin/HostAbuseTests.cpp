@@ -413,8 +413,8 @@ TEST (OpeningCold, SixHostsAtOnceThatCrashWithTheLeastJucePluginNeverCrashWithOu
     const auto ours = runHostsAtOnce ("Tessarel.vst3", numHosts, rounds);
     EXPECT_EQ (ours.numCrashed, 0) << "in " << numHosts * rounds << " opens";
     EXPECT_EQ (ours.numFailed, 0);
-    std::cout << "Crashes: none in " << numHosts * rounds << " opens of ours, " << numHosts << " at a time; the least JUCE plug-in "
-              << minimal.numCrashed << " in " << minimalOpens << std::endl;
+    std::cout << "Hosts that crashed: " << ours.numCrashed << " in " << numHosts * rounds << " opens of ours, " << numHosts
+              << " at a time; " << minimal.numCrashed << " in " << minimalOpens << " of the least JUCE plug-in" << std::endl;
 }
 
 //==============================================================================

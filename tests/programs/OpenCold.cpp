@@ -60,5 +60,8 @@ int main (int argc, char** argv)
         messages->runDispatchLoopUntil (random.nextInt (20));
     }
 
+    // As a host does before it quits, with what its plug-ins have left on its loop.
+    messages->runDispatchLoopUntil (50);
+
     return numMade == rounds ? 0 : 1;
 }
