@@ -52,18 +52,28 @@ protected:
         const auto right = std::min (block.getNumChannels() - 1, 1), numSamples = block.getNumSamples();
         const auto numPoints = numSamples >= scopePhase ? (numSamples - scopePhase) / samplesPerPoint : 0;
 
-        for (int point = 0; point < numPoints; ++point)
+        // A few writes of many points: each write takes the queue's lock.
+        for (int first = 0; first < numPoints; first += maxPointsPerWrite)
         {
-            const auto sample = scopePhase + point * samplesPerPoint;
-            scopeQueueLeft->write (block.getSample (0, sample));
-            scopeQueueRight->write (block.getSample (right, sample));
+            std::array<float, maxPointsPerWrite> lefts, rights;
+            const auto count = std::min (maxPointsPerWrite, numPoints - first);
+
+            for (int point = 0; point < count; ++point)
+            {
+                const auto sample = scopePhase + (first + point) * samplesPerPoint;
+                lefts[size_t (point)] = block.getSample (0, sample);
+                rights[size_t (point)] = block.getSample (right, sample);
+            }
+
+            scopeQueueLeft->writeTo (lefts.data(), count);
+            scopeQueueRight->writeTo (rights.data(), count);
         }
 
         scopePhase = (scopePhase + numSamples) % samplesPerPoint;
     }
 
 private:
-    static constexpr int samplesPerPoint = 10;
+    static constexpr int samplesPerPoint = 10, maxPointsPerWrite = 64;
 
     /** 0..9 */
     int scopePhase = 0;

@@ -1,5 +1,6 @@
 #include "effects/BitCrusherProcessor.h"
 
+#include "dsp/UnitPhasor.h"
 #include "effects/EmbeddedFilter.h"
 
 namespace tessarel
@@ -33,7 +34,7 @@ void fillWithGaussianNoise (std::span<float> samples, float deviation, juce::Ran
             uniform = random.nextFloat();
 
         const auto pair =
-            std::polar (deviation * std::sqrt (-2 * std::log (uniform)), juce::MathConstants<float>::twoPi * random.nextFloat());
+            deviation * std::sqrt (-2 * std::log (uniform)) * unitPhasor (juce::MathConstants<float>::twoPi * random.nextFloat());
         samples[i] = pair.real();
 
         if (i + 1 < samples.size())

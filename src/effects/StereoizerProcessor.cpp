@@ -1,5 +1,6 @@
 #include "effects/StereoizerProcessor.h"
 
+#include "dsp/UnitPhasor.h"
 #include "support/MelScale.h"
 
 namespace tessarel
@@ -9,18 +10,6 @@ namespace
 constexpr auto pi = juce::MathConstants<float>::pi;
 constexpr int minFrameSize = 512;
 constexpr float wobbleRadians = 0.15f, wobbleStepPerBin = 0.02f, wobbleStepPerHop = 0.002f;
-
-/** std::polar (1.0f, radians), with the sine and the cosine from one call where the C library has it: the same values. */
-std::complex<float> unitPhasor (float radians) noexcept
-{
-#if defined(__GLIBC__)
-    float sine, cosine;
-    sincosf (radians, &sine, &cosine);
-    return { cosine, sine };
-#else
-    return std::polar (1.0f, radians);
-#endif
-}
 
 // In knob travel. The slack keeps rounding from passing a push back and forth.
 constexpr float narrowestBand = 0.1f, bandSlack = 0.001f;
