@@ -2,6 +2,7 @@
 
 #include "effects/DelayProcessor.h"
 #include "shell/AP_Editor.h"
+#include "style/StyleSheet.h"
 
 namespace tessarel
 {
@@ -17,7 +18,10 @@ juce::Component* DelayProcessor::createNativeUI()
 
 juce::AudioProcessorEditor* DelayProcessor::createEditor()
 {
-    auto editor = createSeededEditor (*this, juce::Colours::orange.withBrightness (0.05f));
+    // Unlike the other effects, the delay builds its view before it seeds the palette.
+    auto* view = createNativeUI();
+    StyleSheet::getDefault().buildColors (juce::Colours::orange.withBrightness (0.05f));
+    auto editor = std::make_unique<AP_Editor> (view, *this);
     editor->layout.setModBarVisible (true);
     return editor.release();
 }
