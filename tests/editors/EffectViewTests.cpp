@@ -431,6 +431,14 @@ TEST (CaptureViewThreads, ReadWhileTheTempoChanges)
             renderToImage (input);
             return numBlocks > 200;
         }));
+
+    // What the glitch's view read while the tempo moved is loud noise, so it looks unlike the view of a silent capture.
+    GlitchProcessor quietGlitch;
+    StutterViewer quietInput (&quietGlitch);
+    quietInput.setSize (100, 20);
+    Player (quietGlitch).render (constant (0, 512 * 200));
+
+    EXPECT_GT (countDifferentPixels (renderToImage (input), renderToImage (quietInput)), 20);
 }
 
 //==============================================================================
