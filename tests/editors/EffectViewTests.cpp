@@ -47,12 +47,19 @@ struct Shown
     TestWindow window;
 };
 
-/** Without the meta knobs, of which a rack makes two that move nothing. */
+/** Without the meta knobs that move nothing, of which a rack makes two when it opens. */
 juce::ValueTree stateOf (InternalPlugin& effect)
 {
     const auto state = effect.SaveStateNode (true);
-    auto modulators = state.getChildWithName ("modulators");
-    modulators.removeChild (modulators.getChildWithName ("metaMods"), nullptr);
+    auto metaMods = state.getChildWithName ("modulators").getChildWithName ("metaMods");
+
+    for (int i = metaMods.getNumChildren(); --i >= 0;)
+        if (! metaMods.getChild (i).getChildWithName ("link").isValid())
+            metaMods.removeChild (i, nullptr);
+
+    if (metaMods.getNumChildren() == 0)
+        metaMods.getParent().removeChild (metaMods, nullptr);
+
     return state.createCopy();
 }
 
@@ -108,6 +115,7 @@ TEST_P (EffectViewThreads, OpensAtItsSizeAndChangesNothingWhileAudioRuns)
 
     deliverMessages();
     EXPECT_TRUE (stateOf (*effect).isEquivalentTo (before));
+    EXPECT_EQ (effect->modulators.getMetaMods().size(), 2u) << "the rack's two meta knobs, and no more";
 }
 
 INSTANTIATE_TEST_SUITE_P (, EffectViewThreads, testing::ValuesIn (designs),
