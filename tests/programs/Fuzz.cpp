@@ -97,6 +97,81 @@ void tryReply (const Bytes& input)
     }
 }
 
+juce::String repeated (juce::StringRef text, int times)
+{
+    juce::MemoryOutputStream out;
+
+    for (int i = 0; i < times; ++i)
+        out << text;
+
+    return out.toString();
+}
+
+/** A root of that many properties and one child, in the binary form: JUCE itself would take a minute to set as many. */
+Bytes withManyProperties (const juce::String& type, int numProperties, const juce::ValueTree& child)
+{
+    juce::MemoryOutputStream out;
+    out.writeString (type);
+    out.writeCompressedInt (numProperties);
+
+    for (int i = 0; i < numProperties; ++i)
+    {
+        out.writeString ("p" + juce::String (i));
+        juce::var (i).writeToStream (out);
+    }
+
+    out.writeCompressedInt (1);
+    child.writeToStream (out);
+    return out.getMemoryBlock();
+}
+
+/** What no real file has, or only the largest do: very long texts, hundreds of thousands of properties, attributes or children,
+    deep nesting, and hundreds of megabytes.
+*/
+std::vector<Bytes> makeShapeSeeds (const juce::String& kind, const Bytes& realState)
+{
+    if (kind == "preset")
+        return { bytesOf ("<Preset name=\"" + repeated ("Lead_", 1 << 20) + "\"><Tessarel/></Preset>"),
+                 bytesOf ("<Preset" + repeated (" a=\"1\"", 200'000) + "><Tessarel/></Preset>"),
+                 bytesOf ("<Preset name=\"x\"><Tessarel>" + repeated ("<c/>", 300'000) + "</Tessarel></Preset>"),
+                 bytesOf ("<Preset name=\"x\">" + repeated ("<a>", 10'000) + repeated ("</a>", 10'000) + "</Preset>"),
+                 bytesOf ("<Preset name=\"x\"><Tessarel>" + repeated ("<p/>", 50 << 20) + "</Tessarel></Preset>") };
+
+    auto root = treeFromBytes (realState);
+    auto node = root.getChild (root.getNumChildren() - 1);
+    const auto withNode = [&] (const juce::ValueTree& changed)
+    {
+        auto copy = root.createCopy();
+        copy.removeChild (copy.getNumChildren() - 1, nullptr);
+        copy.appendChild (changed, nullptr);
+        return treeToBytes (copy);
+    };
+
+    auto longName = node.createCopy();
+    longName.setProperty ("loaded_preset", repeated ("Lead_", 4 << 20), nullptr);
+
+    juce::MemoryBlock pluginState (50 << 20);
+    juce::Random (7).fillBitsRandomly (pluginState.getData(), pluginState.getSize());
+    auto largePlugin = node.createCopy();
+    largePlugin.getOrCreateChildWithName ("effectsChain", nullptr)
+        .getOrCreateChildWithName ("effect0", nullptr)
+        .setProperty ("pluginName", "VST3-Sampler-8d2a6e1c-5e0f4a1b", nullptr)
+        .setProperty ("state", juce::String::toHexString (pluginState.getData(), (int) pluginState.getSize()), nullptr);
+
+    auto manyChildren = node.createCopy();
+
+    for (auto point = manyChildren.getOrCreateChildWithName ("ControlPoint0", nullptr); point.getNumChildren() < 300'000;)
+        point.appendChild (juce::ValueTree ("c"), nullptr);
+
+    juce::ValueTree nested ("a");
+
+    for (int i = 0; i < 10'000; ++i)
+        nested = juce::ValueTree ("a", {}, { nested });
+
+    return { withNode (longName), withManyProperties ("state", 200'000, node), withNode (largePlugin), withNode (manyChildren),
+             treeToBytes (nested) };
+}
+
 std::vector<Bytes> makeSeeds (const juce::String& kind)
 {
     std::vector<Bytes> seeds;
@@ -118,6 +193,12 @@ std::vector<Bytes> makeSeeds (const juce::String& kind)
 
         return seeds;
     }
+
+    Bytes realState;
+    makeProduct()->getStateInformation (realState);
+
+    if (kind == "state" || kind == "preset")
+        seeds = makeShapeSeeds (kind, realState);
 
     for (const auto& effect : getEffectTable())
     {
