@@ -198,6 +198,28 @@ TEST_F (BuiltPlugin, SurvivesAutomationStatesAndItsEditorDuringAudio)
     EXPECT_TRUE (audio.stayedFinite);
 }
 
+TEST (Restoring, AStateOfTwelveSlotsWithAPluginThatKeepsManyMegabytesComesBackWhole)
+{
+    // A sampler keeps its samples in its state. Its plug-in is not on this machine, so the slot keeps the state as it came.
+    auto root = treeFromBytes (stateOf (*makeProduct()));
+    auto chain = root.getChildWithName ("Tessarel").getChildWithName ("effectsChain");
+    chain.setProperty ("numOfEffects", 12, nullptr);
+
+    juce::MemoryBlock samplerState (8 << 20);
+    juce::Random (3).fillBitsRandomly (samplerState.getData(), samplerState.getSize());
+    const auto samplerText = juce::String::toHexString (samplerState.getData(), (int) samplerState.getSize());
+    chain.getOrCreateChildWithName ("effect11", nullptr)
+        .setProperty ("pluginName", "VST3-Sampler-8d2a6e1c-5e0f4a1b", nullptr)
+        .setProperty ("state", samplerText, nullptr);
+
+    const auto product = makeProduct();
+    restore (*product, treeToBytes (root));
+
+    const auto saved = treeFromBytes (stateOf (*product)).getChildWithName ("Tessarel").getChildWithName ("effectsChain");
+    EXPECT_EQ (product->getEffectsHost()->getNumSlots(), 12);
+    EXPECT_EQ (saved.getChildWithName ("effect11")["state"].toString(), samplerText);
+}
+
 TEST (RestoringThreads, AStateFromAThreadOfTheHostsOwnDuringAudio)
 {
     // The VST3 format keeps state calls on the message thread, so this is the product itself, as other formats' hosts drive it.
