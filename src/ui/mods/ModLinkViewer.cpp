@@ -9,7 +9,7 @@ namespace tessarel
 {
 namespace
 {
-constexpr int tickMs = 100, ticksBeforeFading = 32, fadeMs = 333, ticksBeforeClosing = ticksBeforeFading + 4;
+constexpr int tickMs = 100, ticksBeforeFading = 32, fadeMs = 333, closeAfterFadeStartsMs = 350;
 
 std::unique_ptr<juce::Component> createIconOf (const AutoMod& mod)
 {
@@ -201,10 +201,21 @@ void ModLinkViewer::timerCallback()
     if (! isFading && (getScreenBounds().contains (juce::Desktop::getMousePosition()) || isMouseOverOrDragging (true)))
         ticksOutside = 0;
     else if (ticksOutside.has_value() && ! isMenuOpen() && ++*ticksOutside == ticksBeforeFading)
-        juce::Desktop::getInstance().getAnimator().animateComponent (this, getBounds().expanded (7), 0.0f, fadeMs, false, 1.0, 0.5);
+        fadeAndClose();
 
-    if (isOnDesktop() && (processor == nullptr || ticksOutside >= ticksBeforeClosing))
+    if (isOnDesktop() && processor == nullptr)
         deleteSoon (*this);
+}
+
+void ModLinkViewer::fadeAndClose()
+{
+    juce::Desktop::getInstance().getAnimator().animateComponent (this, getBounds().expanded (7), 0.0f, fadeMs, false, 1.0, 0.5);
+    juce::Timer::callAfterDelay (closeAfterFadeStartsMs,
+                                 [viewer = SafePointer (this)]
+                                 {
+                                     if (viewer != nullptr && viewer->isOnDesktop())
+                                         deleteSoon (*viewer);
+                                 });
 }
 
 //==============================================================================

@@ -51,6 +51,7 @@ private:
     ModLinkViewer (InternalPlugin*, MidiParam*, AutoMod::Ptr);
 
     void timerCallback() override;
+    void fadeAndClose();
     void closeUnlessFocused();
 
     bool listsModulators() const noexcept { return mod == nullptr; }
