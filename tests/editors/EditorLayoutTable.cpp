@@ -11,13 +11,16 @@
 #include "effects/MultiBandEQProcessor.h"
 #include "effects/OverdriveProcessor.h"
 #include "effects/ZestoraProcessor.h"
+#include "shell/ColorShifter.h"
 #include "tests/support/Input.h"
 #include "tests/support/PaintedText.h"
+#include "tests/support/TestProcessor.h"
 #include "tools/rig/Source.h"
 #include "ui/FW_Button.h"
 #include "ui/Goniometer.h"
 #include "ui/mods/CurveEditor.h"
 #include "ui/mods/EnvFollModUI.h"
+#include "ui/mods/MetaModPanel.h"
 #include "ui/mods/SeqModUI.h"
 #include "ui/mods/WaveGeneratorGraph.h"
 
@@ -87,6 +90,22 @@ Opener modEditor (AutoMod::MOD_TYPE kind)
     };
 }
 
+/** The meta-knob panel of a processor with that many meta modulators. */
+Opener metaPanel (int numMetaMods)
+{
+    return [numMetaMods]
+    {
+        auto processor = std::make_shared<TestProcessor>();
+
+        for (int i = 0; i < numMetaMods; ++i)
+            processor->modulators.addMetaMod();
+
+        auto panel = std::make_unique<MetaModPanel> (processor.get());
+        panel->rebuild();
+        return OpenedView { processor, std::move (panel) };
+    };
+}
+
 Locator knob (int paramIndex)
 {
     return [paramIndex] (juce::Component& view) -> juce::Component*
@@ -110,6 +129,12 @@ Locator member (Member View::*field)
         auto* typed = dynamic_cast<View*> (&view);
         return typed != nullptr ? &(typed->*field) : nullptr;
     };
+}
+
+template <typename Type>
+Locator named (const juce::String& name)
+{
+    return [name] (juce::Component& view) { return findChild<Type> (view, name); };
 }
 
 template <typename Type>
@@ -485,6 +510,30 @@ std::vector<EditorLayout> modulatorRows()
               { "Range", knobOn ("Range"), { 202, 122, 23, 28 } },
           } },
 
+        // Header 22, two rows of 85, columns of 56, knobs of min (85, 56) - 8 = 48.
+        { "MetaPanel",
+          metaPanel (4),
+          120,
+          200,
+          {},
+          {
+              { "Meta 1", named<FW_Slider> ("Meta 1"), { 8, 44, 48, 48 } },
+              { "Meta 2", named<FW_Slider> ("Meta 2"), { 64, 44, 48, 48 } },
+              { "Meta 3", named<FW_Slider> ("Meta 3"), { 8, 129, 48, 48 } },
+              { "Meta 4", named<FW_Slider> ("Meta 4"), { 64, 129, 48, 48 } },
+              { "collapse", named<juce::Button> ("<<"), { 2, 2, 16, 16 } },
+          },
+          { { "META", { 0, 4, 120, 14 } } } },
+
+        // Collapsed, the label runs up the panel, inside it.
+        { "MetaPanelCollapsed",
+          metaPanel (2),
+          20,
+          150,
+          [] (juce::Component& panel) { findChild<juce::Button> (panel, "<<")->setToggleState (true, juce::sendNotificationSync); },
+          {},
+          { { "META", { 0, 0, 20, 150 } } } },
+
         // t = 0.7H = 140; the knob row splits W - 10 = 290 into 96, 96 and 98.
         { "CurveModulator",
           modEditor (AutoMod::curveMod),
@@ -498,6 +547,24 @@ std::vector<EditorLayout> modulatorRows()
               { "Loop Mode", knobOn ("Loop Mode"), { 197, 145, 98, 50 } },
           } },
     };
+}
+
+std::vector<EditorLayout> shellRows()
+{
+    // Rows of t = (H - 8) / 3 = 47.3, the sliders at 0.5t, 1.5t and 2.5t + 4, the captions 14 above them.
+    return { { "ColourEditor",
+               [] {
+                   return OpenedView { nullptr, std::make_unique<ColorShifter> (juce::Colours::teal) };
+               },
+               150,
+               150,
+               {},
+               {
+                   { "Color", named<juce::Slider> ("Color"), { 10, 27, 130, 15 } },
+                   { "Saturation", named<juce::Slider> ("Saturation"), { 10, 75, 130, 15 } },
+                   { "Brightness", named<juce::Slider> ("Brightness"), { 10, 122, 130, 15 } },
+               },
+               { { "Color", { 10, 13, 130, 12 } }, { "Saturation", { 10, 61, 130, 12 } }, { "Brightness", { 10, 108, 130, 12 } } } } };
 }
 
 std::vector<EditorLayout> creativeRows()
@@ -629,7 +696,7 @@ std::vector<EditorLayout> everyLayout()
 {
     auto rows = compressorRows();
 
-    for (auto* more : { &toneRows, &modulatorRows, &creativeRows })
+    for (auto* more : { &toneRows, &modulatorRows, &creativeRows, &shellRows })
         for (auto& row : (*more)())
             rows.push_back (std::move (row));
 
