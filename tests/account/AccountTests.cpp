@@ -293,6 +293,45 @@ TEST_F (Account, TheWindowCentresASmallPageAndLaysItOutAgainAtALogout)
     EXPECT_TRUE (waitUntil ([&] { return placed() == juce::Rectangle (340, 76, 200, 300); })) << placed().toString();
 }
 
+TEST_F (Account, TheSignInPanelLaysOutItsTilesAndBothFormsAt400)
+{
+    LoginLayout login;
+    login.setSize (400, 300);
+    const TestWindow host (login);
+    const auto placed = [&] (const juce::String& name) { return login.getLocalArea (nullptr, findChild (login, name)->getScreenBounds()); };
+
+    // a = (W - 60) / 3 = 113; the form's b = 320 wide from x = 40, halves of c = 160.
+    EXPECT_EQ (placed ("Ferrowind"), juce::Rectangle (20, 42, 113, 40));
+    EXPECT_EQ (placed ("Google"), juce::Rectangle (143, 42, 113, 40));
+
+    Mouse (*findChild (login, "Ferrowind")).click();
+    ASSERT_TRUE (waitUntil ([] { return ! juce::Desktop::getInstance().getAnimator().isAnimating(); }));
+
+    using Bounds = std::vector<std::pair<const char*, juce::Rectangle<int>>>;
+    const auto expectPlaced = [&] (const Bounds& all)
+    {
+        for (const auto& [name, bounds] : all)
+            EXPECT_EQ (placed (name), bounds) << name;
+    };
+
+    const Bounds both { { "< Back", { 10, 10, 60, 25 } },
+                        { "Sign Up", { 40, 35, 160, 25 } },
+                        { "Login", { 200, 35, 160, 25 } },
+                        { "submit", { 40, 150, 320, 25 } } };
+    expectPlaced (both);
+    expectPlaced ({ { "username", { 40, 70, 320, 25 } }, { "password", { 40, 105, 320, 25 } } });
+    EXPECT_FALSE (findChild (login, "email")->isVisible());
+    EXPECT_FALSE (findChild (login, "password confirm")->isVisible());
+
+    Mouse (*findChild (login, "Sign Up")).click();
+    expectPlaced (both);
+    expectPlaced ({ { "email", { 40, 70, 155, 25 } },
+                    { "username", { 205, 70, 155, 25 } },
+                    { "password", { 40, 105, 155, 25 } },
+                    { "password confirm", { 205, 105, 155, 25 } } });
+    EXPECT_EQ (findChild<juce::Button> (login, "submit")->getButtonText(), "Register");
+}
+
 TEST_F (Account, UploadsTheMiddleOfAPictureAndShowsItAgainFromTheService)
 {
     signIn();
