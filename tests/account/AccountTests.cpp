@@ -9,6 +9,7 @@
 #include "tests/support/Files.h"
 #include "tests/support/Input.h"
 #include "tests/support/MessageLog.h"
+#include "tests/support/PaintedText.h"
 #include "tests/support/Pictures.h"
 #include "tests/support/StandInService.h"
 #include "tests/support/TestProcessor.h"
@@ -330,6 +331,27 @@ TEST_F (Account, TheSignInPanelLaysOutItsTilesAndBothFormsAt400)
                     { "password", { 40, 105, 155, 25 } },
                     { "password confirm", { 205, 105, 155, 25 } } });
     EXPECT_EQ (findChild<juce::Button> (login, "submit")->getButtonText(), "Register");
+}
+
+TEST_F (Account, APictureBoxWithoutAUserAsksForAnImage)
+{
+    UserImageBox box;
+    box.setSize (80, 80);
+    const auto hints = [&]
+    {
+        const auto texts = paintTexts (box);
+        return std::ranges::count_if (texts,
+                                      [] (const PaintedText& text) {
+                                          return text.text == "add image" && text.area.getCentre().getDistanceFrom ({ 40, 40 }) < 2;
+                                      });
+    };
+
+    box.setUserToDisplay (-1);
+    EXPECT_EQ (hints(), 1);
+
+    signIn();
+    box.setUserToDisplay (ada["id"]);
+    EXPECT_EQ (hints(), 0) << "a user's box shows the picture, or grey until it comes";
 }
 
 TEST_F (Account, UploadsTheMiddleOfAPictureAndShowsItAgainFromTheService)
