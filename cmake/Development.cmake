@@ -45,6 +45,10 @@ target_compile_definitions(MinimalPlugin PUBLIC JUCE_WEB_BROWSER=0 JUCE_USE_CURL
 target_link_libraries(MinimalPlugin PRIVATE juce::juce_audio_processors)
 set_target_properties(MinimalPlugin_VST3 PROPERTIES LIBRARY_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/bin/fixtures/Minimal.vst3/Contents/${CMAKE_SYSTEM_PROCESSOR}-linux")
 
+if(TESSAREL_SANITIZERS)
+    target_link_options(MinimalPlugin_VST3 PRIVATE LINKER:-z,undefs) # The program that loads it brings the sanitizer.
+endif()
+
 file(GLOB_RECURSE test_sources CONFIGURE_DEPENDS tests/*.cpp)
 list(FILTER test_sources EXCLUDE REGEX "/tests/programs/")
 

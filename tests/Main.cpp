@@ -49,5 +49,9 @@ int main (int argc, char** argv)
     testing::UnitTest::GetInstance()->listeners().Append (new tessarel::test::TestIsolation());
 
     const juce::ScopedJuceInitialiser_GUI gui;
-    return RUN_ALL_TESTS();
+    const auto result = RUN_ALL_TESTS();
+
+    // As a host does before it quits: a deleted instance of the built plug-in lets the host's run loop go on its next turn.
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    return result;
 }

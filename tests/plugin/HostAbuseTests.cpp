@@ -374,13 +374,11 @@ TEST (Saving, AKilledProcessLeavesTheOldFileOrTheNew)
 //==============================================================================
 namespace
 {
-struct HostRuns
-{
-    int numCrashed = 0, numFailed = 0;
-};
 
-/** Runs that many hosts at once, each of its own process, making and deleting an instance of the plug-in round after round. */
-HostRuns runHostsAtOnce (const juce::String& pluginName, int numHosts, int rounds)
+/** Runs that many hosts at once, each of its own process, making and deleting an instance of the plug-in round after round.
+    Returns how many did not end cleanly: a crash, or under a sanitizer its report.
+*/
+int countFailedHosts (const juce::String& pluginName, int numHosts, int rounds)
 {
     const auto program = builtFile ("tessarel-open-cold").getFullPathName().toStdString();
     const auto plugin = builtFile (pluginName).getFullPathName().toStdString(), roundsText = std::to_string (rounds);
@@ -401,18 +399,16 @@ HostRuns runHostsAtOnce (const juce::String& pluginName, int numHosts, int round
         }
     }
 
-    HostRuns runs;
+    auto numFailed = numHosts - (int) hosts.size();
 
     for (const auto pid : hosts)
     {
         auto status = 0;
         waitpid (pid, &status, 0);
-        runs.numCrashed += WIFSIGNALED (status) ? 1 : 0;
-        runs.numFailed += WIFEXITED (status) && WEXITSTATUS (status) != 0 ? 1 : 0;
+        numFailed += WIFEXITED (status) && WEXITSTATUS (status) == 0 ? 0 : 1;
     }
 
-    runs.numFailed += numHosts - (int) hosts.size();
-    return runs;
+    return numFailed;
 }
 } // namespace
 
@@ -424,19 +420,17 @@ TEST (OpeningCold, SixHostsAtOnceThatCrashWithTheLeastJucePluginNeverCrashWithOu
     constexpr auto numHosts = 6, maxTries = 20;
     const auto rounds = juce::SystemStats::getEnvironmentVariable ("TESSAREL_OPEN_ROUNDS", "8").getIntValue();
 
-    auto minimalOpens = 0;
-    HostRuns minimal;
+    auto minimalOpens = 0, minimalFailures = 0;
 
-    for (int tries = 0; tries < maxTries && minimal.numCrashed == 0; ++tries, minimalOpens += numHosts)
-        minimal = runHostsAtOnce ("fixtures/Minimal.vst3", numHosts, 1);
+    for (int tries = 0; tries < maxTries && minimalFailures == 0; ++tries, minimalOpens += numHosts)
+        minimalFailures = countFailedHosts ("fixtures/Minimal.vst3", numHosts, 1);
 
-    EXPECT_GT (minimal.numCrashed, 0) << "in " << minimalOpens << " opens of the least JUCE plug-in";
+    EXPECT_GT (minimalFailures, 0) << "in " << minimalOpens << " opens of the least JUCE plug-in";
 
-    const auto ours = runHostsAtOnce ("Tessarel.vst3", numHosts, rounds);
-    EXPECT_EQ (ours.numCrashed, 0) << "in " << numHosts * rounds << " opens";
-    EXPECT_EQ (ours.numFailed, 0);
-    std::cout << "Hosts that crashed: " << ours.numCrashed << " in " << numHosts * rounds << " opens of ours, " << numHosts
-              << " at a time; " << minimal.numCrashed << " in " << minimalOpens << " of the least JUCE plug-in" << std::endl;
+    const auto ourFailures = countFailedHosts ("Tessarel.vst3", numHosts, rounds);
+    EXPECT_EQ (ourFailures, 0) << "in " << numHosts * rounds << " opens";
+    std::cout << "Hosts that failed: " << ourFailures << " of " << numHosts << " at once, with " << rounds << " opens each of ours; "
+              << minimalFailures << " in " << minimalOpens << " opens of the least JUCE plug-in" << std::endl;
 }
 
 //==============================================================================
