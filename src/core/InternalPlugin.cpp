@@ -65,6 +65,12 @@ InternalPlugin::~InternalPlugin()
     if (isMaster || isChainChild)
         closeFloatingPanelsOf (*this);
 
+    // All are told before any is waited for, so that a request of each winds down at the same time.
+    apiAdaptor->signalThreadShouldExit();
+
+    if (presetScanner != nullptr)
+        presetScanner->signalThreadShouldExit();
+
     masterReference.clear();
     presetTriggers.reset();
     presetScanner.reset();
