@@ -238,6 +238,24 @@ TEST_F (ModRack, AKnobsViewerSetsDepthsAndAddsLinks)
     EXPECT_TRUE (waitUntil ([&] { return viewer == nullptr; }));
 }
 
+TEST_F (ModRack, AKnobsViewerFadesAndGoesOnceTheMouseHasLeftIt)
+{
+    put (0, AutoMod::lfoMod)->addModLink (level);
+    Mouse (knob).click (Keys::commandModifier);
+    const juce::Component::SafePointer viewer (findWindow<ModLinkViewer>());
+    ASSERT_NE (viewer, nullptr);
+
+    Mouse mouse (*viewer);
+    mouse.moveTo (viewer->getLocalBounds().getCentre());
+    deliverMessages();
+    const auto shownUntil = juce::Time::getMillisecondCounter() + 1000;
+    (void) waitUntil ([&] { return viewer == nullptr || juce::Time::getMillisecondCounter() > shownUntil; });
+    ASSERT_NE (viewer, nullptr) << "it stays while the mouse is over it";
+
+    Mouse (*layout.view).moveTo ({ 1, 1 });
+    EXPECT_TRUE (waitUntil ([&] { return viewer == nullptr; }, 10'000));
+}
+
 TEST (ModLinkViewer, RowsKeepTheirOwnTargetAndItGoesWithTheProcessor)
 {
     auto processor = std::make_unique<TestProcessor>();
