@@ -1,6 +1,6 @@
 #include "effects/StereoizerProcessor.h"
 
-#include "dsp/UnitPhasor.h"
+#include "dsp/VectorTrig.h"
 #include "support/MelScale.h"
 
 namespace tessarel
@@ -49,6 +49,9 @@ void StereoizerProcessor::parameterValueChanged (int index, float)
 void StereoizerProcessor::prepareToPlay_internal (double, int blockSize)
 {
     transform.prepare (blockSize, minFrameSize);
+
+    for (auto* scratch : { &angles, &turnSines, &turnCosines })
+        scratch->resize (size_t (transform.getFrameSize() / 2));
 }
 
 void StereoizerProcessor::processBlock_internal (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
@@ -82,15 +85,41 @@ void StereoizerProcessor::scatterPhases (Spectrum bins) noexcept
 {
     const auto amount = value (width), lowHz = value (minFreq), highHz = value (maxFreq);
     const auto hzPerBin = float (getProcessingRate() / transform.getFrameSize());
+    const auto hzOf = [hzPerBin] (size_t bin) { return float (bin) * hzPerBin; };
 
-    for (size_t bin = 0; bin < bins.size(); ++bin)
+    // The bins from lowHz to highHz, both included, which rise with the bin and so lie side by side.
+    auto first = size_t (0);
+
+    while (first < bins.size() && ! (hzOf (first) >= lowHz))
+        ++first;
+
+    auto end = first;
+
+    while (end < bins.size() && hzOf (end) <= highHz)
+        ++end;
+
+    // The turns of all the band's bins at once: the wobbles' sines, then the turns' sines and cosines.
+    const auto count = std::min (end - first, angles.size());
+    const auto turns = std::span (angles).first (count);
+
+    for (size_t i = 0; i < count; ++i)
+        turns[i] = wobbleStepPerBin * float (first + i) + wobblePhase;
+
+    sines (turns, turns);
+
+    for (size_t i = 0; i < count; ++i)
     {
-        if (const auto hz = float (bin) * hzPerBin; hz >= lowHz && hz <= highHz)
-        {
-            const auto offset = bin < phaseOffsets.size() ? phaseOffsets[bin] : 0.0f;
-            const auto wobble = wobbleRadians * std::sin (wobbleStepPerBin * float (bin) + wobblePhase);
-            bins[bin] *= unitPhasor (amount * (offset + wobble));
-        }
+        const auto bin = first + i;
+        turns[i] = amount * ((bin < phaseOffsets.size() ? phaseOffsets[bin] : 0.0f) + wobbleRadians * turns[i]);
+    }
+
+    sinesAndCosines (turns, std::span (turnSines).first (count), std::span (turnCosines).first (count));
+
+    for (size_t i = 0; i < count; ++i)
+    {
+        auto& value = bins[first + i];
+        const auto re = value.real(), im = value.imag();
+        value = { re * turnCosines[i] - im * turnSines[i], re * turnSines[i] + im * turnCosines[i] };
     }
 
     wobblePhase = std::fmod (wobblePhase + wobbleStepPerHop, 2 * pi);

@@ -41,7 +41,8 @@ private:
     void scatterPhases (Spectrum) noexcept;
 
     ShortTimeTransform transform;
-    std::array<float, 4096> phaseOffsets; // By bin. Each instance has its own, so that two of them do not cancel.
+    std::array<float, 4096> phaseOffsets;              // By bin. Each instance has its own, so that two of them do not cancel.
+    std::vector<float> angles, turnSines, turnCosines; // By bin, for one hop.
     float wobblePhase = 0;
 };
 } // namespace tessarel

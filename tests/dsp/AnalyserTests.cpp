@@ -1,4 +1,5 @@
 #include "dsp/SpectralTransform.h"
+#include "dsp/VectorTrig.h"
 #include "effects/AudioVisualAP.h"
 #include "tests/support/Audio.h"
 #include "tests/support/ChangeCounter.h"
@@ -87,6 +88,34 @@ TEST (Analyser, TransformsAsJuceDoesWithinRounding)
             EXPECT_LT (difference, 1e-6f * largest) << size << (inverse ? " inverse" : " forward");
         }
     }
+}
+
+TEST (VectorTrig, KeepsWithinAFewStepsOfTheLibrary)
+{
+    // Both signs, the quadrants' edges, and as far out as the stereoizer's wobble and beyond.
+    std::vector<float> radians;
+
+    for (auto x = -1000.0; x <= 1000.0; x += 0.0123)
+        radians.push_back (float (x));
+
+    for (int quarter = -8; quarter <= 8; ++quarter)
+        for (const auto nudge : { -1e-6, 0.0, 1e-6 })
+            radians.push_back (float (quarter * juce::MathConstants<double>::halfPi + nudge));
+
+    std::vector<float> sinesOut (radians.size()), cosinesOut (radians.size()), sinesAlone (radians.size());
+    sinesAndCosines (radians, sinesOut, cosinesOut);
+    sines (radians, sinesAlone);
+
+    auto worst = 0.0;
+
+    for (size_t i = 0; i < radians.size(); ++i)
+    {
+        worst = std::max (
+            { worst, std::abs (sinesOut[i] - std::sin (double (radians[i]))), std::abs (cosinesOut[i] - std::cos (double (radians[i]))) });
+        ASSERT_EQ (sinesAlone[i], sinesOut[i]);
+    }
+
+    EXPECT_LT (worst, 3e-7) << worst;
 }
 
 TEST (Analyser, TransformsTwoSpectraBackInOneWithinRounding)
