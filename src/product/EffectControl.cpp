@@ -39,6 +39,7 @@ EffectControl::EffectControl (PluginReferencer::Ptr slotToShow) : slot (std::mov
     for (auto& knob : knobs)
     {
         knob.forceRotary = true;
+        knob.captionMargin = 3; // The knobs stand edge to edge.
         knob.linkTarget = &slot->getEffect();
         addAndMakeVisible (knob);
     }

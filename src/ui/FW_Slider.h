@@ -36,6 +36,10 @@ public:
     // Set these before giving the slider its bounds.
     bool forceRotary = false; ///< Stay a knob, with the label below, whatever the proportions.
     bool labelStyle = false;  ///< Show only the name and the value.
+    /** Pixels that a knob's caption keeps clear at either side, where knobs stand edge to edge: a long name is squeezed or cut
+        short before it meets the next knob's. The caption stays centred, so one that fits is drawn where it always was.
+    */
+    int captionMargin = 0;
     juce::Slider::SliderStyle sliderStyle = juce::Slider::RotaryHorizontalVerticalDrag; ///< Any other style gives a fader.
 
     /** With `refreshName` the slider takes the parameter's display name. */

@@ -96,7 +96,8 @@ void NameAndValueLabel::paint (juce::Graphics& g)
     switch (slider.getShape())
     {
         case FW_Slider::Shape::knob:
-            g.drawFittedText (getVisibleText (*this), getLocalBounds(), juce::Justification::centredBottom, 1, 0.75f);
+            g.drawFittedText (getVisibleText (*this), getLocalBounds().reduced (slider.captionMargin, 0),
+                              juce::Justification::centredBottom, 1, 0.75f);
             break;
 
         case FW_Slider::Shape::wide:

@@ -5,6 +5,7 @@
 #include "shell/AP_Layout.h"
 #include "tests/support/Audio.h"
 #include "tests/support/Input.h"
+#include "tests/support/PaintedText.h"
 #include "tests/support/Pictures.h"
 #include "tests/support/Plugins.h"
 #include "tests/support/Waiting.h"
@@ -46,6 +47,26 @@ struct ProductEditor : testing::Test
     XY_ControlPoint& pointEditor (int index) const
     {
         return static_cast<XY_ControlPoint&> (*findChild<XY_ControlPoint> (*editor)->getParentComponent()->getChildComponent (index));
+    }
+
+    EffectControl& stripOf (int slot) const
+    {
+        for (auto* child : findChild<EffectControl> (*editor)->getParentComponent()->getChildren())
+            if (auto* strip = dynamic_cast<EffectControl*> (child); strip != nullptr && strip->slot == chain.getPluginRef (slot))
+                return *strip;
+
+        throw std::runtime_error ("no strip shows slot " + std::to_string (slot));
+    }
+
+    static std::vector<FW_Slider*> knobsOf (EffectControl& strip)
+    {
+        std::vector<FW_Slider*> knobs;
+
+        for (auto* child : strip.getChildren())
+            if (auto* knob = dynamic_cast<FW_Slider*> (child))
+                knobs.push_back (knob);
+
+        return knobs;
     }
 
     void picture (const juce::String& name) const { savePicture (renderToImage (*editor), "product-" + name); }
@@ -314,15 +335,28 @@ TEST_F (ProductEditor, AHostedPluginsStripShowsTheFirstParametersThatCanBeTurned
 
     juce::StringArray names;
 
-    for (auto* strip : findChild<EffectControl> (*editor)->getParentComponent()->getChildren())
-        if (auto* shown = dynamic_cast<EffectControl*> (strip); shown != nullptr && shown->slot == chain.getPluginRef (1))
-            for (auto* child : shown->getChildren())
-                if (auto* knob = dynamic_cast<FW_Slider*> (child))
-                    names.add (knob->getMidiParam()->getDisplayName());
+    for (auto* knob : knobsOf (stripOf (1)))
+        names.add (knob->getMidiParam()->getDisplayName());
 
     // Its block size and sample rate come first, and the host may not change them.
     EXPECT_EQ (names.joinIntoString (","), "Current Program,Attack,Release,Knee,Ratio,Threshold");
     picture ("hosted");
+}
+
+// The knobs of a strip stand edge to edge, so a long name squeezed to its knob's full width would run into the next one's.
+TEST_F (ProductEditor, AStripsCaptionsStayWithinTheirOwnKnobs)
+{
+    chain.getPluginRef (1)->loadPlugin (scanPlugin (*product.sharedData, longNamedPlugin), true);
+    chain.completeRequests();
+    open();
+    click ("Effects");
+
+    for (const auto slot : { 0, 1 })
+        for (auto* knob : knobsOf (stripOf (slot)))
+            for (const auto& [text, area] : paintTexts (*knob))
+                EXPECT_TRUE (knob->getLocalBounds().reduced (2, 0).toFloat().contains (area)) << text << " at " << area.toString();
+
+    picture ("long-names");
 }
 
 } // namespace tessarel::test

@@ -28,12 +28,12 @@ bool areLeaksExpected()
     return hasScannedPlugin;
 }
 
-juce::PluginDescription scanPlugin (MySharedData& shared)
+juce::PluginDescription scanPlugin (MySharedData& shared, const char* path)
 {
     hasScannedPlugin = true;
 
     juce::OwnedArray<juce::PluginDescription> found;
-    shared.knownPlugins.scanAndAddFile (thirdPartyPlugin, true, found, *shared.formatManager.getFormat (0));
+    shared.knownPlugins.scanAndAddFile (path, true, found, *shared.formatManager.getFormat (0));
     return found.isEmpty() ? juce::PluginDescription() : *found[0];
 }
 

@@ -7,13 +7,16 @@ namespace tessarel::test
 /** A real VST3 by another maker: a stereo compressor. */
 inline constexpr auto thirdPartyPlugin = "/usr/lib/vst3/ZamCompX2.vst3";
 
+/** Another, an equaliser whose parameter names are long for a small knob: "Boost/Cut 1", "Bandwidth 1". */
+inline constexpr auto longNamedPlugin = "/usr/lib/vst3/ZamEQ2.vst3";
+
 /** Something that the build has put beside the tests. */
 juce::File builtFile (const juce::String& name);
 
 /** Scans that plug-in into the known list, and returns its entry. It never lets go of its host's objects, so a test that
     calls this is not checked for leaks.
 */
-juce::PluginDescription scanPlugin (MySharedData&);
+juce::PluginDescription scanPlugin (MySharedData&, const char* path = thirdPartyPlugin);
 bool areLeaksExpected();
 
 /** The built product, loaded as a host would load it. */
