@@ -31,7 +31,11 @@ void displayMessageWindow (const juce::String& text)
             if (otherDisplay != nullptr)
                 otherDisplay (text);
             else if (primaryDisplay() != nullptr)
+            {
+                // Made before the window, so that it is deleted after it at shutdown.
+                std::ignore = StyleSheet::getDefault();
                 new DisplayWindow (text); // It owns itself.
+            }
         });
 }
 
