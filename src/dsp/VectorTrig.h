@@ -10,6 +10,6 @@ namespace tessarel
 */
 void sinesAndCosines (std::span<const float> radians, std::span<float> sines, std::span<float> cosines) noexcept;
 
-/** The sines alone. `results` may be `radians`. */
+/** The sines alone. In place it still works, but a step at a time. */
 void sines (std::span<const float> radians, std::span<float> results) noexcept;
 } // namespace tessarel

@@ -105,12 +105,13 @@ void StereoizerProcessor::scatterPhases (Spectrum bins) noexcept
     for (size_t i = 0; i < count; ++i)
         turns[i] = wobbleStepPerBin * float (first + i) + wobblePhase;
 
-    sines (turns, turns);
+    const auto wobbles = std::span (turnSines).first (count);
+    sines (turns, wobbles);
 
     for (size_t i = 0; i < count; ++i)
     {
         const auto bin = first + i;
-        turns[i] = amount * ((bin < phaseOffsets.size() ? phaseOffsets[bin] : 0.0f) + wobbleRadians * turns[i]);
+        turns[i] = amount * ((bin < phaseOffsets.size() ? phaseOffsets[bin] : 0.0f) + wobbleRadians * wobbles[i]);
     }
 
     sinesAndCosines (turns, std::span (turnSines).first (count), std::span (turnCosines).first (count));
