@@ -58,17 +58,23 @@ TEST (DeferredCall, CallsOnTheMessageThreadOnceForAllRequestsSoFar)
 // After a quiet second its timer rests; the first request must wake it, and it must keep pace again while requests come often.
 TEST (DeferredCall, KeepsPaceAgainOnceAskedAfterAQuietSecond)
 {
+    // Over two seconds a resting timer (10 Hz) calls at most some 20 times and one at full pace (60 Hz) some 120 times. The
+    // bar lies well between the two, so that a loaded machine that slows the full pace down does not pass for a resting one.
+    constexpr auto window = std::chrono::seconds (2);
+    constexpr int atFullPace = 50;
+
     int calls = 0;
     DeferredCall call ([&] { ++calls; });
 
-    EXPECT_GE (callsDuring (call, calls, std::chrono::milliseconds (500)), 12);
-    std::ignore = waitUntil ([] { return false; }, 1500);
+    EXPECT_GE (callsDuring (call, calls, window), atFullPace);
+    std::ignore = waitUntil ([] { return false; }, 2000);
 
+    const auto callsBefore = calls;
     const auto asked = Clock::now();
     call.request();
-    ASSERT_TRUE (waitUntil ([&] { return calls > 0; }, 5000));
+    ASSERT_TRUE (waitUntil ([&] { return calls > callsBefore; }, 5000));
     EXPECT_LT (Clock::now() - asked, std::chrono::milliseconds (1000));
 
-    EXPECT_GE (callsDuring (call, calls, std::chrono::milliseconds (500)), 12);
+    EXPECT_GE (callsDuring (call, calls, window), atFullPace);
 }
 } // namespace tessarel::test
