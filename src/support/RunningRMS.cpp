@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 namespace tessarel
 {
@@ -30,9 +31,11 @@ void RunningRMS::reset()
 
 namespace
 {
+/** A sample's size, or 0 for one that is not finite. A comparison rather than a branch, so that loops of it run in lanes. */
 float magnitudeOf (float sample)
 {
-    return std::isfinite (sample) ? std::abs (sample) : 0.0f;
+    const auto magnitude = std::abs (sample);
+    return magnitude < std::numeric_limits<float>::infinity() ? magnitude : 0.0f;
 }
 } // namespace
 
@@ -43,26 +46,36 @@ void RunningRMS::addSample (float sample)
 
 void RunningRMS::addSamples (const float* samples, int count)
 {
-    // A stretch at a time up to the end of the lap, so that the loop keeps its sums in registers. The order of the sums is a
-    // sample's at a time, so the result is the same for any split.
+    // A stretch at a time up to the end of the lap, and within it pieces of a size that the stack holds. Each sample's change
+    // to the sum is worked out for the whole piece at once, in lanes; only the additions, whose order is a sample's at a time
+    // so that the result is the same for any split, wait for one another.
     if (window.empty())
         return;
 
+    constexpr size_t pieceLength = 64;
+    std::array<double, pieceLength> changes;
+
     for (auto remaining = (size_t) std::max (0, count); remaining > 0;)
     {
-        const auto stretch = std::min (remaining, window.size() - position);
+        const auto stretch = std::min ({ remaining, window.size() - position, pieceLength });
         auto* const slots = window.data() + position;
-        auto sum = sumOfSquares;
-        auto peak = lapPeak;
 
         for (size_t i = 0; i < stretch; ++i)
         {
             const auto magnitude = magnitudeOf (samples[i]);
             const double leaving = slots[i];
 
-            sum += (double) magnitude * magnitude - leaving * leaving;
-            peak = std::max (peak, magnitude);
+            changes[i] = (double) magnitude * magnitude - leaving * leaving;
             slots[i] = magnitude;
+        }
+
+        auto sum = sumOfSquares;
+        auto peak = lapPeak;
+
+        for (size_t i = 0; i < stretch; ++i)
+        {
+            sum += changes[i];
+            peak = std::max (peak, slots[i]);
         }
 
         sumOfSquares = sum;

@@ -82,7 +82,9 @@ TEST (RunningRMS, GivesTheSameFiguresForAnySplitOfTheSamples)
     for (auto& sample : samples)
         sample = random.nextFloat() * 2 - 1;
 
-    samples[20] = std::numeric_limits<float>::infinity(); // Left out of the figures, whichever way it arrives.
+    // Left out of the figures, whichever way they arrive.
+    samples[20] = std::numeric_limits<float>::infinity();
+    samples[33] = -std::numeric_limits<float>::quiet_NaN();
 
     for (int pieceSize : { 1, 3, 7, 16, 60 })
     {
