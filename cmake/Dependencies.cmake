@@ -31,6 +31,9 @@ if(LINUX)
     find_library(FFTW_THREADS_LIBRARY libfftw3f_threads.a REQUIRED)
     target_link_libraries(TessarelSystemLibraries INTERFACE z png jpeg FLAC ogg vorbis vorbisenc vorbisfile "${FFTW_THREADS_LIBRARY}"
                                                             "${FFTW_LIBRARY}" pthread)
+    # Our own HTTP transport drives libcurl directly, so that a request can be cancelled between short waits.
+    find_package(CURL REQUIRED)
+    target_link_libraries(TessarelSystemLibraries INTERFACE CURL::libcurl)
     target_link_options(TessarelSystemLibraries INTERFACE LINKER:--exclude-libs,libfftw3f.a LINKER:--exclude-libs,libfftw3f_threads.a)
     target_compile_definitions(TessarelSystemLibraries INTERFACE JUCE_DSP_USE_STATIC_FFTW=1 JUCE_JACK=1 JUCE_USE_CURL=1)
 endif()

@@ -48,6 +48,9 @@ AccountUI::AccountUI()
     addAndMakeVisible (selector);
     addAndMakeVisible (viewport);
     profilePage.addChangeListener (this);
+
+    // The news come after the page is made, before or after it is shown; either way it is laid out the same.
+    newsPage.onCardsChanged = [this] { relayout(); };
     setSize (640, 422);
 }
 

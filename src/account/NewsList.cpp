@@ -74,6 +74,9 @@ void NewsList::changeListenerCallback (juce::ChangeBroadcaster*)
         addAndMakeVisible (cards.add (std::make_unique<NewsItem> (entry)));
 
     resized();
+
+    if (onCardsChanged != nullptr)
+        onCardsChanged();
 }
 
 void NewsList::resized()

@@ -28,6 +28,9 @@ public:
 
     NewsList();
 
+    /** Called when the cards have changed, and the page with them, so that whoever shows it can make room for it. */
+    std::function<void()> onCardsChanged;
+
     void paint (juce::Graphics&) override;
     void resized() override;
 

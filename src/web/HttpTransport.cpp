@@ -3,6 +3,8 @@
 #include "support/ForeignText.h"
 #include "web/ServiceSettings.h"
 
+#include <curl/curl.h>
+
 namespace tessarel::http
 {
 namespace
@@ -11,66 +13,236 @@ constexpr int downloadTimeoutMs = 30000;
 constexpr int maxRedirects = 5;
 constexpr juce::int64 maxReplyBytes = 64 << 20;
 
-/** One request, which the exit signal of the calling thread cancels. */
-class Transfer final : private juce::Thread::Listener
+/** One exchange with a server on libcurl, cancelled within one short wait once the calling thread is asked to exit.
+
+    JUCE's own stream on Linux notices a cancellation only when its wait for the socket ends, which can take a second;
+    this one waits in slices of `waitSliceMs` and checks the exit signal between them. It asks libcurl for the same
+    request that JUCE's stream makes: the same agent, time-outs, headers and body.
+*/
+class Transfer final
 {
 public:
-    Transfer (const juce::URL& url, bool isPost, int timeoutMs) : stream (url, isPost)
+    using BodySink = std::function<bool (const char*, size_t)>;
+
+    Transfer (const juce::String& address, int timeoutMs, int redirectsToFollow)
     {
-        stream.withConnectionTimeout (timeoutMs);
+        static const auto initialised = curl_global_init (CURL_GLOBAL_DEFAULT);
+        std::ignore = initialised;
 
-        if (thread != nullptr)
-            thread->addListener (this);
-    }
+        easy = curl_easy_init();
 
-    ~Transfer() override
-    {
-        if (thread != nullptr)
-            thread->removeListener (this);
-    }
+        if (easy == nullptr)
+            return;
 
-    bool connect() { return ! isCancelled() && stream.connect (nullptr) && ! isCancelled(); }
+        const auto* version = curl_version_info (CURLVERSION_NOW);
+        const auto timeoutSeconds = ((long) timeoutMs + 999) / 1000;
 
-    bool copyBodyTo (juce::OutputStream& output, juce::int64 maxBytes, const ProgressCallback& progress = {})
-    {
-        const auto announcedBytes = stream.getTotalLength();
-        std::array<char, 16384> buffer;
-        juce::int64 bytesDone = 0;
+        userAgent = juce::String ("curl/") + version->version;
+        url = address;
 
-        while (const auto numRead = stream.read (buffer.data(), (int) buffer.size()))
+        curl_easy_setopt (easy, CURLOPT_URL, url.toRawUTF8());
+        curl_easy_setopt (easy, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt (easy, CURLOPT_USERAGENT, userAgent.toRawUTF8());
+        curl_easy_setopt (easy, CURLOPT_FOLLOWLOCATION, redirectsToFollow > 0 ? 1L : 0L);
+        curl_easy_setopt (easy, CURLOPT_MAXREDIRS, (long) redirectsToFollow);
+        curl_easy_setopt (easy, CURLOPT_WRITEFUNCTION, &Transfer::onBody);
+        curl_easy_setopt (easy, CURLOPT_WRITEDATA, this);
+        curl_easy_setopt (easy, CURLOPT_HEADERFUNCTION, &Transfer::onHeader);
+        curl_easy_setopt (easy, CURLOPT_HEADERDATA, this);
+
+        if (timeoutMs > 0)
         {
-            bytesDone += numRead;
+            curl_easy_setopt (easy, CURLOPT_CONNECTTIMEOUT, timeoutSeconds);
+            curl_easy_setopt (easy, CURLOPT_LOW_SPEED_LIMIT, 100L);
+            curl_easy_setopt (easy, CURLOPT_LOW_SPEED_TIME, timeoutSeconds);
+        }
+    }
 
-            if (numRead < 0 || bytesDone > maxBytes || isCancelled() || ! output.write (buffer.data(), (size_t) numRead))
-                return false;
+    ~Transfer()
+    {
+        if (easy != nullptr)
+            curl_easy_cleanup (easy);
 
-            if (progress != nullptr)
-                progress (bytesDone, announcedBytes);
+        if (headerList != nullptr)
+            curl_slist_free_all (headerList);
+    }
+
+    /** Sends the body with the headers that describe it, one "Name: value" a line. */
+    void withBody (juce::MemoryBlock content, const juce::String& headers)
+    {
+        body = std::move (content);
+
+        for (const auto& line : juce::StringArray::fromLines (headers))
+            if (line.isNotEmpty())
+                headerList = curl_slist_append (headerList, line.toRawUTF8());
+
+        curl_easy_setopt (easy, CURLOPT_POST, 1L);
+        curl_easy_setopt (easy, CURLOPT_POSTFIELDSIZE_LARGE, (curl_off_t) body.getSize());
+        curl_easy_setopt (easy, CURLOPT_READFUNCTION, &Transfer::onUpload);
+        curl_easy_setopt (easy, CURLOPT_READDATA, this);
+        curl_easy_setopt (easy, CURLOPT_HTTPHEADER, headerList);
+    }
+
+    /** Runs the exchange to its end, handing each piece of the body to the sink; false when the sink refuses one. */
+    bool run (BodySink sinkToUse)
+    {
+        sink = std::move (sinkToUse);
+
+        if (easy == nullptr || isCancelled())
+            return false;
+
+        const auto multi = std::unique_ptr<CURLM, decltype (&curl_multi_cleanup)> (curl_multi_init(), &curl_multi_cleanup);
+
+        if (multi == nullptr || curl_multi_add_handle (multi.get(), easy) != CURLM_OK)
+            return false;
+
+        auto result = CURLE_ABORTED_BY_CALLBACK;
+
+        for (int running = 1; running > 0 && ! isCancelled();)
+        {
+            if (curl_multi_perform (multi.get(), &running) != CURLM_OK
+                || (running > 0 && curl_multi_poll (multi.get(), nullptr, 0, waitSliceMs, nullptr) != CURLM_OK))
+                break;
+
+            int messagesLeft = 0;
+
+            while (const auto* message = curl_multi_info_read (multi.get(), &messagesLeft))
+                if (message->msg == CURLMSG_DONE)
+                    result = message->data.result;
         }
 
-        return ! isCancelled() && bytesDone >= announcedBytes && ! hasFailed();
+        curl_multi_remove_handle (multi.get(), easy);
+        return result == CURLE_OK && ! isCancelled();
     }
 
-    juce::WebInputStream stream;
+    /** The status of the last response, once its headers have come. */
+    int getStatusCode() const
+    {
+        long status = 0;
+        curl_easy_getinfo (easy, CURLINFO_RESPONSE_CODE, &status);
+        return (int) status;
+    }
+
+    /** The length that the response announces, or -1. */
+    juce::int64 getAnnouncedLength() const
+    {
+        curl_off_t length = -1;
+        curl_easy_getinfo (easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+        return (juce::int64) length;
+    }
+
+    juce::StringPairArray responseHeaders;
 
 private:
+    /** Short enough that a stop is seen at once, long enough that a waiting transfer costs nothing. */
+    static constexpr int waitSliceMs = 20;
+
     bool isCancelled() const { return thread != nullptr && thread->threadShouldExit(); }
 
-    bool hasFailed() const
+    static size_t onBody (char* data, size_t size, size_t count, void* self)
     {
-        const juce::ScopedLock lock (cancelLock);
-        return stream.isError();
+        const auto bytes = size * count;
+        auto& transfer = *static_cast<Transfer*> (self);
+        return transfer.sink == nullptr || transfer.sink (data, bytes) ? bytes : 0;
     }
 
-    void exitSignalSent() override
+    static size_t onUpload (char* destination, size_t size, size_t count, void* self)
     {
-        const juce::ScopedLock lock (cancelLock);
-        stream.cancel();
+        auto& transfer = *static_cast<Transfer*> (self);
+        const auto bytes = std::min (size * count, transfer.body.getSize() - transfer.bodyBytesSent);
+        std::memcpy (destination, juce::addBytesToPointer (transfer.body.getData(), transfer.bodyBytesSent), bytes);
+        transfer.bodyBytesSent += bytes;
+        return bytes;
+    }
+
+    static size_t onHeader (char* data, size_t size, size_t count, void* self)
+    {
+        const auto bytes = size * count;
+        auto& headers = static_cast<Transfer*> (self)->responseHeaders;
+        const auto line = juce::String::fromUTF8 (data, (int) bytes);
+
+        // Each response of a redirect or an interim "100 Continue" starts afresh.
+        if (! line.containsChar (':') && line.startsWithIgnoreCase ("HTTP/"))
+            headers.clear();
+        else if (line.containsChar (':'))
+            headers.set (line.upToFirstOccurrenceOf (":", false, false).trim(), line.fromFirstOccurrenceOf (":", false, false).trim());
+
+        return bytes;
     }
 
     juce::Thread* const thread = juce::Thread::getCurrentThread();
-    juce::CriticalSection cancelLock;
+    CURL* easy = nullptr;
+    curl_slist* headerList = nullptr;
+    juce::String url, userAgent;
+    juce::MemoryBlock body;
+    size_t bodyBytesSent = 0;
+    BodySink sink;
+
+    JUCE_DECLARE_NON_COPYABLE (Transfer)
 };
+
+/** Whether the URL carries nothing to send but its parameters, so that its form can be written out here. */
+bool carriesOnlyParameters (const juce::URL& url)
+{
+    auto plain = juce::URL::createWithoutParsing (url.toString (false));
+
+    for (int i = 0; i < url.getParameterNames().size(); ++i)
+        plain = plain.withParameter (url.getParameterNames()[i], url.getParameterValues()[i]);
+
+    return plain == url;
+}
+
+/** The parameters as JUCE writes them into a form: escaped, joined with '&'. */
+juce::String formOf (const juce::URL& url)
+{
+    return url.getQueryString().fromFirstOccurrenceOf ("?", false, false).upToFirstOccurrenceOf ("#", false, false);
+}
+
+/** A request with files to upload, sent by JUCE's stream: juce::URL does not let its uploads be read. */
+juce::String postWithUploads (const juce::URL& url, int timeoutMs, juce::int64 maxBytes)
+{
+    juce::WebInputStream stream (url, true);
+    stream.withConnectionTimeout (timeoutMs);
+
+    struct Canceller final : private juce::Thread::Listener
+    {
+        explicit Canceller (juce::WebInputStream& s) : stream (s)
+        {
+            if (thread != nullptr)
+                thread->addListener (this);
+        }
+
+        ~Canceller() override
+        {
+            if (thread != nullptr)
+                thread->removeListener (this);
+        }
+
+        void exitSignalSent() override { stream.cancel(); }
+
+        juce::WebInputStream& stream;
+        juce::Thread* const thread = juce::Thread::getCurrentThread();
+    } canceller (stream);
+
+    const auto isCancelled = [&] { return canceller.thread != nullptr && canceller.thread->threadShouldExit(); };
+
+    if (isCancelled() || ! stream.connect (nullptr) || isCancelled())
+        return {};
+
+    juce::MemoryOutputStream reply;
+    const auto announcedBytes = stream.getTotalLength();
+    std::array<char, 16384> buffer;
+
+    while (const auto numRead = stream.read (buffer.data(), (int) buffer.size()))
+        if (numRead < 0 || (juce::int64) reply.getDataSize() + numRead > maxBytes || isCancelled()
+            || ! reply.write (buffer.data(), (size_t) numRead))
+            return {};
+
+    if (isCancelled() || (juce::int64) reply.getDataSize() < announcedBytes || stream.isError())
+        return {};
+
+    return textFromBytes (reply.getData(), reply.getDataSize());
+}
 
 /** "scheme://host:port/" */
 juce::String originOf (const juce::String& url)
@@ -104,11 +276,21 @@ juce::String post (const juce::URL& url, int timeoutMs)
     if (baseUrl.isEmpty() || ! url.toString (false).startsWith (baseUrl))
         return {};
 
-    Transfer transfer (url, true, timeoutMs);
-    juce::MemoryOutputStream reply;
+    if (! carriesOnlyParameters (url))
+        return postWithUploads (url, timeoutMs, maxReplyBytes);
 
-    return transfer.connect() && transfer.copyBodyTo (reply, maxReplyBytes) ? textFromBytes (reply.getData(), reply.getDataSize())
-                                                                            : juce::String();
+    const auto form = formOf (url);
+    Transfer transfer (url.toString (false), timeoutMs, maxRedirects);
+    transfer.withBody (juce::MemoryBlock (form.toRawUTF8(), form.getNumBytesAsUTF8()),
+                       "Content-Type: application/x-www-form-urlencoded\r\nContent-length: "
+                           + juce::String ((int) form.getNumBytesAsUTF8()));
+
+    juce::MemoryOutputStream reply;
+    const auto received =
+        transfer.run ([&] (const char* data, size_t size)
+                      { return (juce::int64) (reply.getDataSize() + size) <= maxReplyBytes && reply.write (data, size); });
+
+    return received ? textFromBytes (reply.getData(), reply.getDataSize()) : juce::String();
 }
 
 bool mayDownload (const juce::URL& url, const juce::File& target)
@@ -131,18 +313,35 @@ bool get (juce::URL url, const juce::File& target, juce::OutputStream& output, c
     // Redirects are followed here, so that each one is held to the same rules as the link itself.
     for (int hop = 0; hop <= maxRedirects && mayDownload (url, target); ++hop)
     {
-        Transfer transfer (url, false, downloadTimeoutMs);
-        transfer.stream.withNumRedirectsToFollow (0);
+        Transfer transfer (url.toString (true), downloadTimeoutMs, 0);
+        juce::int64 bytesDone = 0;
+        bool wrote = true;
 
-        if (! transfer.connect())
+        // Only a 2xx body is kept; anything else is cut off once its headers have come.
+        const auto received = transfer.run (
+            [&] (const char* data, size_t size)
+            {
+                if (transfer.getStatusCode() / 100 != 2)
+                    return false;
+
+                bytesDone += (juce::int64) size;
+                wrote = output.write (data, size);
+
+                if (wrote && progress != nullptr)
+                    progress (bytesDone, transfer.getAnnouncedLength());
+
+                return wrote;
+            });
+
+        const auto statusClass = transfer.getStatusCode() / 100;
+
+        if (statusClass == 2)
+            return received;
+
+        if (statusClass != 3 || ! wrote)
             return false;
 
-        const auto statusClass = transfer.stream.getStatusCode() / 100;
-
-        if (statusClass != 3)
-            return statusClass == 2 && transfer.copyBodyTo (output, std::numeric_limits<juce::int64>::max(), progress);
-
-        url = redirectTarget (url, transfer.stream.getResponseHeaders()["Location"].trim());
+        url = redirectTarget (url, transfer.responseHeaders["Location"].trim());
     }
 
     return false;

@@ -4,7 +4,8 @@
 
 /** The only code that touches the network on behalf of the client, and so the one place that decides what may be sent.
 
-    Every call blocks. On a juce::Thread it is cancelled when that thread is asked to exit.
+    Every call blocks. On a juce::Thread it is cancelled when that thread is asked to exit: within a few tens of
+    milliseconds, or, for a request that uploads files, within a second.
 */
 namespace tessarel::http
 {

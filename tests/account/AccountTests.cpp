@@ -388,9 +388,10 @@ TEST_F (Account, NewsActionsGoToTheLibraryTheBrowserOrNowhere)
     // The library clears the way for an archive that it is about to fetch.
     const auto stale = writeFile (getLocalFileForDownload (juce::URL (archive)), "old");
 
+    // Narrowed by the scroll bar, which three cards need.
     for (int y = 2; auto* card : list.getChildren())
     {
-        EXPECT_EQ (card->getBounds(), juce::Rectangle (2, std::exchange (y, y + 152), 366, 150));
+        EXPECT_EQ (card->getBounds(), juce::Rectangle (2, std::exchange (y, y + 148), 356, 146));
         press (*card, {});
     }
 

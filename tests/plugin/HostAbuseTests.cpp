@@ -49,14 +49,10 @@ int countThreads()
 }
 
 // Deleting a plug-in must return promptly, whatever its threads are doing. Sanitizers slow everything down several times.
-// A request under way is cancelled at once, but JUCE's HTTP stream on Linux sees that only when its wait for the socket
-// ends, which is after 980 ms at most.
-constexpr auto jucesSocketWaitMs = 980.0;
-
 #if TESSAREL_SANITIZED
-constexpr auto maxClosingMs = 2000.0 + jucesSocketWaitMs;
+constexpr auto maxClosingMs = 2000.0;
 #else
-constexpr auto maxClosingMs = 500.0 + jucesSocketWaitMs;
+constexpr auto maxClosingMs = 500.0;
 #endif
 
 void waitForBlocks (const AudioThread& audio, int count)

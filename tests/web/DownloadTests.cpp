@@ -105,6 +105,60 @@ TEST_F (DownloadThreads, AnArchiveComesOnlyOverHttpsOrFromTheService)
     EXPECT_THAT (listFiles (downloadDirectory()), ElementsAre ("away.wav", "here.zip"));
 }
 
+/** Runs one transfer, and notes when it has returned. */
+struct TransferThread final : juce::Thread
+{
+    explicit TransferThread (std::function<bool()> transferToRun) : juce::Thread ("transfer"), transfer (std::move (transferToRun)) {}
+
+    void run() override
+    {
+        succeeded = transfer();
+        endedAt = juce::Time::getMillisecondCounterHiRes();
+    }
+
+    const std::function<bool()> transfer;
+    std::atomic<bool> succeeded { true };
+    std::atomic<double> endedAt { 0.0 };
+};
+
+TEST (Transfers, AHangingRequestOrDownloadEndsAtOnceWhenItsThreadIsAskedToStop)
+{
+#if TESSAREL_SANITIZED
+    constexpr auto maxStoppingMs = 400.0;
+#else
+    constexpr auto maxStoppingMs = 100.0;
+#endif
+
+    StandInService service;
+    const auto link = service.addFile ("slow.wav", "bytes");
+    service.stall ("slow.wav");
+    service.stall (endpoint::getPreset);
+
+    const std::pair<juce::String, std::function<bool()>> transfers[] {
+        { endpoint::getPreset, [] { return http::post (serviceUrl (endpoint::getPreset), 10000).isNotEmpty(); } },
+        { "slow.wav",
+          [&]
+          {
+              juce::MemoryOutputStream output;
+              return http::get (juce::URL (link), downloadDirectory().getChildFile ("slow.wav"), output, {});
+          } },
+    };
+
+    for (const auto& [path, transfer] : transfers)
+    {
+        TransferThread thread (transfer);
+        thread.startThread();
+        ASSERT_TRUE (waitUntil ([&] { return service.countRequestsTo (path) > 0; })) << path;
+
+        const auto askedAt = juce::Time::getMillisecondCounterHiRes();
+        thread.signalThreadShouldExit();
+        ASSERT_TRUE (thread.waitForThreadToExit (5000)) << path;
+
+        EXPECT_LT (thread.endedAt - askedAt, maxStoppingMs) << path;
+        EXPECT_FALSE (thread.succeeded) << path;
+    }
+}
+
 TEST_F (DownloadThreads, OnlyAWholePresetReplacesTheOldOne)
 {
     const auto file = writeFile (presetDir().getChildFile ("T/Core/Pad.fx"), "old");
