@@ -189,7 +189,11 @@ bool carriesOnlyParameters (const juce::URL& url)
     for (int i = 0; i < url.getParameterNames().size(); ++i)
         plain = plain.withParameter (url.getParameterNames()[i], url.getParameterValues()[i]);
 
-    return plain == url;
+    if (! url.getPostDataAsMemoryBlock().isEmpty())
+        return false;
+
+    // The same stand-in body on both sides: comparing two empty bodies would hand memcmp a null pointer.
+    return plain.withPOSTData ("-") == url.withPOSTData ("-");
 }
 
 /** The parameters as JUCE writes them into a form: escaped, joined with '&'. */
