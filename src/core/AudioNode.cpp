@@ -43,11 +43,9 @@ void AudioNode::processAudio (juce::AudioBuffer<float>& buffer)
     }
 
     for (size_t side = 0; side < meters.size(); ++side)
-    {
-        const auto* samples = buffer.getReadPointer (std::min ((int) side, numChannels - 1));
-        meters[side].add (samples, numSamples);
-        displayQueues[side]->writeTo (samples, numSamples);
-    }
+        meters[side].add (buffer.getReadPointer (std::min ((int) side, numChannels - 1)), numSamples);
+
+    displayQueue->writeTo (buffer.getReadPointer (0), numSamples);
 }
 
 void AudioNode::Meter::add (const float* samples, int count) noexcept

@@ -17,8 +17,8 @@ public:
     const juce::String nodeName;
     MidiParam volumeParam, panParam, muteParam, soloParam;
 
-    /** The samples of the left and the right channel, for one display each. */
-    const std::array<LockFreeQueue::Ptr, 2> displayQueues { new LockFreeQueue(), new LockFreeQueue() };
+    /** The samples of the left channel (of the only one, in mono), for a display. */
+    const LockFreeQueue::Ptr displayQueue { new LockFreeQueue() };
 
     /** Applies volume, pan and mute, ramped over the block, and feeds the meters and displays. */
     void processAudio (juce::AudioBuffer<float>&);

@@ -31,7 +31,7 @@ void OscScope::paint (juce::Graphics& g)
     if (processor == nullptr)
         return;
 
-    writePos = (writePos + size_t (processor->outputNode.displayQueues[0]->readToArray (ring, int (writePos)))) % ring.size();
+    writePos = (writePos + size_t (processor->outputNode.displayQueue->readToArray (ring, int (writePos)))) % ring.size();
     std::ranges::replace_if (
         ring, [] (float sample) { return ! std::isfinite (sample); }, 0.0f);
 
