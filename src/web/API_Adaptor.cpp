@@ -81,15 +81,15 @@ juce::CriticalSection& API_Adaptor::getUserDataLock()
 }
 
 //==============================================================================
-API_Adaptor::Response API_Adaptor::makeAPICall (const juce::URL& url, bool now)
+API_Adaptor::Response API_Adaptor::makeAPICall (const http::Request& request, bool now)
 {
     if (! now)
     {
-        addRequest (url, API_CALL);
+        addRequest (request, API_CALL);
         return {};
     }
 
-    auto response = saveResponse (url, http::post (url, blockingTimeoutMs));
+    auto response = saveResponse (request.url, http::post (request, blockingTimeoutMs));
     sendChangeMessage();
     return response;
 }
@@ -108,9 +108,10 @@ juce::ValueTree API_Adaptor::askForTree (const juce::URL& url, bool now, int tim
     return {};
 }
 
-void API_Adaptor::addRequest (const juce::URL& url, RequestType type, const juce::File& file)
+void API_Adaptor::addRequest (const http::Request& request, RequestType type, const juce::File& file)
 {
     const juce::ScopedLock lock (requestLock);
+    const auto& url = request.url;
 
     const auto isSame = [&url] (const API_Request& queued)
     {
@@ -121,7 +122,7 @@ void API_Adaptor::addRequest (const juce::URL& url, RequestType type, const juce
     if (std::ranges::any_of (requests, isSame))
         return;
 
-    requests.push_back ({ url, type, file });
+    requests.push_back ({ .url = url, .type = type, .file = file, .uploads = request.uploads });
 
     if (requests.size() == 1 && ! isThreadRunning())
         startThread();
@@ -160,7 +161,7 @@ void API_Adaptor::run()
     else if (request)
     {
         uploading = request->type == UPLOAD;
-        const auto text = http::post (request->url, uploading ? uploadTimeoutMs : queuedTimeoutMs);
+        const auto text = http::post ({ request->url, request->uploads }, uploading ? uploadTimeoutMs : queuedTimeoutMs);
         uploading = false;
 
         if (threadShouldExit())

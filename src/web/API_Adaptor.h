@@ -1,6 +1,7 @@
 #pragma once
 
 #include "web/Endpoints.h"
+#include "web/HttpTransport.h"
 #include "web/SearchParameters.h"
 #include "web/ServiceSettings.h"
 
@@ -39,7 +40,8 @@ public:
     {
         juce::URL url;
         RequestType type = API_CALL;
-        juce::File file; ///< The target of a download.
+        juce::File file;                   ///< The target of a download.
+        std::vector<http::Upload> uploads; ///< The files sent with a post.
     };
 
     struct Response
@@ -66,14 +68,14 @@ public:
     static juce::CriticalSection& getUserDataLock();
 
     //==============================================================================
-    /** Posts the URL, stores the reply and broadcasts. A queued call returns an empty Response. */
-    Response makeAPICall (const juce::URL&, bool now);
+    /** Posts the request, stores the reply and broadcasts. A queued call returns an empty Response. */
+    Response makeAPICall (const http::Request&, bool now);
 
     /** Blocks. The reply is neither stored nor broadcast. */
     static Response staticAPICall (const juce::URL&);
 
     /** Queues a request, unless one with the same URL and parameters is waiting. */
-    void addRequest (const juce::URL&, RequestType, const juce::File& file = {});
+    void addRequest (const http::Request&, RequestType, const juce::File& file = {});
     int getNumRequests() const;
 
     /** True while a request is queued or being sent. Downloads that have started are not counted. */

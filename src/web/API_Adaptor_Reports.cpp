@@ -17,7 +17,7 @@ juce::String describeOperatingSystem()
     return juce::SystemStats::getOperatingSystemName() + (juce::SystemStats::isOperatingSystem64Bit() ? " (64)" : " (32)");
 }
 
-juce::URL crashReport (const juce::File& log)
+http::Request crashReport (const juce::File& log)
 {
     return ServiceRequest (endpoint::reportCrash)
         .with ("product_name", "API")
@@ -54,7 +54,7 @@ void API_Adaptor::sendCrashLog()
 
 void API_Adaptor::uploadCrashLog (const API_Request& request)
 {
-    http::post (request.url, 4000);
+    http::post ({ request.url, request.uploads }, 4000);
 
     // One attempt is all that a crash gets, but being interrupted is not an attempt.
     if (! threadShouldExit())

@@ -199,15 +199,15 @@ juce::ValueTree API_Adaptor::uploadAudio (const juce::File& audioFile, const juc
     if (userId == -1 || ! isFileUpTo (audioFile, maxAudioBytes))
         return {};
 
-    const juce::URL url = ServiceRequest (endpoint::uploadAudio)
-                              .with ("user_id", userId)
-                              .with ("title", toProperName (audioFile.getFileNameWithoutExtension()))
-                              .withUnlessEmpty ("pack", packName)
-                              .withFile ("audio_file", audioFile, "audio/wav");
+    const http::Request request = ServiceRequest (endpoint::uploadAudio)
+                                      .with ("user_id", userId)
+                                      .with ("title", toProperName (audioFile.getFileNameWithoutExtension()))
+                                      .withUnlessEmpty ("pack", packName)
+                                      .withFile ("audio_file", audioFile, "audio/wav");
     if (now)
-        return saveResponse (url, http::post (url, 40000)).tree;
+        return saveResponse (request.url, http::post (request, 40000)).tree;
 
-    addRequest (url, UPLOAD);
+    addRequest (request, UPLOAD);
     return {};
 }
 
@@ -216,12 +216,13 @@ void API_Adaptor::uploadAudioThumb (int clipId, const juce::File& picture, bool 
     if (! isFileUpTo (picture, maxThumbnailBytes))
         return;
 
-    const juce::URL url = ServiceRequest (endpoint::setAudioThumbnail).with ("id", clipId).withFile ("thumb_file", picture, "image/png");
+    const http::Request request =
+        ServiceRequest (endpoint::setAudioThumbnail).with ("id", clipId).withFile ("thumb_file", picture, "image/png");
 
     if (now)
-        http::post (url, 20000);
+        http::post (request, 20000);
     else
-        addRequest (url, UPLOAD);
+        addRequest (request, UPLOAD);
 }
 
 void API_Adaptor::downloadAudio (const juce::String& fileName, const juce::String& packName)

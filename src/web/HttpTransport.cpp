@@ -181,71 +181,47 @@ private:
     JUCE_DECLARE_NON_COPYABLE (Transfer)
 };
 
-/** Whether the URL carries nothing to send but its parameters, so that its form can be written out here. */
-bool carriesOnlyParameters (const juce::URL& url)
-{
-    auto plain = juce::URL::createWithoutParsing (url.toString (false));
-
-    for (int i = 0; i < url.getParameterNames().size(); ++i)
-        plain = plain.withParameter (url.getParameterNames()[i], url.getParameterValues()[i]);
-
-    if (! url.getPostDataAsMemoryBlock().isEmpty())
-        return false;
-
-    // The same stand-in body on both sides: comparing two empty bodies would hand memcmp a null pointer.
-    return plain.withPOSTData ("-") == url.withPOSTData ("-");
-}
-
 /** The parameters as JUCE writes them into a form: escaped, joined with '&'. */
 juce::String formOf (const juce::URL& url)
 {
     return url.getQueryString().fromFirstOccurrenceOf ("?", false, false).upToFirstOccurrenceOf ("#", false, false);
 }
 
-/** A request with files to upload, sent by JUCE's stream: juce::URL does not let its uploads be read. */
-juce::String postWithUploads (const juce::URL& url, int timeoutMs, juce::int64 maxBytes)
+/** The form of a request with files, as the service has always received it: one part for each parameter, in order,
+    then one for each file, each closed by the boundary.
+*/
+juce::MemoryBlock multipartFormOf (const Request& request, const juce::String& boundary)
 {
-    juce::WebInputStream stream (url, true);
-    stream.withConnectionTimeout (timeoutMs);
+    juce::MemoryBlock body;
+    juce::MemoryOutputStream out (body, false);
+    const auto& names = request.url.getParameterNames();
+    const auto& values = request.url.getParameterValues();
 
-    struct Canceller final : private juce::Thread::Listener
+    out << "--" << boundary;
+
+    for (int i = 0; i < names.size(); ++i)
+        out << "\r\nContent-Disposition: form-data; name=\"" << names[i] << "\"\r\n\r\n" << values[i] << "\r\n--" << boundary;
+
+    for (const auto& upload : request.uploads)
     {
-        explicit Canceller (juce::WebInputStream& s) : stream (s)
-        {
-            if (thread != nullptr)
-                thread->addListener (this);
-        }
+        out << "\r\nContent-Disposition: form-data; name=\"" << upload.name << "\"; filename=\"" << upload.fileName << "\"\r\n";
 
-        ~Canceller() override
-        {
-            if (thread != nullptr)
-                thread->removeListener (this);
-        }
+        if (upload.mimeType.isNotEmpty())
+            out << "Content-Type: " << upload.mimeType << "\r\n";
 
-        void exitSignalSent() override { stream.cancel(); }
+        out << "Content-Transfer-Encoding: binary\r\n\r\n";
 
-        juce::WebInputStream& stream;
-        juce::Thread* const thread = juce::Thread::getCurrentThread();
-    } canceller (stream);
+        if (upload.bytes.has_value())
+            out << *upload.bytes;
+        else
+            out << upload.file;
 
-    const auto isCancelled = [&] { return canceller.thread != nullptr && canceller.thread->threadShouldExit(); };
+        out << "\r\n--" << boundary;
+    }
 
-    if (isCancelled() || ! stream.connect (nullptr) || isCancelled())
-        return {};
-
-    juce::MemoryOutputStream reply;
-    const auto announcedBytes = stream.getTotalLength();
-    std::array<char, 16384> buffer;
-
-    while (const auto numRead = stream.read (buffer.data(), (int) buffer.size()))
-        if (numRead < 0 || (juce::int64) reply.getDataSize() + numRead > maxBytes || isCancelled()
-            || ! reply.write (buffer.data(), (size_t) numRead))
-            return {};
-
-    if (isCancelled() || (juce::int64) reply.getDataSize() < announcedBytes || stream.isError())
-        return {};
-
-    return textFromBytes (reply.getData(), reply.getDataSize());
+    out << "--\r\n";
+    out.flush();
+    return body;
 }
 
 /** "scheme://host:port/" */
@@ -273,21 +249,28 @@ juce::URL redirectTarget (const juce::URL& from, const juce::String& location)
 }
 } // namespace
 
-juce::String post (const juce::URL& url, int timeoutMs)
+juce::String post (const Request& request, int timeoutMs)
 {
     const auto baseUrl = getServiceSettings().baseUrl;
+    const auto& url = request.url;
 
     if (baseUrl.isEmpty() || ! url.toString (false).startsWith (baseUrl))
         return {};
 
-    if (! carriesOnlyParameters (url))
-        return postWithUploads (url, timeoutMs, maxReplyBytes);
-
-    const auto form = formOf (url);
     Transfer transfer (url.toString (false), timeoutMs, maxRedirects);
-    transfer.withBody (juce::MemoryBlock (form.toRawUTF8(), form.getNumBytesAsUTF8()),
-                       "Content-Type: application/x-www-form-urlencoded\r\nContent-length: "
-                           + juce::String ((int) form.getNumBytesAsUTF8()));
+
+    if (request.uploads.empty())
+    {
+        const auto form = formOf (url);
+        transfer.withBody (juce::MemoryBlock (form.toRawUTF8(), form.getNumBytesAsUTF8()),
+                           "Content-Type: application/x-www-form-urlencoded\r\nContent-length: "
+                               + juce::String ((int) form.getNumBytesAsUTF8()));
+    }
+    else
+    {
+        const auto boundary = juce::String::toHexString (juce::Random::getSystemRandom().nextInt64());
+        transfer.withBody (multipartFormOf (request, boundary), "Content-Type: multipart/form-data; boundary=" + boundary);
+    }
 
     juce::MemoryOutputStream reply;
     const auto received =

@@ -25,15 +25,21 @@ ServiceRequest& ServiceRequest::withUnlessEmpty (const juce::String& name, const
 
 ServiceRequest& ServiceRequest::withFile (const juce::String& name, const juce::File& file, const juce::String& mimeType)
 {
-    url = url.withFileToUpload (name, file, mimeType);
-    return *this;
+    return withUpload ({ .name = name, .fileName = file.getFileName(), .mimeType = mimeType, .file = file });
 }
 
 ServiceRequest& ServiceRequest::withCopyOfFile (const juce::String& name, const juce::File& file, const juce::String& mimeType)
 {
     juce::MemoryBlock content;
     std::ignore = file.loadFileAsData (content);
-    url = url.withDataToUpload (name, file.getFileName(), content, mimeType);
+    return withUpload ({ .name = name, .fileName = file.getFileName(), .mimeType = mimeType, .file = file, .bytes = std::move (content) });
+}
+
+/** A second file under the same name replaces the first, and goes last. */
+ServiceRequest& ServiceRequest::withUpload (http::Upload upload)
+{
+    std::erase_if (uploads, [&] (const http::Upload& earlier) { return earlier.name == upload.name; });
+    uploads.push_back (std::move (upload));
     return *this;
 }
 

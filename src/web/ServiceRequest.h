@@ -1,10 +1,12 @@
 #pragma once
 
+#include "web/HttpTransport.h"
+
 #include <juce_data_structures/juce_data_structures.h>
 
 namespace tessarel
 {
-/** Builds the URL of a request, one form field after another, in the order in which they are sent. */
+/** Builds a request, one form field after another, in the order in which they are sent; files go after all fields. */
 class ServiceRequest
 {
 public:
@@ -24,9 +26,19 @@ public:
     /** The user's e-mail address or, for a user who is not signed in with one, the partner hub's id. */
     ServiceRequest& withIdentity();
 
-    operator juce::URL() const { return url; }
+    operator http::Request() const { return { url, uploads }; }
+
+    /** The address and fields alone: only for a request without files, which would be lost. */
+    operator juce::URL() const
+    {
+        jassert (uploads.empty());
+        return url;
+    }
 
 private:
+    ServiceRequest& withUpload (http::Upload);
+
     juce::URL url;
+    std::vector<http::Upload> uploads;
 };
 } // namespace tessarel

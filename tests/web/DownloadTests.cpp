@@ -6,6 +6,7 @@
 #include "web/API_Adaptor.h"
 #include "web/HttpTransport.h"
 #include "web/LocalFiles.h"
+#include "web/ServiceRequest.h"
 
 #include <gmock/gmock.h>
 
@@ -133,9 +134,18 @@ TEST (Transfers, AHangingRequestOrDownloadEndsAtOnceWhenItsThreadIsAskedToStop)
     const auto link = service.addFile ("slow.wav", "bytes");
     service.stall ("slow.wav");
     service.stall (endpoint::getPreset);
+    service.stall (endpoint::uploadPreset);
+    const auto preset = writeFile (downloadDirectory().getChildFile ("Pad.fx"), "<Preset name='Pad'/>");
 
     const std::pair<juce::String, std::function<bool()>> transfers[] {
         { endpoint::getPreset, [] { return http::post (serviceUrl (endpoint::getPreset), 10000).isNotEmpty(); } },
+        { endpoint::uploadPreset,
+          [&]
+          {
+              return http::post (ServiceRequest (endpoint::uploadPreset).with ("name", "Pad").withFile ("preset_file", preset, "txt"),
+                                 10000)
+                  .isNotEmpty();
+          } },
         { "slow.wav",
           [&]
           {
