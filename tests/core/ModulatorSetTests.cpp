@@ -108,7 +108,7 @@ TEST (ModulatorSet, ModulatorsComeBackInTheirColoursHoweverManyWereMadeMeanwhile
         << "every modulator of a rack has a colour of its own";
     EXPECT_EQ (original.firstMeta().meta.getParam()->getColor(), original.firstMeta().colour) << "the knob wears it";
 
-    // As in another session, where other processors have made their modulators first.
+    // As after a restart, where other processors have made their modulators first.
     for (int i = 0; i < 5; ++i)
         ModulatedEffect().addMetaMod();
 
