@@ -124,21 +124,37 @@ void EvennaEQAP::processBlock_internal (juce::AudioBuffer<float>& buffer, juce::
     const auto& input = inputCopy.copyFrom (buffer);
     inputAnalyser.analyse (input);
 
-    for (int band = 0; band < numBands; ++band)
-    {
-        if (auto& filter = bands[size_t (band)]; getRouting (filter).isActive)
-        {
-            getControls (band).pushValues();
-            filterBlock (filter, buffer);
-        }
-    }
-
+    filterBands (buffer);
     outputAnalyser.analyse (buffer);
     differenceAnalyser.process_difference (input, buffer);
 
     const auto gain = juce::Decibels::decibelsToGain (value (postGain));
     applyGainRamp (buffer, 0, buffer.getNumSamples(), std::exchange (lastPostGain, gain), gain);
     limiter.process (buffer);
+}
+
+void EvennaEQAP::filterBands (juce::AudioBuffer<float>& buffer) noexcept
+{
+    // Bands in a row that filter both channels, and whose controls rest, run together.
+    restingBands.start (buffer);
+
+    for (int band = 0; band < numBands; ++band)
+    {
+        auto& filter = bands[size_t (band)];
+
+        if (! getRouting (filter).isActive)
+            continue;
+
+        getControls (band).pushValues();
+
+        if (filter.use_L && filter.use_R && filter.joinChain (restingBands))
+            continue;
+
+        restingBands.flush();
+        filterBlock (filter, buffer);
+    }
+
+    restingBands.flush();
 }
 
 //==============================================================================

@@ -3,6 +3,7 @@
 #include "core/Blocks.h"
 #include "core/SimpleLimiter.h"
 #include "dsp/FFTProcessor.h"
+#include "dsp/filters/StageChain.h"
 #include "effects/FilterControls.h"
 
 namespace tessarel
@@ -83,6 +84,8 @@ private:
     void prepareToPlay_internal (double sampleRate, int blockSize) override;
     void processBlock_internal (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
 
+    void filterBands (juce::AudioBuffer<float>&) noexcept;
+
     void addBand (int band);
     FilterControls getControls (int band) noexcept;
     static Routing getRouting (const CreativeFilter&) noexcept;
@@ -91,6 +94,7 @@ private:
     void rebuildPaths (int numPoints);
 
     BlockCopy inputCopy;
+    StageChain restingBands;
     float lastPostGain = 0;
 
     std::array<Routing, numBands> drawnRoutings;

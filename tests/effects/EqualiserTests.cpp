@@ -265,3 +265,102 @@ TEST_F (Evenna, FindsThePeakThatFallsBetweenTwoPoints)
     EXPECT_LT (curveBounds (-1, 250).getBottom(), drawnPeakDb - 0.3f);
 }
 } // namespace tessarel::test
+
+namespace tessarel::test
+{
+// Bands that rest and filter both channels of a clean model run side by side, and the others one at a time. Between them they must
+// filter as every band would on its own, in order: models that can run together and one that cannot, stages that fill the lanes
+// unevenly, a band on one channel, a crossfade to another model, and a band whose controls are still moving.
+TEST_F (Evenna, FiltersAsItsBandsWouldEachOnItsOwnInTurn)
+{
+    eq.loadDefaultPreset = false;
+    eq.limiter.setEnabled (false);
+
+    std::array<CreativeFilter, EvennaEQAP::numBands> alone;
+    const auto pushValues = [&] (int band)
+    {
+        auto& filter = alone[size_t (band)];
+        filter.setCutoff (bandParam (band, freq).getParamValue());
+        filter.setResonance (bandParam (band, res).getParamValue());
+        filter.setDrive (bandParam (band, drive).getParamValue());
+        filter.setOrder (bandParam (band, slope).getParamValue());
+    };
+
+    const auto filterAlone = [&] (Audio& block)
+    {
+        for (int band = 0; band < EvennaEQAP::numBands; ++band)
+        {
+            auto& filter = alone[size_t (band)];
+            const auto& heard = eq.bands[size_t (band)];
+
+            if (! (heard.set && heard.enabled))
+                continue;
+
+            pushValues (band);
+
+            if (juce::dsp::AudioBlock<float> channels (block); heard.use_L && heard.use_R)
+                filter.process (juce::dsp::ProcessContextReplacing (channels));
+            else
+                filter.processMono (block.getWritePointer (heard.use_L ? 0 : 1), block.getNumSamples());
+        }
+    };
+
+    const auto play = [&] (Audio input, const juce::String& context)
+    {
+        auto expected = input;
+        player.process (input);
+        filterAlone (expected);
+
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < input.getNumSamples(); ++i)
+                ASSERT_EQ (input.getSample (channel, i), expected.getSample (channel, i))
+                    << context << ", channel " << channel << ", sample " << i;
+    };
+
+    // As the EQ made, prepared and ran its bands; the post gain reaches 1 over the silent block.
+    for (int band = 0; band < EvennaEQAP::numBands; ++band)
+    {
+        alone[size_t (band)].setFilterType (FilterType::peak);
+        pushValues (band);
+        alone[size_t (band)].prepare ({ testRate, 512, 2 });
+    }
+
+    play (Audio (2, 512), "silence");
+
+    const auto setUp = [&] (int band, FilterType type, FilterTopologyType model, float slopeDb, float spread = 0)
+    {
+        for (auto* filter : { &eq.bands[size_t (band)], &alone[size_t (band)] })
+        {
+            filter->set = filter->enabled = true;
+            filter->setFilterType (type);
+            filter->setTopology (model);
+        }
+
+        eq.refreshBandParams (band);
+        bandParam (band, slope).setParamValue (slopeDb);
+        bandParam (band, drive).setParamValue (spread);
+    };
+
+    setUp (1, FilterType::lowPass, FilterTopologyType::cleanSVF, 30);
+    setUp (4, FilterType::highPass, FilterTopologyType::linearSVF, 96, 60);
+    setUp (5, FilterType::lowPass, FilterTopologyType::ladder, 24);
+    setUp (6, FilterType::bandPass, FilterTopologyType::linearSVF, 24);
+    setUp (7, FilterType::peak, FilterTopologyType::linearSVF, 12);
+    eq.bands[8].set = true;
+
+    for (auto* band : { &eq.bands[2], &alone[2] })
+        band->use_R = false;
+
+    for (int block = 0; const auto length : { 1, 17, 512, 333, 2, 64, 511, 512 })
+    {
+        // Band 1 still crosses to its new model in the first blocks; band 3 moves in the fourth, band 6 in the sixth.
+        if (block == 3)
+            bandParam (3, freq).setParamValue (3000);
+
+        if (block == 5)
+            bandParam (6, res).setParamValue (4);
+
+        play (noise (length, 0.1f), "block " + juce::String (block++) + " of " + juce::String (length));
+    }
+}
+} // namespace tessarel::test

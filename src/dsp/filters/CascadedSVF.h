@@ -65,6 +65,18 @@ public:
     /** Runs both channels at once, in the lanes of one SIMD register, with the same arithmetic as processSample(). */
     void processPairBlock (FilterTopology& partner, float* samples, float* partnerSamples, size_t numSamples) final;
 
+    /** One of the stages that processSample() runs, for a caller that runs the stages of several filters together. */
+    struct StageView
+    {
+        const SvfCoefficients<float>& coefficients;
+        const StageWeights<float>& weights;
+        float wet;
+        SvfStage<float>& state;
+    };
+
+    size_t getNumStages() const noexcept { return layout.numActive; }
+    StageView getStage (size_t index) noexcept { return { coefficients[index], weights[index], layout.wet[index], stages[index] }; }
+
 protected:
     void setDrive (float percent) override { spread = percent / 100; }
     void updateSlowCoefficients() override;

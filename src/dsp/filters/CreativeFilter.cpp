@@ -11,6 +11,7 @@
 #include "dsp/filters/MultiPeakFilter.h"
 #include "dsp/filters/OberheimFilter.h"
 #include "dsp/filters/SallenKeyFilter.h"
+#include "dsp/filters/StageChain.h"
 #include "dsp/filters/UnifiedSVF.h"
 
 namespace tessarel
@@ -169,6 +170,12 @@ void CreativeFilter::processMono (float* samples, int count) noexcept
 {
     processChannels (std::array { samples }, size_t (count));
     std::transform (samples, samples + count, samples, finiteOrZero<float>);
+}
+
+bool CreativeFilter::joinChain (StageChain& chain) noexcept
+{
+    takeRequests();
+    return outgoing == nullptr && ! isRamping() && chain.add (*current->channels[0], *current->channels[1]);
 }
 
 template <size_t numChannels>

@@ -7,6 +7,7 @@
 
 namespace tessarel
 {
+class StageChain;
 
 /** A stereo filter that runs any of the models, ramps their four parameters and crossfades when the model changes.
 
@@ -52,6 +53,12 @@ public:
 
     /** Audio thread. Filters one channel, of any length, with the left model. */
     void processMono (float* samples, int count) noexcept;
+
+    /** Audio thread. Starts a stereo block as process() does and, when the models would then run the whole of it at rest (no
+        crossfade, no ramp), queues them on the chain to filter it together with the filters around them. When it returns false
+        the block is for process(), as ever.
+    */
+    bool joinChain (StageChain&) noexcept;
 
     /** Audio thread. Whether a parameter is still on its way to its target. */
     bool isRamping() const noexcept { return countMovingRamps() > 0; }

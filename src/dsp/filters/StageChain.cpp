@@ -1,0 +1,256 @@
+#include "dsp/filters/StageChain.h"
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
+
+namespace tessarel
+{
+
+namespace
+{
+/** Four lanes of floats, with the few operations that the chain needs. Each is one instruction where SSE2 is at hand. */
+#if defined(__SSE2__) || defined(_M_X64)
+struct Quad
+{
+    static Quad of (const std::array<float, 4>& lanes) noexcept { return { _mm_loadu_ps (lanes.data()) }; }
+    static Quad filledWith (float value) noexcept { return { _mm_set1_ps (value) }; }
+
+    friend Quad operator+ (Quad a, Quad b) noexcept { return { _mm_add_ps (a.lanes, b.lanes) }; }
+    friend Quad operator- (Quad a, Quad b) noexcept { return { _mm_sub_ps (a.lanes, b.lanes) }; }
+    friend Quad operator* (Quad a, Quad b) noexcept { return { _mm_mul_ps (a.lanes, b.lanes) }; }
+
+    /** Each lane moves up by one, the last falls out, and the first takes the value. */
+    Quad shiftedIn (float value) const noexcept
+    {
+        return { _mm_move_ss (_mm_castsi128_ps (_mm_slli_si128 (_mm_castps_si128 (lanes), 4)), _mm_set_ss (value)) };
+    }
+
+    template <int lane>
+    float get() const noexcept
+    {
+        return _mm_cvtss_f32 (_mm_shuffle_ps (lanes, lanes, _MM_SHUFFLE (lane, lane, lane, lane)));
+    }
+
+    /** Lane by lane, this where the flag is set and the other where it is not. */
+    Quad where (const std::array<bool, 4>& flags, Quad other) const noexcept
+    {
+        const auto mask = _mm_castsi128_ps (_mm_set_epi32 (-int (flags[3]), -int (flags[2]), -int (flags[1]), -int (flags[0])));
+        return { _mm_or_ps (_mm_and_ps (mask, lanes), _mm_andnot_ps (mask, other.lanes)) };
+    }
+
+    std::array<float, 4> toArray() const noexcept
+    {
+        std::array<float, 4> result;
+        _mm_storeu_ps (result.data(), lanes);
+        return result;
+    }
+
+    __m128 lanes;
+};
+#else
+struct Quad
+{
+    static Quad of (const std::array<float, 4>& lanes) noexcept { return { lanes }; }
+    static Quad filledWith (float value) noexcept { return { { value, value, value, value } }; }
+
+    template <typename Operation>
+    static Quad eachOf (Quad a, Quad b, Operation operation) noexcept
+    {
+        Quad result;
+        std::ranges::transform (a.lanes, b.lanes, result.lanes.begin(), operation);
+        return result;
+    }
+
+    friend Quad operator+ (Quad a, Quad b) noexcept { return eachOf (a, b, std::plus()); }
+    friend Quad operator- (Quad a, Quad b) noexcept { return eachOf (a, b, std::minus()); }
+    friend Quad operator* (Quad a, Quad b) noexcept { return eachOf (a, b, std::multiplies()); }
+
+    Quad shiftedIn (float value) const noexcept { return { { value, lanes[0], lanes[1], lanes[2] } }; }
+
+    template <int lane>
+    float get() const noexcept
+    {
+        return lanes[lane];
+    }
+
+    Quad where (const std::array<bool, 4>& flags, Quad other) const noexcept
+    {
+        Quad result;
+
+        for (size_t i = 0; i < 4; ++i)
+            result.lanes[i] = flags[i] ? lanes[i] : other.lanes[i];
+
+        return result;
+    }
+
+    std::array<float, 4> toArray() const noexcept { return lanes; }
+
+    std::array<float, 4> lanes;
+};
+#endif
+
+static_assert (StageChain::numLanes == 4);
+
+// Each stage runs this many samples behind the one before it. With one, every sample would wait for the whole of the stage before;
+// with two, what is left to wait for is each stage's own integrators, which no order of the same sums can shorten.
+constexpr size_t skewSamples = 2;
+} // namespace
+
+void StageChain::start (juce::AudioBuffer<float>& newBlock) noexcept
+{
+    block = &newBlock;
+    numQueued = 0;
+}
+
+bool StageChain::add (FilterTopology& leftModel, FilterTopology& rightModel) noexcept
+{
+    auto* left = dynamic_cast<CleanSVF*> (&leftModel);
+    auto* right = dynamic_cast<CleanSVF*> (&rightModel);
+
+    if (block == nullptr || block->getNumChannels() < 2 || left == nullptr || right == nullptr || left == right
+        || left->getNumStages() != right->getNumStages())
+        return false;
+
+    for (size_t i = 0; i < left->getNumStages(); ++i)
+    {
+        queue[numQueued++] = { left, right, i };
+
+        if (numQueued == numLanes)
+            flush();
+    }
+
+    return true;
+}
+
+void StageChain::flush() noexcept
+{
+    if (numQueued == 0)
+        return;
+
+    const std::array channels { block->getWritePointer (0), block->getWritePointer (1) };
+
+    [&]<size_t... counts> (std::index_sequence<counts...>)
+    {
+        ((numQueued == counts + 1 ? run<counts + 1> (channels, size_t (block->getNumSamples())) : void()), ...);
+    }
+    (std::make_index_sequence<numLanes>());
+
+    numQueued = 0;
+}
+
+template <size_t numStages>
+void StageChain::run (const std::array<float*, 2>& channels, size_t numSamples) noexcept
+{
+    constexpr auto lag = skewSamples * (numStages - 1); // how far the last stage runs behind the first
+
+    struct Lanes
+    {
+        Quad g, gPlusK, loopGain, wet, input, lowPass, bandPass, highPass, s1, s2;
+        std::array<Quad, skewSamples> outputs; // of the last steps, the oldest first
+        float* samples;
+    };
+
+    // Lanes beyond the stages pass their input on and never reach the block.
+    const auto lanesOf = [this] (float* samples, CleanSVF* QueuedStage::*side)
+    {
+        std::array<std::array<float, numLanes>, 10> values {};
+        auto& [g, gPlusK, loopGain, wet, input, lowPass, bandPass, highPass, s1, s2] = values;
+        loopGain.fill (1);
+
+        for (size_t lane = 0; lane < numStages; ++lane)
+        {
+            const auto& queued = queue[lane];
+            const auto stage = (queued.*side)->getStage (queued.index);
+            const auto& c = stage.coefficients;
+            const auto& w = stage.weights;
+
+            g[lane] = c.g;
+            gPlusK[lane] = c.g + c.k;
+            loopGain[lane] = c.loopGain;
+            wet[lane] = stage.wet;
+            input[lane] = w.input;
+            lowPass[lane] = w.lowPass;
+            bandPass[lane] = w.bandPass;
+            highPass[lane] = w.highPass;
+            s1[lane] = stage.state.s1;
+            s2[lane] = stage.state.s2;
+        }
+
+        const auto zero = Quad::filledWith (0);
+        return Lanes { Quad::of (g),        Quad::of (gPlusK),   Quad::of (loopGain), Quad::of (wet), Quad::of (input), Quad::of (lowPass),
+                       Quad::of (bandPass), Quad::of (highPass), Quad::of (s1),       Quad::of (s2),  { zero, zero },   samples };
+    };
+
+    std::array lanes { lanesOf (channels[0], &QueuedStage::left), lanesOf (channels[1], &QueuedStage::right) };
+    const auto two = Quad::filledWith (2), leak = Quad::filledWith (static_cast<float> (integratorLeak));
+    const auto end = numSamples + lag;
+
+    // At the edges of the block some stages have no sample yet or none left: they keep their state, and say nothing.
+    const auto step = [&]<bool isEdge> (Lanes& channel, size_t time)
+    {
+        const auto first = isEdge && time >= numSamples ? 0.0f : channel.samples[time];
+        auto signal = channel.outputs[0].shiftedIn (first);
+
+        // As SvfStage::process(), StageWeights::apply() and CleanSVF::processSample(), term for term.
+        const auto highPass = (signal - channel.s2 - channel.gPlusK * channel.s1) * channel.loopGain;
+        const auto bandPass = channel.g * highPass + channel.s1;
+        const auto lowPass = channel.g * bandPass + channel.s2;
+        auto s1 = two * bandPass - channel.s1;
+        auto s2 = (two * lowPass - channel.s2) * leak;
+
+        const auto output = channel.input * signal + channel.lowPass * lowPass + channel.bandPass * bandPass + channel.highPass * highPass;
+        signal = signal + channel.wet * (output - signal);
+
+        if constexpr (isEdge)
+        {
+            std::array<bool, numLanes> isRunning {};
+
+            for (size_t lane = 0; lane < numStages; ++lane)
+                isRunning[lane] = time >= skewSamples * lane && time - skewSamples * lane < numSamples;
+
+            s1 = s1.where (isRunning, channel.s1);
+            s2 = s2.where (isRunning, channel.s2);
+        }
+
+        channel.s1 = s1;
+        channel.s2 = s2;
+        std::shift_left (channel.outputs.begin(), channel.outputs.end(), 1);
+        channel.outputs.back() = signal;
+
+        if (! isEdge || (time >= lag && time - lag < numSamples))
+            channel.samples[time - lag] = signal.template get<int (numStages) - 1>();
+    };
+
+    const auto stepBoth = [&]<bool isEdge> (size_t time)
+    {
+        for (auto& channel : lanes)
+            step.template operator()<isEdge> (channel, time);
+    };
+
+    const auto wholeTo = std::max (lag, numSamples);
+    size_t time = 0;
+
+    for (; time < lag; ++time)
+        stepBoth.template operator()<true> (time);
+
+    for (; time < wholeTo; ++time)
+        stepBoth.template operator()<false> (time);
+
+    for (; time < end; ++time)
+        stepBoth.template operator()<true> (time);
+
+    for (size_t side = 0; side < 2; ++side)
+    {
+        const auto s1 = lanes[side].s1.toArray(), s2 = lanes[side].s2.toArray();
+
+        for (size_t lane = 0; lane < numStages; ++lane)
+        {
+            const auto& queued = queue[lane];
+            auto& state = (side == 0 ? queued.left : queued.right)->getStage (queued.index).state;
+            state = { s1[lane], s2[lane] };
+        }
+    }
+}
+
+} // namespace tessarel
