@@ -325,7 +325,7 @@ TEST_F (Evenna, FiltersAsItsBandsWouldEachOnItsOwnInTurn)
         alone[size_t (band)].prepare ({ testRate, 512, 2 });
     }
 
-    play (Audio (2, 512), "silence");
+    play (constant (0, 512), "silence");
 
     const auto setUp = [&] (int band, FilterType type, FilterTopologyType model, float slopeDb, float spread = 0)
     {

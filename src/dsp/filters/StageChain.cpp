@@ -143,6 +143,7 @@ template <size_t numStages>
 void StageChain::run (const std::array<float*, 2>& channels, size_t numSamples) noexcept
 {
     constexpr auto lag = skewSamples * (numStages - 1); // how far the last stage runs behind the first
+    constexpr std::array sides { &QueuedStage::left, &QueuedStage::right };
 
     struct Lanes
     {
@@ -177,12 +178,21 @@ void StageChain::run (const std::array<float*, 2>& channels, size_t numSamples) 
             s2[lane] = stage.state.s2;
         }
 
-        const auto zero = Quad::filledWith (0);
-        return Lanes { Quad::of (g),        Quad::of (gPlusK),   Quad::of (loopGain), Quad::of (wet), Quad::of (input), Quad::of (lowPass),
-                       Quad::of (bandPass), Quad::of (highPass), Quad::of (s1),       Quad::of (s2),  { zero, zero },   samples };
+        return Lanes { Quad::of (g),
+                       Quad::of (gPlusK),
+                       Quad::of (loopGain),
+                       Quad::of (wet),
+                       Quad::of (input),
+                       Quad::of (lowPass),
+                       Quad::of (bandPass),
+                       Quad::of (highPass),
+                       Quad::of (s1),
+                       Quad::of (s2),
+                       {},
+                       samples };
     };
 
-    std::array lanes { lanesOf (channels[0], &QueuedStage::left), lanesOf (channels[1], &QueuedStage::right) };
+    std::array lanes { lanesOf (channels[0], sides[0]), lanesOf (channels[1], sides[1]) };
     const auto two = Quad::filledWith (2), leak = Quad::filledWith (static_cast<float> (integratorLeak));
     const auto end = numSamples + lag;
 
@@ -240,16 +250,12 @@ void StageChain::run (const std::array<float*, 2>& channels, size_t numSamples) 
     for (; time < end; ++time)
         stepBoth.template operator()<true> (time);
 
-    for (size_t side = 0; side < 2; ++side)
+    for (size_t side = 0; side < sides.size(); ++side)
     {
         const auto s1 = lanes[side].s1.toArray(), s2 = lanes[side].s2.toArray();
 
         for (size_t lane = 0; lane < numStages; ++lane)
-        {
-            const auto& queued = queue[lane];
-            auto& state = (side == 0 ? queued.left : queued.right)->getStage (queued.index).state;
-            state = { s1[lane], s2[lane] };
-        }
+            (queue[lane].*sides[side])->getStage (queue[lane].index).state = { s1[lane], s2[lane] };
     }
 }
 
