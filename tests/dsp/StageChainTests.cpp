@@ -48,7 +48,8 @@ void expectSameSamples (const Audio& heard, const Audio& expected, const juce::S
 } // namespace
 
 // Lanes hold four stages, so the cascades here fill the lanes unevenly: one stage, a fractional three (the last one blended in),
-// eight, two, and the same again with the channels' cutoffs spread apart, which gives the lanes of the two channels other numbers.
+// eight, two with the channels' cutoffs spread apart, which gives the lanes of the two channels other numbers, one more spread,
+// and three of the morphing model, which runs the same stages.
 TEST (StageChain, FiltersAsTheCascadesDoOneAfterAnotherAtAnyBlockLength)
 {
     std::vector<std::unique_ptr<Cascade>> cascades;
@@ -57,6 +58,7 @@ TEST (StageChain, FiltersAsTheCascadesDoOneAfterAnotherAtAnyBlockLength)
     cascades.push_back (std::make_unique<Cascade> (Model::linearSVF, highPass, 0.5f, 0, 96, 96));
     cascades.push_back (std::make_unique<Cascade> (Model::cleanSVF, bandPass, 1, 70, 24, 24));
     cascades.push_back (std::make_unique<Cascade> (Model::linearSVF, notch, 8, 100, 12, 12));
+    cascades.push_back (std::make_unique<Cascade> (Model::morph, lowBandHigh, 2, 40, 36, 36));
 
     StageChain chain;
     auto input = noise (9000, 0.5f);
