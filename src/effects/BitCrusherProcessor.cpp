@@ -1,6 +1,6 @@
 #include "effects/BitCrusherProcessor.h"
 
-#include "dsp/UnitPhasor.h"
+#include "dsp/GaussianNoise.h"
 #include "effects/EmbeddedFilter.h"
 
 namespace tessarel
@@ -13,33 +13,31 @@ constexpr float silentNoiseDb = -100;
 constexpr float minBits = 2, maxBitsWhenNew = 32, maxBitsWhenLoaded = 24, maxHoldSamples = 200;
 constexpr float secondLinkAmount = 0.5f;
 
+/** std::trunc without a library call, so that a loop of it runs in lanes. Floats from 2^23 up, infinities and NaN are whole
+    already; the copied sign keeps the zeros that negative fractions truncate to negative.
+*/
+inline float truncated (float x) noexcept
+{
+    constexpr auto firstWithoutFraction = 8388608.0f;
+    return std::abs (x) < firstWithoutFraction ? std::copysign (float (int (x)), x) : x;
+}
+
 /** Truncates towards zero. The runs of held samples start afresh with every block. */
 void crush (std::span<float> samples, float numBits, size_t holdSamples) noexcept
 {
     const auto stepsPerUnit = std::exp2 (numBits);
 
+    if (holdSamples <= 1)
+    {
+        for (auto& sample : samples)
+            sample = truncated (sample * stepsPerUnit) / stepsPerUnit;
+
+        return;
+    }
+
     for (size_t start = 0; start < samples.size(); start += holdSamples)
         std::ranges::fill (samples.subspan (start, std::min (holdSamples, samples.size() - start)),
-                           std::trunc (samples[start] * stepsPerUnit) / stepsPerUnit);
-}
-
-/** By the method of Box and Muller, which gives two values at a time. */
-void fillWithGaussianNoise (std::span<float> samples, float deviation, juce::Random& random) noexcept
-{
-    for (size_t i = 0; i < samples.size(); i += 2)
-    {
-        auto uniform = random.nextFloat();
-
-        while (uniform <= 0)
-            uniform = random.nextFloat();
-
-        const auto pair =
-            deviation * std::sqrt (-2 * std::log (uniform)) * unitPhasor (juce::MathConstants<float>::twoPi * random.nextFloat());
-        samples[i] = pair.real();
-
-        if (i + 1 < samples.size())
-            samples[i + 1] = pair.imag();
-    }
+                           truncated (samples[start] * stepsPerUnit) / stepsPerUnit);
 }
 } // namespace
 
@@ -115,7 +113,9 @@ void BitCrusherProcessor::addNoise (juce::AudioBuffer<float>& block, juce::MidiB
 {
     const auto gain = std::min (1.0f, juce::Decibels::decibelsToGain (value (noise), silentNoiseDb));
     auto hiss = shapedLike (block, noiseBuffer);
-    hiss.clear();
+
+    if (gain <= 0)
+        hiss.clear();
 
     for (int channel = 0; gain > 0 && channel < hiss.getNumChannels(); ++channel)
     {

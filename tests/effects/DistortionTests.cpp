@@ -55,6 +55,30 @@ TEST (BitCrusher, TruncatesHoldsAndNarrows)
     EXPECT_NEAR (lastSample (mono), (lastSample (input, 0) + lastSample (input, 1)) / 2, 1e-4);
 }
 
+TEST (BitCrusher, TruncatesAsTheLibraryDoesAtAnyDepth)
+{
+    // The same in both channels, so that a spread of 100 % passes them exactly. At 24 bits the louder half is whole already.
+    // Held runs start afresh with each of the player's blocks of 512.
+    using enum BitCrusherProcessor::Param;
+    constexpr int blockLength = 512;
+    auto input = test::noise (997, 1);
+    input.copyFrom (1, 0, input, 0, 0, input.getNumSamples());
+
+    for (const auto numBits : { 2, 9, 24 })
+    {
+        for (const auto hold : { 1, 3 })
+        {
+            const auto output = renderWith<BitCrusherProcessor> (
+                { { BitCrusherProcessor::noise, -100 }, { spread, 100 }, { bits, float (numBits) }, { rateReduction, float (hold) } }, input);
+            const auto steps = std::exp2 (float (numBits));
+
+            for (int i = 0; i < input.getNumSamples(); ++i)
+                ASSERT_EQ (output.getSample (0, i), std::trunc (input.getSample (0, i - i % blockLength % hold) * steps) / steps)
+                    << numBits << " bits, hold " << hold << ", sample " << i;
+        }
+    }
+}
+
 TEST (BitCrusher, ShowsTheWholeTensOfEachBlockOnItsGoniometer)
 {
     using enum BitCrusherProcessor::Param;

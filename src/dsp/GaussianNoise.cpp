@@ -1,0 +1,127 @@
+#include "dsp/GaussianNoise.h"
+
+#include <bit>
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#if JUCE_USE_SSE_INTRINSICS
+#include <emmintrin.h>
+#endif
+
+namespace tessarel
+{
+namespace
+{
+/** ln x for a positive normal float, to some 1e-16 of itself. x = 2^k m with m in [sqrt 1/2, sqrt 2), and ln m = 2 atanh s for
+    s = (m - 1) / (m + 1), whose series in s^2 <= 0.0295 is short.
+*/
+inline double logarithmOf (float x) noexcept
+{
+    constexpr auto sqrtHalfBits = 0x3f3504f3u, mantissaBits = 23u;
+    constexpr auto ln2 = 0.693147180559945309417;
+
+    const auto bits = std::bit_cast<juce::uint32> (x);
+    const auto exponent = std::bit_cast<juce::int32> (bits - sqrtHalfBits) >> mantissaBits;
+    const auto mantissa = std::bit_cast<float> (bits - (std::bit_cast<juce::uint32> (exponent) << mantissaBits));
+
+    const auto f = double (mantissa - 1.0f); // exact, as m lies within a factor of two of 1
+    const auto s = f / (2 + f), z = s * s;
+    const auto series =
+        1 + z * (1.0 / 3 + z * (1.0 / 5 + z * (1.0 / 7 + z * (1.0 / 9 + z * (1.0 / 11 + z * (1.0 / 13 + z * (1.0 / 15 + z / 17)))))));
+    return double (exponent) * ln2 + 2 * s * series;
+}
+
+struct SineAndCosine
+{
+    double sine, cosine;
+};
+
+/** x = q pi/2 + r with |r| <= pi/4, and the Taylor series of sin r and cos r there, to some 1e-16. Good for |x| up to some 1e5. */
+inline SineAndCosine sineAndCosineOf (double x) noexcept
+{
+    constexpr auto twoOverPi = 0.636619772367581343076, roundingShift = 6755399441055744.0; // 1.5 * 2^52 rounds to a whole number
+
+    // pi/2 in two parts, the first short enough that a whole multiple of it up to 2^20 is exact.
+    constexpr auto piOver2High = 1.57079632673412561417, piOver2Low = 6.07710050650619224932e-11;
+
+    const auto quadrant = (x * twoOverPi + roundingShift) - roundingShift;
+    const auto r = (x - quadrant * piOver2High) - quadrant * piOver2Low;
+    const auto r2 = r * r;
+
+    const auto sinR =
+        r + r * r2
+                * (-1.0 / 6
+                   + r2 * (1.0 / 120 + r2 * (-1.0 / 5040 + r2 * (1.0 / 362880 + r2 * (-1.0 / 39916800 + r2 * (1.0 / 6227020800 + r2 * (-1.0 / 1307674368000)))))));
+    const auto cosR =
+        1 + r2
+                * (-1.0 / 2
+                   + r2 * (1.0 / 24 + r2 * (-1.0 / 720 + r2 * (1.0 / 40320 + r2 * (-1.0 / 3628800 + r2 * (1.0 / 479001600 + r2 * (-1.0 / 87178291200 + r2 / 20922789888000)))))));
+
+    const auto q = int (quadrant) & 3;
+    const auto sine = (q & 1) != 0 ? cosR : sinR, cosine = (q & 1) != 0 ? sinR : cosR;
+    return { (q & 2) != 0 ? -sine : sine, ((q + 1) & 2) != 0 ? -cosine : cosine };
+}
+/** std::sqrt of each, in lanes: the library's own loop may not run so, as it must set errno for a negative value. */
+inline void squareRoots (std::span<float> values) noexcept
+{
+    size_t i = 0;
+
+#if JUCE_USE_SSE_INTRINSICS
+    for (; i + 4 <= values.size(); i += 4)
+        _mm_storeu_ps (values.data() + i, _mm_sqrt_ps (_mm_loadu_ps (values.data() + i)));
+#endif
+
+    for (; i < values.size(); ++i)
+        values[i] = std::sqrt (values[i]);
+}
+} // namespace
+
+void fillWithGaussianNoise (std::span<float> samples, float deviation, juce::Random& random) noexcept
+{
+    constexpr size_t pairsPerRun = 64;
+    std::array<float, pairsPerRun> radii, angles, cosines, sines;
+
+    for (size_t start = 0; start < samples.size(); start += 2 * pairsPerRun)
+    {
+        const auto run = samples.subspan (start, std::min (2 * pairsPerRun, samples.size() - start));
+        const auto numPairs = (run.size() + 1) / 2;
+
+        // The draws, in their order, come first; then each step in lanes.
+        for (size_t pair = 0; pair < numPairs; ++pair)
+        {
+            auto uniform = random.nextFloat();
+
+            while (uniform <= 0)
+                uniform = random.nextFloat();
+
+            radii[pair] = uniform;
+            angles[pair] = juce::MathConstants<float>::twoPi * random.nextFloat();
+        }
+
+        for (size_t pair = 0; pair < numPairs; ++pair)
+            radii[pair] = -2 * float (logarithmOf (radii[pair]));
+
+        squareRoots (std::span (radii).first (numPairs));
+
+        for (size_t pair = 0; pair < numPairs; ++pair)
+            radii[pair] *= deviation;
+
+        for (size_t pair = 0; pair < numPairs; ++pair)
+        {
+            const auto [sine, cosine] = sineAndCosineOf (angles[pair]);
+            sines[pair] = float (sine);
+            cosines[pair] = float (cosine);
+        }
+
+        const auto wholePairs = run.size() / 2;
+
+        for (size_t pair = 0; pair < wholePairs; ++pair)
+        {
+            run[2 * pair] = radii[pair] * cosines[pair];
+            run[2 * pair + 1] = radii[pair] * sines[pair];
+        }
+
+        if (wholePairs < numPairs)
+            run.back() = radii[wholePairs] * cosines[wholePairs];
+    }
+}
+} // namespace tessarel
