@@ -61,9 +61,10 @@ public:
         transform->forward (source, result, applyWindow);
     }
     void inverseFFT (float* destination, ConstSpectrum source) noexcept { transform->inverse (source, destination); }
-    void inverseFFTPair (float* first, float* second, ConstSpectrum firstSource, ConstSpectrum secondSource) noexcept
+    void inverseFFTPair (float* first, float* second, ConstSpectrum firstSource, ConstSpectrum secondSource,
+                         bool applyWindow = false) noexcept
     {
-        transform->inversePair (firstSource, secondSource, first, second);
+        transform->inversePair (firstSource, secondSource, first, second, applyWindow);
     }
     std::span<const float> getWindow() const noexcept { return transform->getWindow(); }
 

@@ -53,10 +53,7 @@ void ShortTimeTransform::synthesise (int channel, float gain) noexcept
 void ShortTimeTransform::synthesiseBoth() noexcept
 {
     const auto frameSize = getFrameSize();
-    transform.inverseFFTPair (outputFrame.data(), secondOutputFrame.data(), kept, spectrum);
-
-    for (auto* frame : { &outputFrame, &secondOutputFrame })
-        juce::FloatVectorOperations::multiply (frame->data(), transform.getWindow().data(), frameSize);
+    transform.inverseFFTPair (outputFrame.data(), secondOutputFrame.data(), kept, spectrum, true);
 
     overlap.addFrom (0, 0, outputFrame.data(), frameSize);
     overlap.addFrom (1, 0, secondOutputFrame.data(), frameSize);

@@ -100,8 +100,11 @@ void SpectralTransform::forward (const float* samples, Spectrum result, bool app
 {
     jassert (result.size() >= signal.size());
 
-    for (size_t i = 0; i < signal.size(); ++i)
-        signal[i] = applyWindow ? samples[i] * window[i] : samples[i];
+    if (applyWindow)
+        for (size_t i = 0; i < signal.size(); ++i)
+            signal[i] = samples[i] * window[i];
+    else
+        std::copy_n (samples, signal.size(), signal.begin());
 
     fft.perform (signal.data(), result.data(), false);
 }
@@ -120,9 +123,9 @@ void SpectralTransform::inverse (ConstSpectrum spectrum, float* samples) noexcep
     std::ranges::transform (signal, samples, [] (auto sample) { return sample.real(); });
 }
 
-void SpectralTransform::inversePair (ConstSpectrum first, ConstSpectrum second, float* firstSamples, float* secondSamples) noexcept
+void SpectralTransform::inversePair (ConstSpectrum first, ConstSpectrum second, float* firstSamples, float* secondSamples,
+                                     bool applyWindow) noexcept
 {
-    using namespace std::complex_literals;
     const auto nyquist = bins.size() / 2;
     jassert (first.size() > nyquist && second.size() > nyquist);
 
@@ -130,18 +133,32 @@ void SpectralTransform::inversePair (ConstSpectrum first, ConstSpectrum second, 
     for (const auto bin : { size_t (0), nyquist })
         bins[bin] = { first[bin].real(), second[bin].real() };
 
+    // first + i second, and conj (first) + i conj (second) in the mirror bin, worked out as std::complex multiplies by i: its
+    // products by 0 stay, as they give zeros their signs.
     for (size_t bin = 1; bin < nyquist; ++bin)
     {
-        bins[bin] = first[bin] + 1if * second[bin];
-        bins[bins.size() - bin] = std::conj (first[bin]) + 1if * std::conj (second[bin]);
+        const auto re = first[bin].real(), im = first[bin].imag(), otherRe = second[bin].real(), otherIm = second[bin].imag();
+        bins[bin] = { re + (0.0f * otherRe - otherIm), im + (0.0f * otherIm + otherRe) };
+        bins[bins.size() - bin] = { re + (0.0f * otherRe + otherIm), -im + (0.0f * -otherIm + otherRe) };
     }
 
     fft.perform (bins.data(), signal.data(), true);
 
-    for (size_t i = 0; i < signal.size(); ++i)
+    if (applyWindow)
     {
-        firstSamples[i] = signal[i].real();
-        secondSamples[i] = signal[i].imag();
+        for (size_t i = 0; i < signal.size(); ++i)
+        {
+            firstSamples[i] = signal[i].real() * window[i];
+            secondSamples[i] = signal[i].imag() * window[i];
+        }
+    }
+    else
+    {
+        for (size_t i = 0; i < signal.size(); ++i)
+        {
+            firstSamples[i] = signal[i].real();
+            secondSamples[i] = signal[i].imag();
+        }
     }
 }
 

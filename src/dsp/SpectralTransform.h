@@ -47,8 +47,11 @@ public:
     /** Undoes an unwindowed forward(). Only the positive frequencies count. */
     void inverse (ConstSpectrum, float* samples) noexcept;
 
-    /** Both inverse() at the cost of one: the two real results are the real and the imaginary part of one complex transform. */
-    void inversePair (ConstSpectrum first, ConstSpectrum second, float* firstSamples, float* secondSamples) noexcept;
+    /** Both inverse() at the cost of one: the two real results are the real and the imaginary part of one complex transform.
+        With applyWindow, each result is then multiplied by the window.
+    */
+    void inversePair (ConstSpectrum first, ConstSpectrum second, float* firstSamples, float* secondSamples,
+                      bool applyWindow = false) noexcept;
 
 private:
     ComplexTransform fft;

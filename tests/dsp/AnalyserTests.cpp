@@ -146,6 +146,62 @@ TEST (Analyser, TransformsTwoSpectraBackInOneWithinRounding)
     }
 }
 
+TEST (Analyser, WindowsAndPairsToTheBitAsComplexArithmeticDoes)
+{
+    // Against the sums and products of std::complex and a bare complex transform, with zeros of both signs among the bins.
+    constexpr int order = 9, size = 1 << order;
+    SpectralTransform transform (size);
+    const ComplexTransform bare (order);
+    const auto window = transform.getWindow();
+    const auto sameBits = [] (const auto& a, const auto& b) { return std::memcmp (a.data(), b.data(), sizeof (a[0]) * a.size()) == 0; };
+
+    const auto input = noise (size, 1, 1);
+    std::vector<std::complex<float>> spectrum (size), windowed (size), expectedSpectrum (size);
+    transform.forward (input.getReadPointer (0), spectrum, true);
+
+    for (size_t i = 0; i < windowed.size(); ++i)
+        windowed[i] = input.getSample (0, int (i)) * window[i];
+
+    bare.perform (windowed.data(), expectedSpectrum.data(), false);
+    EXPECT_TRUE (sameBits (spectrum, expectedSpectrum));
+
+    auto first = spectrum, second = spectrum;
+    juce::Random random (5);
+
+    for (size_t bin = 0; bin < size / 2; ++bin)
+        second[bin] *= std::polar (1.0f, juce::MathConstants<float>::twoPi * random.nextFloat());
+
+    for (const size_t bin : { 1, 2, 3, 40, 41 })
+    {
+        first[bin] = { bin % 2 == 0 ? 0.0f : -0.0f, bin < 3 ? -0.0f : 0.0f };
+        second[bin] = { bin < 40 ? -0.0f : 0.0f, bin % 2 == 0 ? -0.0f : 0.0f };
+    }
+
+    using namespace std::complex_literals;
+    std::vector<std::complex<float>> bins (size), result (size);
+    bins[0] = { first[0].real(), second[0].real() };
+    bins[size / 2] = { first[size / 2].real(), second[size / 2].real() };
+
+    for (size_t bin = 1; bin < size / 2; ++bin)
+    {
+        bins[bin] = first[bin] + 1if * second[bin];
+        bins[size - bin] = std::conj (first[bin]) + 1if * std::conj (second[bin]);
+    }
+
+    bare.perform (bins.data(), result.data(), true);
+    std::vector<float> expectedFirst (size), expectedSecond (size), actualFirst (size), actualSecond (size);
+
+    for (size_t i = 0; i < size; ++i)
+    {
+        expectedFirst[i] = result[i].real() * window[i];
+        expectedSecond[i] = result[i].imag() * window[i];
+    }
+
+    transform.inversePair (first, second, actualFirst.data(), actualSecond.data(), true);
+    EXPECT_TRUE (sameBits (actualFirst, expectedFirst));
+    EXPECT_TRUE (sameBits (actualSecond, expectedSecond));
+}
+
 TEST (Analyser, ShowsMelBandsOnceAViewAsksAndLeavesTheAudioAlone)
 {
     FFTProcessor analyser;
