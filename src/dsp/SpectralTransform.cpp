@@ -6,6 +6,10 @@
 #include <fftw3.h>
 #endif
 
+#if JUCE_USE_SSE_INTRINSICS
+#include <emmintrin.h>
+#endif
+
 namespace tessarel
 {
 #if JUCE_DSP_USE_STATIC_FFTW
@@ -85,6 +89,63 @@ void ComplexTransform::perform (const std::complex<float>* input, std::complex<f
 #endif
 
 //==============================================================================
+namespace
+{
+/** Each sample, times its weight where there are weights, as the real part of a complex value whose imaginary part is 0. */
+void interleave (const float* samples, const float* weights, float* pairs, size_t size) noexcept
+{
+    size_t i = 0;
+
+#if JUCE_USE_SSE_INTRINSICS
+    for (const auto zero = _mm_setzero_ps(); i + 4 <= size; i += 4)
+    {
+        auto values = _mm_loadu_ps (samples + i);
+
+        if (weights != nullptr)
+            values = _mm_mul_ps (values, _mm_loadu_ps (weights + i));
+
+        _mm_storeu_ps (pairs + 2 * i, _mm_unpacklo_ps (values, zero));
+        _mm_storeu_ps (pairs + 2 * i + 4, _mm_unpackhi_ps (values, zero));
+    }
+#endif
+
+    for (; i < size; ++i)
+    {
+        pairs[2 * i] = weights != nullptr ? samples[i] * weights[i] : samples[i];
+        pairs[2 * i + 1] = 0;
+    }
+}
+
+/** The real and the imaginary parts of complex values apart, each times its weight where there are weights. */
+void deinterleave (const float* pairs, const float* weights, float* reals, float* imaginaries, size_t size) noexcept
+{
+    size_t i = 0;
+
+#if JUCE_USE_SSE_INTRINSICS
+    for (; i + 4 <= size; i += 4)
+    {
+        const auto low = _mm_loadu_ps (pairs + 2 * i), high = _mm_loadu_ps (pairs + 2 * i + 4);
+        auto re = _mm_shuffle_ps (low, high, _MM_SHUFFLE (2, 0, 2, 0)), im = _mm_shuffle_ps (low, high, _MM_SHUFFLE (3, 1, 3, 1));
+
+        if (weights != nullptr)
+        {
+            const auto weight = _mm_loadu_ps (weights + i);
+            re = _mm_mul_ps (re, weight);
+            im = _mm_mul_ps (im, weight);
+        }
+
+        _mm_storeu_ps (reals + i, re);
+        _mm_storeu_ps (imaginaries + i, im);
+    }
+#endif
+
+    for (; i < size; ++i)
+    {
+        reals[i] = weights != nullptr ? pairs[2 * i] * weights[i] : pairs[2 * i];
+        imaginaries[i] = weights != nullptr ? pairs[2 * i + 1] * weights[i] : pairs[2 * i + 1];
+    }
+}
+} // namespace
 
 SpectralTransform::SpectralTransform (int size)
     : fft (juce::findHighestSetBit (juce::uint32 (size))), window (size_t (size)), signal (size_t (size)), bins (size_t (size))
@@ -100,11 +161,7 @@ void SpectralTransform::forward (const float* samples, Spectrum result, bool app
 {
     jassert (result.size() >= signal.size());
 
-    if (applyWindow)
-        for (size_t i = 0; i < signal.size(); ++i)
-            signal[i] = samples[i] * window[i];
-    else
-        std::copy_n (samples, signal.size(), signal.begin());
+    interleave (samples, applyWindow ? window.data() : nullptr, reinterpret_cast<float*> (signal.data()), signal.size());
 
     fft.perform (signal.data(), result.data(), false);
 }
@@ -134,32 +191,26 @@ void SpectralTransform::inversePair (ConstSpectrum first, ConstSpectrum second, 
         bins[bin] = { first[bin].real(), second[bin].real() };
 
     // first + i second, and conj (first) + i conj (second) in the mirror bin, worked out as std::complex multiplies by i: its
-    // products by 0 stay, as they give zeros their signs.
+    // products by 0 stay, as they give zeros their signs. Through locals, as in forward().
+    const auto size = bins.size();
+    auto* __restrict const pairs = reinterpret_cast<float*> (bins.data());
+    const auto* __restrict const firstPairs = reinterpret_cast<const float*> (first.data());
+    const auto* __restrict const secondPairs = reinterpret_cast<const float*> (second.data());
+
     for (size_t bin = 1; bin < nyquist; ++bin)
     {
-        const auto re = first[bin].real(), im = first[bin].imag(), otherRe = second[bin].real(), otherIm = second[bin].imag();
-        bins[bin] = { re + (0.0f * otherRe - otherIm), im + (0.0f * otherIm + otherRe) };
-        bins[bins.size() - bin] = { re + (0.0f * otherRe + otherIm), -im + (0.0f * -otherIm + otherRe) };
+        const auto re = firstPairs[2 * bin], im = firstPairs[2 * bin + 1];
+        const auto otherRe = secondPairs[2 * bin], otherIm = secondPairs[2 * bin + 1];
+        pairs[2 * bin] = re + (0.0f * otherRe - otherIm);
+        pairs[2 * bin + 1] = im + (0.0f * otherIm + otherRe);
+        pairs[2 * (size - bin)] = re + (0.0f * otherRe + otherIm);
+        pairs[2 * (size - bin) + 1] = -im + (0.0f * -otherIm + otherRe);
     }
 
     fft.perform (bins.data(), signal.data(), true);
 
-    if (applyWindow)
-    {
-        for (size_t i = 0; i < signal.size(); ++i)
-        {
-            firstSamples[i] = signal[i].real() * window[i];
-            secondSamples[i] = signal[i].imag() * window[i];
-        }
-    }
-    else
-    {
-        for (size_t i = 0; i < signal.size(); ++i)
-        {
-            firstSamples[i] = signal[i].real();
-            secondSamples[i] = signal[i].imag();
-        }
-    }
+    deinterleave (reinterpret_cast<const float*> (signal.data()), applyWindow ? window.data() : nullptr, firstSamples, secondSamples,
+                  size);
 }
 
 //==============================================================================
