@@ -3,6 +3,8 @@
 #include "dsp/VectorTrig.h"
 #include "support/MelScale.h"
 
+#include <ranges>
+
 namespace tessarel
 {
 namespace
@@ -13,6 +15,21 @@ constexpr float wobbleRadians = 0.15f, wobbleStepPerBin = 0.02f, wobbleStepPerHo
 
 // In knob travel. The slack keeps rounding from passing a push back and forth.
 constexpr float narrowestBand = 0.1f, bandSlack = 0.001f;
+
+/** Turns each bin by its own angle, given by its sine and its cosine: the product of the two as complex numbers, without the
+    checks for infinities that std::complex makes. As pairs of floats, which std::complex is laid out as, so that it runs in lanes.
+*/
+void rotate (Spectrum bins, const float* __restrict sines, const float* __restrict cosines) noexcept
+{
+    auto* __restrict const pairs = reinterpret_cast<float*> (bins.data());
+
+    for (size_t i = 0; i < bins.size(); ++i)
+    {
+        const auto re = pairs[2 * i], im = pairs[2 * i + 1];
+        pairs[2 * i] = re * cosines[i] - im * sines[i];
+        pairs[2 * i + 1] = re * sines[i] + im * cosines[i];
+    }
+}
 } // namespace
 
 StereoizerProcessor::StereoizerProcessor() : InternalPlugin (type)
@@ -87,16 +104,15 @@ void StereoizerProcessor::scatterPhases (Spectrum bins) noexcept
     const auto hzPerBin = float (getProcessingRate() / transform.getFrameSize());
     const auto hzOf = [hzPerBin] (size_t bin) { return float (bin) * hzPerBin; };
 
-    // The bins from lowHz to highHz, both included, which rise with the bin and so lie side by side.
-    auto first = size_t (0);
-
-    while (first < bins.size() && ! (hzOf (first) >= lowHz))
-        ++first;
-
-    auto end = first;
-
-    while (end < bins.size() && hzOf (end) <= highHz)
-        ++end;
+    // The bins from lowHz to highHz, both included, which rise with the bin and so lie side by side. Found by halving, since
+    // each test holds for a run of bins from the lowest on.
+    const auto binsWhere = [&bins] (size_t from, auto&& holds)
+    {
+        const auto candidates = std::views::iota (from, bins.size());
+        return from + size_t (std::ranges::partition_point (candidates, holds) - candidates.begin());
+    };
+    const auto first = binsWhere (size_t (0), [&] (size_t bin) { return ! (hzOf (bin) >= lowHz); });
+    const auto end = binsWhere (first, [&] (size_t bin) { return hzOf (bin) <= highHz; });
 
     // The turns of all the band's bins at once: the wobbles' sines, then the turns' sines and cosines.
     const auto count = std::min (end - first, angles.size());
@@ -108,20 +124,18 @@ void StereoizerProcessor::scatterPhases (Spectrum bins) noexcept
     const auto wobbles = std::span (turnSines).first (count);
     sines (turns, wobbles);
 
-    for (size_t i = 0; i < count; ++i)
-    {
-        const auto bin = first + i;
-        turns[i] = amount * ((bin < phaseOffsets.size() ? phaseOffsets[bin] : 0.0f) + wobbleRadians * wobbles[i]);
-    }
+    // Bins beyond the table of offsets have none.
+    const auto withOffsets = std::min (count, phaseOffsets.size() - std::min (first, phaseOffsets.size()));
+    const auto* const offsets = phaseOffsets.data() + first;
+
+    for (size_t i = 0; i < withOffsets; ++i)
+        turns[i] = amount * (offsets[i] + wobbleRadians * wobbles[i]);
+
+    for (size_t i = withOffsets; i < count; ++i)
+        turns[i] = amount * (0.0f + wobbleRadians * wobbles[i]);
 
     sinesAndCosines (turns, std::span (turnSines).first (count), std::span (turnCosines).first (count));
-
-    for (size_t i = 0; i < count; ++i)
-    {
-        auto& value = bins[first + i];
-        const auto re = value.real(), im = value.imag();
-        value = { re * turnCosines[i] - im * turnSines[i], re * turnSines[i] + im * turnCosines[i] };
-    }
+    rotate (bins.subspan (first, count), turnSines.data(), turnCosines.data());
 
     wobblePhase = std::fmod (wobblePhase + wobbleStepPerHop, 2 * pi);
 }
