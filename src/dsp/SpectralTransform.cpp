@@ -145,6 +145,42 @@ void deinterleave (const float* pairs, const float* weights, float* reals, float
         imaginaries[i] = weights != nullptr ? pairs[2 * i + 1] * weights[i] : pairs[2 * i + 1];
     }
 }
+/** For each bin from 1 to below the Nyquist bin: first + i second, and conj (first) + i conj (second) in the mirror bin, worked
+    out as std::complex multiplies by i: its products by 0 stay, as they give zeros their signs.
+*/
+void pairUp (const float* first, const float* second, float* pairs, size_t size) noexcept
+{
+    const auto nyquist = size / 2;
+    size_t bin = 1;
+
+#if JUCE_USE_SSE_INTRINSICS
+    // Two bins at a time: (re, im, re, im) of each spectrum.
+    const auto zero = _mm_setzero_ps();
+    const auto realSigns = _mm_castsi128_ps (_mm_set_epi32 (0, int (0x80000000), 0, int (0x80000000)));
+    const auto imaginarySigns = _mm_castsi128_ps (_mm_set_epi32 (int (0x80000000), 0, int (0x80000000), 0));
+
+    for (; bin + 2 <= nyquist; bin += 2)
+    {
+        const auto ours = _mm_loadu_ps (first + 2 * bin), other = _mm_loadu_ps (second + 2 * bin);
+        const auto swapped = _mm_shuffle_ps (other, other, _MM_SHUFFLE (2, 3, 0, 1)); // (im, re) of each
+        const auto times_i = _mm_add_ps (_mm_mul_ps (zero, other), _mm_xor_ps (swapped, realSigns));
+        _mm_storeu_ps (pairs + 2 * bin, _mm_add_ps (ours, times_i));
+
+        const auto conjugateTimes_i = _mm_add_ps (_mm_mul_ps (zero, _mm_xor_ps (other, imaginarySigns)), swapped);
+        const auto mirrored = _mm_add_ps (_mm_xor_ps (ours, imaginarySigns), conjugateTimes_i);
+        _mm_storeu_ps (pairs + 2 * (size - bin - 1), _mm_shuffle_ps (mirrored, mirrored, _MM_SHUFFLE (1, 0, 3, 2)));
+    }
+#endif
+
+    for (; bin < nyquist; ++bin)
+    {
+        const auto re = first[2 * bin], im = first[2 * bin + 1], otherRe = second[2 * bin], otherIm = second[2 * bin + 1];
+        pairs[2 * bin] = re + (0.0f * otherRe - otherIm);
+        pairs[2 * bin + 1] = im + (0.0f * otherIm + otherRe);
+        pairs[2 * (size - bin)] = re + (0.0f * otherRe + otherIm);
+        pairs[2 * (size - bin) + 1] = -im + (0.0f * -otherIm + otherRe);
+    }
+}
 } // namespace
 
 SpectralTransform::SpectralTransform (int size)
@@ -190,27 +226,13 @@ void SpectralTransform::inversePair (ConstSpectrum first, ConstSpectrum second, 
     for (const auto bin : { size_t (0), nyquist })
         bins[bin] = { first[bin].real(), second[bin].real() };
 
-    // first + i second, and conj (first) + i conj (second) in the mirror bin, worked out as std::complex multiplies by i: its
-    // products by 0 stay, as they give zeros their signs. Through locals, as in forward().
-    const auto size = bins.size();
-    auto* __restrict const pairs = reinterpret_cast<float*> (bins.data());
-    const auto* __restrict const firstPairs = reinterpret_cast<const float*> (first.data());
-    const auto* __restrict const secondPairs = reinterpret_cast<const float*> (second.data());
-
-    for (size_t bin = 1; bin < nyquist; ++bin)
-    {
-        const auto re = firstPairs[2 * bin], im = firstPairs[2 * bin + 1];
-        const auto otherRe = secondPairs[2 * bin], otherIm = secondPairs[2 * bin + 1];
-        pairs[2 * bin] = re + (0.0f * otherRe - otherIm);
-        pairs[2 * bin + 1] = im + (0.0f * otherIm + otherRe);
-        pairs[2 * (size - bin)] = re + (0.0f * otherRe + otherIm);
-        pairs[2 * (size - bin) + 1] = -im + (0.0f * -otherIm + otherRe);
-    }
+    pairUp (reinterpret_cast<const float*> (first.data()), reinterpret_cast<const float*> (second.data()),
+            reinterpret_cast<float*> (bins.data()), bins.size());
 
     fft.perform (bins.data(), signal.data(), true);
 
     deinterleave (reinterpret_cast<const float*> (signal.data()), applyWindow ? window.data() : nullptr, firstSamples, secondSamples,
-                  size);
+                  signal.size());
 }
 
 //==============================================================================
