@@ -60,6 +60,29 @@ inline SineAndCosine sineAndCosineOf (double x) noexcept
     const auto sine = (q & 1) != 0 ? cosR : sinR, cosine = (q & 1) != 0 ? sinR : cosR;
     return { (q & 2) != 0 ? -sine : sine, ((q + 1) & 2) != 0 ? -cosine : cosine };
 }
+/** The values of juce::Random::nextFloat() without a call for each: the generator's 48 bits of state stepped as it steps them,
+    whose top 32 over 2^32 make the value, kept below 1. The state goes back to the generator at the end.
+*/
+class UniformDraws
+{
+public:
+    explicit UniformDraws (juce::Random& generator) noexcept : random (generator), state (juce::uint64 (generator.getSeed())) {}
+    ~UniformDraws() { random.setSeed (juce::int64 (state)); }
+
+    float next() noexcept
+    {
+        constexpr juce::uint64 multiplier = 0x5deece66d, increment = 11, stateMask = 0xffffffffffff;
+        constexpr auto belowOne = 1.0f - std::numeric_limits<float>::epsilon();
+
+        state = (state * multiplier + increment) & stateMask;
+        return std::min (float (juce::uint32 (state >> 16)) / 4294967296.0f, belowOne);
+    }
+
+private:
+    juce::Random& random;
+    juce::uint64 state;
+};
+
 /** std::sqrt of each, in lanes: the library's own loop may not run so, as it must set errno for a negative value. */
 inline void squareRoots (std::span<float> values) noexcept
 {
@@ -79,6 +102,7 @@ void fillWithGaussianNoise (std::span<float> samples, float deviation, juce::Ran
 {
     constexpr size_t pairsPerRun = 64;
     std::array<float, pairsPerRun> radii, angles, cosines, sines;
+    UniformDraws draws (random);
 
     for (size_t start = 0; start < samples.size(); start += 2 * pairsPerRun)
     {
@@ -88,13 +112,13 @@ void fillWithGaussianNoise (std::span<float> samples, float deviation, juce::Ran
         // The draws, in their order, come first; then each step in lanes.
         for (size_t pair = 0; pair < numPairs; ++pair)
         {
-            auto uniform = random.nextFloat();
+            auto uniform = draws.next();
 
             while (uniform <= 0)
-                uniform = random.nextFloat();
+                uniform = draws.next();
 
             radii[pair] = uniform;
-            angles[pair] = juce::MathConstants<float>::twoPi * random.nextFloat();
+            angles[pair] = juce::MathConstants<float>::twoPi * draws.next();
         }
 
         for (size_t pair = 0; pair < numPairs; ++pair)
