@@ -145,6 +145,7 @@ void deinterleave (const float* pairs, const float* weights, float* reals, float
         imaginaries[i] = weights != nullptr ? pairs[2 * i + 1] * weights[i] : pairs[2 * i + 1];
     }
 }
+
 /** For each bin from 1 to below the Nyquist bin: first + i second, and conj (first) + i conj (second) in the mirror bin, worked
     out as std::complex multiplies by i: its products by 0 stay, as they give zeros their signs.
 */
@@ -163,11 +164,11 @@ void pairUp (const float* first, const float* second, float* pairs, size_t size)
     {
         const auto ours = _mm_loadu_ps (first + 2 * bin), other = _mm_loadu_ps (second + 2 * bin);
         const auto swapped = _mm_shuffle_ps (other, other, _MM_SHUFFLE (2, 3, 0, 1)); // (im, re) of each
-        const auto times_i = _mm_add_ps (_mm_mul_ps (zero, other), _mm_xor_ps (swapped, realSigns));
-        _mm_storeu_ps (pairs + 2 * bin, _mm_add_ps (ours, times_i));
+        const auto iTimesOther = _mm_add_ps (_mm_mul_ps (zero, other), _mm_xor_ps (swapped, realSigns));
+        _mm_storeu_ps (pairs + 2 * bin, _mm_add_ps (ours, iTimesOther));
 
-        const auto conjugateTimes_i = _mm_add_ps (_mm_mul_ps (zero, _mm_xor_ps (other, imaginarySigns)), swapped);
-        const auto mirrored = _mm_add_ps (_mm_xor_ps (ours, imaginarySigns), conjugateTimes_i);
+        const auto iTimesConjugate = _mm_add_ps (_mm_mul_ps (zero, _mm_xor_ps (other, imaginarySigns)), swapped);
+        const auto mirrored = _mm_add_ps (_mm_xor_ps (ours, imaginarySigns), iTimesConjugate);
         _mm_storeu_ps (pairs + 2 * (size - bin - 1), _mm_shuffle_ps (mirrored, mirrored, _MM_SHUFFLE (1, 0, 3, 2)));
     }
 #endif

@@ -69,7 +69,8 @@ TEST (BitCrusher, TruncatesAsTheLibraryDoesAtAnyDepth)
         for (const auto hold : { 1, 3 })
         {
             const auto output = renderWith<BitCrusherProcessor> (
-                { { BitCrusherProcessor::noise, -100 }, { spread, 100 }, { bits, float (numBits) }, { rateReduction, float (hold) } }, input);
+                { { BitCrusherProcessor::noise, -100 }, { spread, 100 }, { bits, float (numBits) }, { rateReduction, float (hold) } },
+                input);
             const auto steps = std::exp2 (float (numBits));
 
             for (int i = 0; i < input.getNumSamples(); ++i)
