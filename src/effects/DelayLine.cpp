@@ -23,9 +23,8 @@ void DelayLine::write (const juce::AudioBuffer<float>& input) noexcept
     CopyToCircularBuffer (lineBuffer, writePosition, input);
 }
 
-void DelayLine::addEchoesTo (juce::AudioBuffer<float>& output, juce::MidiBuffer& midi, const Settings& settings) noexcept
+void DelayLine::readEchoes (int numSamples, const Settings& settings) noexcept
 {
-    const auto numSamples = output.getNumSamples();
     const double farthest = lineBuffer.getNumSamples() - numSamples;
     const auto delaySamples = std::clamp (settings.delaySamples, double (numSamples), farthest);
     const auto offsetSamples = std::clamp (settings.offsetSamples, 0.0, farthest - delaySamples);
@@ -37,13 +36,14 @@ void DelayLine::addEchoesTo (juce::AudioBuffer<float>& output, juce::MidiBuffer&
     AddToCircularBuffer (lineBuffer, getPositionBehind (offsetSamples), blockBuffer, previousFeedback, settings.feedback);
     previousFeedback = settings.feedback;
     writePosition = (writePosition + numSamples) % lineBuffer.getNumSamples();
+}
 
-    filter.processBlock (blockBuffer, midi);
-
+void DelayLine::addEchoesTo (juce::AudioBuffer<float>& output, const Settings& settings) noexcept
+{
     const std::array gains { settings.leftGain, settings.rightGain };
 
     for (int channel = 0; channel < std::min (output.getNumChannels(), 2); ++channel)
-        addWithGainRamp (output, channel, 0, blockBuffer.getReadPointer (channel), numSamples, previousGains[size_t (channel)],
+        addWithGainRamp (output, channel, 0, blockBuffer.getReadPointer (channel), output.getNumSamples(), previousGains[size_t (channel)],
                          gains[size_t (channel)]);
 
     previousGains = gains;

@@ -26,9 +26,15 @@ public:
     void clear() noexcept { lineBuffer.clear(); }
     void fadeInAgain() noexcept { previousGains = {}; }
 
-    /** First the input is written, then the same length of echoes is added to the output. Without the second call time stands still. */
+    /** First the input is written; then the same length of echoes is read out and fed back, filtered, and added to the output.
+        Without the echoes time stands still.
+    */
     void write (const juce::AudioBuffer<float>& input) noexcept;
-    void addEchoesTo (juce::AudioBuffer<float>& output, juce::MidiBuffer&, const Settings&) noexcept;
+    void readEchoes (int numSamples, const Settings&) noexcept;
+    void addEchoesTo (juce::AudioBuffer<float>& output, const Settings&) noexcept;
+
+    /** What readEchoes() has read, for the filter. */
+    juce::AudioBuffer<float>& getEchoes() noexcept { return blockBuffer; }
 
     FlowFilterProcessor filter;
 

@@ -111,8 +111,30 @@ void DelayProcessor::processBlock_internal (juce::AudioBuffer<float>& buffer, ju
     const auto dryGain = juce::Decibels::decibelsToGain (value (dry));
     applyGainRamp (block, 0, block.getNumSamples(), std::exchange (previousDryGain, dryGain), dryGain);
 
+    addEchoes (block, midi);
+}
+
+void DelayProcessor::addEchoes (juce::AudioBuffer<float>& block, juce::MidiBuffer& midi) noexcept
+{
+    std::array<std::optional<DelayLine::Settings>, numLines> settings;
+
     for (int line = 0; line < numLines; ++line)
-        processLine (line, block, midi);
+        if (auto& lineSettings = settings[size_t (line)] = getSettings (line))
+            lines[size_t (line)].readEchoes (block.getNumSamples(), *lineSettings);
+
+    // Side by side, the two filters cost little more than one.
+    static_assert (numLines == 2);
+
+    if (settings[0] && settings[1])
+        lines[0].filter.processBlockBeside (lines[1].filter, lines[0].getEchoes(), lines[1].getEchoes(), midi);
+    else
+        for (size_t line = 0; line < lines.size(); ++line)
+            if (settings[line])
+                lines[line].filter.processBlock (lines[line].getEchoes(), midi);
+
+    for (size_t line = 0; line < lines.size(); ++line)
+        if (settings[line])
+            lines[line].addEchoesTo (block, *settings[line]);
 }
 
 bool DelayProcessor::hasHostPaused() noexcept
@@ -134,24 +156,23 @@ double DelayProcessor::toSamples (const MidiParam& duration) const noexcept
     return seconds * getProcessingRate();
 }
 
-void DelayProcessor::processLine (int line, juce::AudioBuffer<float>& block, juce::MidiBuffer& midi) noexcept
+std::optional<DelayLine::Settings> DelayProcessor::getSettings (int line) const noexcept
 {
     const auto wetGain = juce::Decibels::decibelsToGain (value (wet));
     const auto lineGain = wetGain * juce::Decibels::decibelsToGain (lineParam (line, LineParam::level).getParamValue());
 
     if (lineGain < quietestLineGain)
-        return;
+        return {};
 
     // Stored presets rely on the second application of "Wet".
     const auto gain = lineGain * wetGain;
     const auto pan = lineParam (line, LineParam::pan).getParamValue() / 100;
 
-    lines[size_t (line)].addEchoesTo (block, midi,
-                                      { .delaySamples = toSamples (lineParam (line, LineParam::time)),
-                                        .offsetSamples = toSamples (lineParam (line, LineParam::offset)),
-                                        .feedback = lineParam (line, LineParam::feedback).getParamValue() / 100,
-                                        .leftGain = gain * panGain (1 + pan),
-                                        .rightGain = gain * panGain (1 - pan) });
+    return DelayLine::Settings { .delaySamples = toSamples (lineParam (line, LineParam::time)),
+                                 .offsetSamples = toSamples (lineParam (line, LineParam::offset)),
+                                 .feedback = lineParam (line, LineParam::feedback).getParamValue() / 100,
+                                 .leftGain = gain * panGain (1 + pan),
+                                 .rightGain = gain * panGain (1 - pan) };
 }
 
 //==============================================================================

@@ -66,7 +66,9 @@ private:
 
     bool hasHostPaused() noexcept;
     double toSamples (const MidiParam& duration) const noexcept;
-    void processLine (int line, juce::AudioBuffer<float>&, juce::MidiBuffer&) noexcept;
+    /** Nothing for a line too quiet to be heard, which then stands still. */
+    std::optional<DelayLine::Settings> getSettings (int line) const noexcept;
+    void addEchoes (juce::AudioBuffer<float>&, juce::MidiBuffer&) noexcept;
 
     std::array<DelayLine, numLines> lines;
     std::optional<juce::uint32> lastBlockTime;

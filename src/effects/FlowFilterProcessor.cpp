@@ -114,14 +114,47 @@ void FlowFilterProcessor::prepareToPlay_internal (double sampleRate, int blockSi
 void FlowFilterProcessor::processBlock_internal (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
     getControls().pushValues();
-
-    juce::dsp::AudioBlock<float> block (buffer);
-    creativeFilter.process (block);
+    filter (buffer);
 
     if (isMasterProcessor())
         limiter.process (buffer);
 
     analyser.analyse (buffer);
+}
+
+void FlowFilterProcessor::processBlockBeside (FlowFilterProcessor& other, juce::AudioBuffer<float>& block,
+                                              juce::AudioBuffer<float>& otherBlock, juce::MidiBuffer& midi)
+{
+    jassert (&other != this);
+    partner = { &other, &otherBlock, &midi };
+    processBlock (block, midi);
+
+    // This frame did not reach its filter stage (it is not prepared, or a state is being applied to it), and so did not run the
+    // partner's frame either.
+    if (std::exchange (partner, {}).filter != nullptr)
+        other.processBlock (otherBlock, midi);
+}
+
+void FlowFilterProcessor::filter (juce::dsp::AudioBlock<float> block) noexcept
+{
+    if (partner.filter != nullptr)
+        return filterBesidePartner (block);
+
+    if (const auto [waitingFilter, waitingBlock] = std::exchange (waiting, {}); waitingFilter != nullptr)
+        return CreativeFilter::processInStep (*waitingFilter, waitingBlock, creativeFilter, block);
+
+    creativeFilter.process (block);
+}
+
+void FlowFilterProcessor::filterBesidePartner (juce::dsp::AudioBlock<float> block) noexcept
+{
+    const auto [other, otherBlock, midi] = std::exchange (partner, {});
+    other->waiting = { &creativeFilter, block };
+    other->processBlock (*otherBlock, *midi);
+
+    // The partner's frame did not reach its filter stage.
+    if (std::exchange (other->waiting, {}).filter != nullptr)
+        creativeFilter.process (block);
 }
 
 //==============================================================================

@@ -56,6 +56,13 @@ public:
     */
     void refreshResponseCurve (int numPoints);
 
+    /** Audio thread. As processBlock() on this filter with `block` and then on `partner` with `partnerBlock`, each with its whole
+        processing frame, but where their models allow, the two filters share one pass over the samples, which costs little
+        more than one.
+    */
+    void processBlockBeside (FlowFilterProcessor& partner, juce::AudioBuffer<float>& block, juce::AudioBuffer<float>& partnerBlock,
+                             juce::MidiBuffer&);
+
     /** For the view of an effect that embeds this filter. */
     std::unique_ptr<FilterGraph> createFilterGraph();
 
@@ -71,6 +78,27 @@ private:
     FilterControls getControls() noexcept { return { creativeFilter, getParams().subspan (freq, FilterTopology::numParams) }; }
     void addLFO();
 
+    void filter (juce::dsp::AudioBlock<float>) noexcept;
+    void filterBesidePartner (juce::dsp::AudioBlock<float>) noexcept;
+
     SimpleLimiter limiter;
+
+    // While processBlockBeside() runs. The partner's frame runs from within this one's filter stage, so that the partner's
+    // filter stage finds both blocks ready, and filters the one that waits for it together with its own.
+    struct Partner
+    {
+        FlowFilterProcessor* filter = nullptr;
+        juce::AudioBuffer<float>* block = nullptr;
+        juce::MidiBuffer* midi = nullptr;
+    };
+
+    struct WaitingBlock
+    {
+        CreativeFilter* filter = nullptr;
+        juce::dsp::AudioBlock<float> block;
+    };
+
+    Partner partner;
+    WaitingBlock waiting;
 };
 } // namespace tessarel

@@ -1,3 +1,4 @@
+#include "dsp/filters/CascadedSVF.h"
 #include "dsp/filters/CreativeFilter.h"
 #include "tests/support/Allocations.h"
 #include "tests/support/ToneResponse.h"
@@ -185,6 +186,78 @@ TEST (FilterModels, FilterAPairOfChannelsAsTheyFilterEachAlone)
     }
 }
 
+// Two filters' pairs of channels in the four lanes of one register must each come out as they would alone, a channel at a time.
+TEST (FilterModels, FilterTwoPairsOfChannelsInOneRegisterAsEachAlone)
+{
+    struct Settings
+    {
+        Model model;
+        FilterType type;
+        float cutoffHz, resonance, drive, slopeDb;
+    };
+
+    struct Case
+    {
+        Settings first, second;
+        bool sharesLanes = true;
+    };
+
+    // Two filters that run the same number of stages: the delay's two lines as they start, three stages with a spread, a peak,
+    // eight stages of a shelf; and two that cannot share the lanes.
+    const std::initializer_list<Case> cases {
+        { { Model::linearSVF, bandPass, 3000, 0.5f, 0.5f, 12 }, { Model::linearSVF, bandPass, 18000, 0.25f, 0.5f, 12 } },
+        { { Model::cleanSVF, lowPass, 1500, 3, 40, 30 }, { Model::cleanSVF, notch, 400, 8, 0, 36 } },
+        { { Model::linearSVF, peak, 1000, 12, 0, 48 }, { Model::linearSVF, lowPass, 5000, 1, 100, 12 } },
+        { { Model::linearSVF, highPass, 60, 10, 0, 96 }, { Model::cleanSVF, lowShelf, 8000, -9, 20, 12 } },
+        { { Model::linearSVF, lowPass, 1000, 1, 0, 24 }, { Model::linearSVF, lowPass, 1000, 1, 0, 36 }, false },
+        { { Model::linearSVF, lowPass, 1000, 1, 0, 24 }, { Model::biquad, lowPass, 1000, 1, 0, 24 }, false },
+    };
+
+    for (const auto& [first, second, sharesLanes] : cases)
+    {
+        std::array<std::unique_ptr<FilterTopology>, 4> inStep, alone;
+        std::array<std::vector<float>, 4> samples, expected;
+        juce::Random random (7);
+
+        for (size_t i = 0; i < inStep.size(); ++i)
+        {
+            const auto& settings = i < 2 ? first : second;
+
+            for (auto* filters : { &inStep, &alone })
+            {
+                auto& filter = (*filters)[i] = CreativeFilter::createTopology (settings.model);
+                filter->channelPosition = float (i % 2);
+                filter->prepare ({ rate, 512, 1 });
+                filter->setFilterType (settings.type);
+                filter->setFilterParams (settings.cutoffHz, settings.resonance, settings.drive, settings.slopeDb);
+            }
+
+            for (int n = 0; n < 3000; ++n)
+                samples[i].push_back ((i + 1) * (random.nextFloat() - 0.5f));
+
+            std::ranges::transform (samples[i], std::back_inserter (expected[i]), [&] (float x) { return alone[i]->processSample (x); });
+        }
+
+        const auto label = [&] { return juce::String (int (first.model)) + ", type " + juce::String (int (first.type)); };
+
+        // In runs of odd lengths.
+        for (size_t done = 0; const auto length : { 1, 37, 500, 2462 })
+        {
+            std::array<float*, 4> channels;
+            std::ranges::transform (samples, channels.begin(), [&] (auto& channel) { return channel.data() + done; });
+            ASSERT_EQ (CleanSVF::processTwoPairsBlock ({ inStep[0].get(), inStep[1].get(), inStep[2].get(), inStep[3].get() }, channels,
+                                                       size_t (length)),
+                       sharesLanes)
+                << label();
+            done += size_t (length);
+        }
+
+        if (sharesLanes)
+            for (size_t i = 0; i < samples.size(); ++i)
+                ASSERT_EQ (samples[i], expected[i]) << label() << ", channel " << i;
+    }
+}
+
 // The unheard stages beyond the slope are spared their work while they move as one. When the slope rises to make them heard, they
 // must be where they would have been had they worked all along, as they are when each sample's parameters bring them level.
 TEST (FilterModels, UnheardStagesAreInStepWhenTheSlopeRises)
@@ -358,6 +431,48 @@ TEST (CreativeFilter, RampsTheCutoffIn5MsAndTheDriveIn50)
     expectRampOf (220);
     filter.setDrive (50);
     expectRampOf (2205);
+}
+
+// Side by side as each alone: settled on like models, while one ramps, while one crossfades, and on unlike models.
+TEST (CreativeFilter, TwoInStepFilterAsEachAlone)
+{
+    Filter first (Model::linearSVF, bandPass, { 3000, 0.5f, 0.5f, 12 }), second (Model::linearSVF, bandPass, { 18000, 0.25f, 0.5f, 12 });
+    Filter firstAlone (Model::linearSVF, bandPass, { 3000, 0.5f, 0.5f, 12 }),
+        secondAlone (Model::linearSVF, bandPass, { 18000, 0.25f, 0.5f, 12 });
+    auto input = noise (4097);
+
+    const auto expectInStepOver = [&] (int length, const char* when)
+    {
+        Audio firstAudio (2, length), secondAudio (2, length);
+        firstAudio.copyFrom (0, 0, input, 0, 0, length);
+        firstAudio.copyFrom (1, 0, input, 1, 0, length);
+        secondAudio.copyFrom (0, 0, input, 1, 0, length);
+        secondAudio.copyFrom (1, 0, input, 0, 0, length);
+        auto firstExpected = firstAudio, secondExpected = secondAudio;
+
+        CreativeFilter::processInStep (first, juce::dsp::AudioBlock<float> (firstAudio), second,
+                                       juce::dsp::AudioBlock<float> (secondAudio));
+        firstAlone.run (firstExpected);
+        secondAlone.run (secondExpected);
+
+        EXPECT_EQ (largestDifference (firstAudio, firstExpected), 0) << when;
+        EXPECT_EQ (largestDifference (secondAudio, secondExpected), 0) << when;
+    };
+
+    expectInStepOver (512, "settled");
+    expectInStepOver (31, "settled");
+
+    for (auto* filter : { &second, &secondAlone })
+        filter->setCutoff (500);
+
+    expectInStepOver (100, "one ramping");
+    expectInStepOver (4097, "one ramping, then settled");
+
+    for (auto* filter : { &first, &firstAlone })
+        filter->setTopology (Model::oberheim);
+
+    expectInStepOver (1, "one crossfading");
+    expectInStepOver (1000, "one crossfading, then on unlike models");
 }
 
 TEST (CreativeFilter, CrossfadesToANewModelIn10Ms)

@@ -177,4 +177,48 @@ TEST (FlowFilterInASlot, FollowsThePad)
         EXPECT_NEAR (std::max (gainDb, -60.0), padPercent == 0 ? 0 : padPercent == 25 ? -1.09 : -60, 0.1);
     }
 }
+
+// Two filters side by side sound as they do one after the other, each with its whole frame: whether both frames reach their
+// filters or one stops short of it, and over blocks longer than those they were prepared for.
+TEST (FlowFiltersSideBySide, FilterAsOneAfterTheOther)
+{
+    constexpr int preparedLength = 64;
+
+    for (const auto unprepared : { -1, 0, 1 })
+    {
+        // Side by side, then alone.
+        std::array<FlowFilterProcessor, 4> filters;
+
+        for (size_t i = 0; i < filters.size(); ++i)
+        {
+            auto& filter = filters[i];
+
+            // Settled from the start, so that they can share the lanes at once.
+            filter.param (freq).setParamValue (i % 2 == 0 ? 3000 : 18000);
+            filter.param (res).setParamValue (i % 2 == 0 ? 0.5f : 4);
+            filter.param (slope).setParamValue (12);
+            filter.setFilterType (FilterType::bandPass);
+
+            if (int (i % 2) != unprepared)
+                filter.prepareToPlay (testRate, preparedLength);
+        }
+
+        auto& [first, second, firstAlone, secondAlone] = filters;
+        juce::MidiBuffer midi;
+
+        for (const auto length : { 64, 17, 200, 64 })
+        {
+            auto firstAudio = noise (length), secondAudio = noise (length, 0.5f);
+            auto firstExpected = firstAudio, secondExpected = secondAudio;
+
+            first.processBlockBeside (second, firstAudio, secondAudio, midi);
+            firstAlone.processBlock (firstExpected, midi);
+            secondAlone.processBlock (secondExpected, midi);
+
+            EXPECT_EQ (largestDifference (firstAudio, firstExpected), 0) << unprepared << ", " << length;
+            EXPECT_EQ (largestDifference (secondAudio, secondExpected), 0) << unprepared << ", " << length;
+            EXPECT_EQ (largestDifference (firstAudio, noise (length)) == 0, unprepared == 0) << unprepared << ", " << length;
+        }
+    }
+}
 } // namespace tessarel::test

@@ -143,26 +143,49 @@ void CleanSVF::processPairBlock (FilterTopology& partner, float* samples, float*
 {
     auto* other = dynamic_cast<CleanSVF*> (&partner);
 
+    if (other == this || ! processLanes (std::array { this, other }, std::array { samples, partnerSamples }, numSamples))
+        FilterTopology::processPairBlock (partner, samples, partnerSamples, numSamples);
+}
+
+bool CleanSVF::processTwoPairsBlock (std::array<FilterTopology*, 4> models, std::array<float*, 4> channels, size_t numSamples)
+{
+    std::array<CleanSVF*, 4> cascades {};
+    std::ranges::transform (models, cascades.begin(), [] (auto* model) { return dynamic_cast<CleanSVF*> (model); });
+    return processLanes (cascades, channels, numSamples);
+}
+
+template <size_t numLanes>
+bool CleanSVF::processLanes (const std::array<CleanSVF*, numLanes>& models, const std::array<float*, numLanes>& channels,
+                             size_t numSamples) noexcept
+{
     // The lanes share one pass over the stages, so they must have the same ones.
-    if (other == nullptr || other == this || other->layout.numActive != layout.numActive)
-        return FilterTopology::processPairBlock (partner, samples, partnerSamples, numSamples);
+    const auto numStages = models[0] != nullptr ? models[0]->layout.numActive : 0;
+
+    if (std::ranges::any_of (models, [&] (const auto* model) { return model == nullptr || model->layout.numActive != numStages; }))
+        return false;
 
     // A fixed count lets the compiler keep every stage's state in registers.
     [&]<size_t... counts> (std::index_sequence<counts...>)
     {
-        ((layout.numActive == counts + 1 ? processPairStages<counts + 1> (*other, samples, partnerSamples, numSamples) : void()), ...);
+        ((numStages == counts + 1 ? processStages<counts + 1> (models, channels, numSamples) : void()), ...);
     }
     (std::make_index_sequence<maxFilterStages>());
+
+    return true;
 }
 
-template <size_t numStages>
-void CleanSVF::processPairStages (CleanSVF& partner, float* samples, float* partnerSamples, size_t numSamples) noexcept
+template <size_t numStages, size_t numLanes>
+void CleanSVF::processStages (const std::array<CleanSVF*, numLanes>& models, const std::array<float*, numLanes>& channels,
+                              size_t numSamples) noexcept
 {
     using Lanes = juce::dsp::SIMDRegister<float>;
+    static_assert (numLanes <= Lanes::size());
 
-    const auto pairOf = [] (float first, float second)
+    // One lane for each model; the lanes beyond them idle at 0.
+    const auto lanesOf = [&models] (auto&& valueOf)
     {
-        alignas (16) const std::array<float, 4> lanes { first, second, 0, 0 };
+        alignas (16) std::array<float, Lanes::size()> lanes {};
+        std::ranges::transform (models, lanes.begin(), [&] (const CleanSVF* model) { return valueOf (*model); });
         return Lanes::fromRawArray (lanes.data());
     };
 
@@ -171,32 +194,40 @@ void CleanSVF::processPairStages (CleanSVF& partner, float* samples, float* part
         Lanes g, gPlusK, loopGain, wet, input, lowPass, bandPass, highPass, s1, s2;
     };
 
-    std::array<Stage, numStages> lanes;
+    std::array<Stage, numStages> stages;
 
     for (size_t i = 0; i < numStages; ++i)
+        stages[i] = { lanesOf ([i] (const CleanSVF& m) { return m.coefficients[i].g; }),
+                      lanesOf ([i] (const CleanSVF& m) { return m.coefficients[i].g + m.coefficients[i].k; }),
+                      lanesOf ([i] (const CleanSVF& m) { return m.coefficients[i].loopGain; }),
+                      lanesOf ([i] (const CleanSVF& m) { return m.layout.wet[i]; }),
+                      lanesOf ([i] (const CleanSVF& m) { return m.weights[i].input; }),
+                      lanesOf ([i] (const CleanSVF& m) { return m.weights[i].lowPass; }),
+                      lanesOf ([i] (const CleanSVF& m) { return m.weights[i].bandPass; }),
+                      lanesOf ([i] (const CleanSVF& m) { return m.weights[i].highPass; }),
+                      lanesOf ([i] (const CleanSVF& m) { return m.stages[i].s1; }),
+                      lanesOf ([i] (const CleanSVF& m) { return m.stages[i].s2; }) };
+
+    // Built in one expression, so that the compiler assembles the lanes in registers.
+    const auto frameAt = [&channels] (size_t n)
     {
-        const auto &c = coefficients[i], &pc = partner.coefficients[i];
-        const auto &w = weights[i], &pw = partner.weights[i];
-        lanes[i] = { pairOf (c.g, pc.g),
-                     pairOf (c.g + c.k, pc.g + pc.k),
-                     pairOf (c.loopGain, pc.loopGain),
-                     pairOf (layout.wet[i], partner.layout.wet[i]),
-                     pairOf (w.input, pw.input),
-                     pairOf (w.lowPass, pw.lowPass),
-                     pairOf (w.bandPass, pw.bandPass),
-                     pairOf (w.highPass, pw.highPass),
-                     pairOf (stages[i].s1, partner.stages[i].s1),
-                     pairOf (stages[i].s2, partner.stages[i].s2) };
-    }
+        return [&]<size_t... lanes> (std::index_sequence<lanes...>)
+        {
+            alignas (16) const std::array<float, Lanes::size()> frame { channels[lanes][n]... };
+            return Lanes::fromRawArray (frame.data());
+        }
+        (std::make_index_sequence<numLanes>());
+    };
 
     const auto two = Lanes::expand (2), leak = Lanes::expand (static_cast<float> (integratorLeak));
+    alignas (16) std::array<float, Lanes::size()> outputs {};
 
     for (size_t n = 0; n < numSamples; ++n)
     {
-        auto signal = pairOf (samples[n], partnerSamples[n]);
+        auto signal = frameAt (n);
 
         // As SvfStage::process(), StageWeights::apply() and processSample(), term for term.
-        for (auto& stage : lanes)
+        for (auto& stage : stages)
         {
             const auto highPass = (signal - stage.s2 - stage.gPlusK * stage.s1) * stage.loopGain;
             const auto bandPass = stage.g * highPass + stage.s1;
@@ -208,17 +239,15 @@ void CleanSVF::processPairStages (CleanSVF& partner, float* samples, float* part
             signal = signal + stage.wet * (output - signal);
         }
 
-        samples[n] = signal.get (0);
-        partnerSamples[n] = signal.get (1);
+        signal.copyToRawArray (outputs.data());
+
+        for (size_t lane = 0; lane < numLanes; ++lane)
+            channels[lane][n] = outputs[lane];
     }
 
     for (size_t i = 0; i < numStages; ++i)
-    {
-        stages[i].s1 = lanes[i].s1.get (0);
-        stages[i].s2 = lanes[i].s2.get (0);
-        partner.stages[i].s1 = lanes[i].s1.get (1);
-        partner.stages[i].s2 = lanes[i].s2.get (1);
-    }
+        for (size_t lane = 0; lane < numLanes; ++lane)
+            models[lane]->stages[i] = { stages[i].s1.get (lane), stages[i].s2.get (lane) };
 }
 
 SvfCoefficients<double> CleanSVF::getDrawnCoefficients (size_t stage) const

@@ -77,6 +77,12 @@ public:
     size_t getNumStages() const noexcept { return layout.numActive; }
     StageView getStage (size_t index) noexcept { return { coefficients[index], weights[index], layout.wet[index], stages[index] }; }
 
+    /** Runs two pairs of channels, one pair for each of two filters, in the four lanes of one register, with the arithmetic of
+        processPairBlock() on each pair. Two cost little more than one. Does nothing, and returns false, unless all four
+        models are CleanSVFs that run the same number of stages.
+    */
+    static bool processTwoPairsBlock (std::array<FilterTopology*, 4> models, std::array<float*, 4> channels, size_t numSamples);
+
 protected:
     void setDrive (float percent) override { spread = percent / 100; }
     void updateSlowCoefficients() override;
@@ -90,8 +96,12 @@ protected:
     float getResonanceQFactor() const noexcept { return layout.qFactorForPeak (2.7f * resonance - 3); }
 
 private:
-    template <size_t numStages>
-    void processPairStages (CleanSVF& partner, float* samples, float* partnerSamples, size_t numSamples) noexcept;
+    /** Each model filters its channel in a lane of its own. */
+    template <size_t numLanes>
+    static bool processLanes (const std::array<CleanSVF*, numLanes>&, const std::array<float*, numLanes>&, size_t numSamples) noexcept;
+
+    template <size_t numStages, size_t numLanes>
+    static void processStages (const std::array<CleanSVF*, numLanes>&, const std::array<float*, numLanes>&, size_t numSamples) noexcept;
 
     float spread = 0, spreadFactor = 1;
     StageWeights<float> mix;

@@ -158,15 +158,49 @@ void CreativeFilter::freeRetiredModels()
 //==============================================================================
 void CreativeFilter::process (const juce::dsp::ProcessContextReplacing<float>& context) noexcept
 {
-    const auto& block = context.getOutputBlock();
-
-    if (block.getNumChannels() >= 2)
-        processChannels (std::array { block.getChannelPointer (0), block.getChannelPointer (1) }, block.getNumSamples());
-    else if (block.getNumChannels() == 1)
-        processMono (block.getChannelPointer (0), int (block.getNumSamples()));
+    takeRequests();
+    processTaken (context.getOutputBlock());
 }
 
 void CreativeFilter::processMono (float* samples, int count) noexcept
+{
+    takeRequests();
+    processMonoTaken (samples, count);
+}
+
+void CreativeFilter::processInStep (CreativeFilter& first, const juce::dsp::AudioBlock<float>& firstBlock, CreativeFilter& second,
+                                    const juce::dsp::AudioBlock<float>& secondBlock) noexcept
+{
+    first.takeRequests();
+    second.takeRequests();
+
+    const auto numSamples = firstBlock.getNumSamples();
+    const auto canShare = first.isSettled() && second.isSettled() && firstBlock.getNumChannels() >= 2 && secondBlock.getNumChannels() >= 2
+                          && secondBlock.getNumSamples() == numSamples;
+
+    const auto& [firstLeft, firstRight] = first.current->channels;
+    const auto& [secondLeft, secondRight] = second.current->channels;
+
+    if (canShare
+        && CleanSVF::processTwoPairsBlock ({ firstLeft.get(), firstRight.get(), secondLeft.get(), secondRight.get() },
+                                           { firstBlock.getChannelPointer (0), firstBlock.getChannelPointer (1),
+                                             secondBlock.getChannelPointer (0), secondBlock.getChannelPointer (1) },
+                                           numSamples))
+        return;
+
+    first.processTaken (firstBlock);
+    second.processTaken (secondBlock);
+}
+
+void CreativeFilter::processTaken (const juce::dsp::AudioBlock<float>& block) noexcept
+{
+    if (block.getNumChannels() >= 2)
+        processChannels (std::array { block.getChannelPointer (0), block.getChannelPointer (1) }, block.getNumSamples());
+    else if (block.getNumChannels() == 1)
+        processMonoTaken (block.getChannelPointer (0), int (block.getNumSamples()));
+}
+
+void CreativeFilter::processMonoTaken (float* samples, int count) noexcept
 {
     processChannels (std::array { samples }, size_t (count));
     std::transform (samples, samples + count, samples, finiteOrZero<float>);
@@ -175,15 +209,13 @@ void CreativeFilter::processMono (float* samples, int count) noexcept
 bool CreativeFilter::joinChain (StageChain& chain) noexcept
 {
     takeRequests();
-    return outgoing == nullptr && ! isRamping() && chain.add (*current->channels[0], *current->channels[1]);
+    return isSettled() && chain.add (*current->channels[0], *current->channels[1]);
 }
 
 template <size_t numChannels>
 void CreativeFilter::processChannels (std::array<float*, numChannels> channels, size_t numSamples) noexcept
 {
     static_assert (numChannels == 1 || numChannels == 2);
-
-    takeRequests();
 
     const auto& models = current->channels;
     size_t frame = 0;

@@ -60,6 +60,12 @@ public:
     */
     bool joinChain (StageChain&) noexcept;
 
+    /** Audio thread. As process() on each filter with its block, but two filters that are both settled on the same clean
+        cascade share one pass over the samples.
+    */
+    static void processInStep (CreativeFilter& first, const juce::dsp::AudioBlock<float>& firstBlock, CreativeFilter& second,
+                               const juce::dsp::AudioBlock<float>& secondBlock) noexcept;
+
     /** Audio thread. Whether a parameter is still on its way to its target. */
     bool isRamping() const noexcept { return countMovingRamps() > 0; }
 
@@ -122,6 +128,13 @@ private:
     int countMovingRamps() const noexcept;
     void stepRamps() noexcept;
     void settleModels() noexcept;
+
+    /** Neither crossfading nor ramping. */
+    bool isSettled() const noexcept { return outgoing == nullptr && ! isRamping(); }
+
+    // Once takeRequests() has run.
+    void processTaken (const juce::dsp::AudioBlock<float>&) noexcept;
+    void processMonoTaken (float* samples, int count) noexcept;
 
     template <size_t numChannels>
     void processChannels (std::array<float*, numChannels>, size_t numSamples) noexcept;
