@@ -1,6 +1,7 @@
 #include "effects/DelayProcessor.h"
 #include "tests/support/Audio.h"
 #include "tests/support/Scenes.h"
+#include "tools/rig/Source.h"
 
 #include <gtest/gtest.h>
 
@@ -102,6 +103,45 @@ TEST_F (Delay, APauseDropsOldEchoesUnlessTheHostRendersOffline)
         delay.setNonRealtime (isOffline);
         nowMs += gapMs;
         EXPECT_EQ (peakOf (player.render (constant (0, 26000))) > 1e-3f, isHeard) << gapMs;
+    }
+}
+
+// Every bit of the delay's output, at its defaults and at five other settings, in blocks of odd lengths among them. Work that only
+// makes the delay faster leaves these as they are.
+TEST (DelayRenders, AreTheSameToTheBit)
+{
+    struct Case
+    {
+        juce::StringArray settings;
+        int blockLength;
+        juce::uint64 checksum;
+    };
+
+    for (const auto& [settings, blockLength, checksum] : std::initializer_list<Case> {
+             { {}, 512, 12254622028722718358ull },
+             { { "Feedback 1=90", "Feedback 2=80" }, 333, 11590276456177697990ull },
+             { { "Pan 1=-100", "Pan 2=70", "Offset 1=0.2" }, 17, 12199841803504294273ull },
+             { { "Time 1=0.03", "Time 2=0.9", "Dry=-20" }, 1, 7348774953074775579ull },
+             { { "Res 1=1", "Sweep 2=0.1", "Filter Gain 1=1" }, 511, 8487350346730657417ull },
+             { { "Filter Shape 1=0.7", "Filter Shape 2=1", "Wet=-6" }, 4097, 3532131677908066865ull },
+         })
+    {
+        DelayProcessor delay;
+        delay.clock = [] { return 0u; };
+        Player player (delay);
+
+        for (const auto& setting : settings)
+            applySetting (delay, setting);
+
+        // FNV-1a over every sample's bits.
+        const auto output = player.render (noise (100'000), blockLength);
+        auto hash = 14695981039346656037ull;
+
+        for (int channel = 0; channel < output.getNumChannels(); ++channel)
+            for (const auto sample : std::span (output.getReadPointer (channel), size_t (output.getNumSamples())))
+                hash = (hash ^ std::bit_cast<juce::uint32> (sample)) * 1099511628211ull;
+
+        EXPECT_EQ (hash, checksum) << settings.joinIntoString (" ") << ", blocks of " << blockLength;
     }
 }
 
