@@ -125,7 +125,12 @@ void FlowFilterProcessor::processBlock_internal (juce::AudioBuffer<float>& buffe
 void FlowFilterProcessor::processBlockBeside (FlowFilterProcessor& other, juce::AudioBuffer<float>& block,
                                               juce::AudioBuffer<float>& otherBlock, juce::MidiBuffer& midi)
 {
-    jassert (&other != this);
+    if (&other == this)
+    {
+        processBlock (block, midi);
+        return processBlock (otherBlock, midi);
+    }
+
     partner = { &other, &otherBlock, &midi };
     processBlock (block, midi);
 
