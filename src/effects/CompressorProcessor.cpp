@@ -105,7 +105,9 @@ void CompressorProcessor::prepareToPlay_internal (double sampleRate, int blockSi
     }
 
     detectorBuffer.setSize (2, blockSize);
+    envelopes.setSize (2, blockSize);
     gainArrays.setSize (2, blockSize);
+    chunkLevels.reserve ((size_t) (blockSize + chunkSamples - 1) / chunkSamples);
     delayedInput.reserve (maxBlockChannels, blockSize);
 
     for (auto& follower : followers)
@@ -229,10 +231,8 @@ struct CompressorProcessor::FollowerSettings
 void CompressorProcessor::calculateGainArray (bool isMidSide) noexcept
 {
     const auto law = getGainLaw();
-    const auto link = isMidSide ? 0 : value (stereoLink) / 100;
     const auto numSamples = detectorBuffer.getNumSamples();
     const auto sampleRate = getProcessingRate();
-    const auto* const* detector = detectorBuffer.getArrayOfReadPointers();
 
     FollowerSettings settings { .sampleRate = sampleRate,
                                 .attackCoefficient = getFollowerCoefficient (value (attack), sampleRate),
@@ -243,53 +243,90 @@ void CompressorProcessor::calculateGainArray (bool isMidSide) noexcept
                                 .historyPeriodSamples = getHistoryPeriodSamples(),
                                 .isPlaying = sharedData->playHead.isPlaying() };
 
+    measureChunks (isMidSide ? 0 : value (stereoLink) / 100);
+    envelopes.setSize (2, numSamples, false, false, true);
+    gainArrays.setSize (2, numSamples, false, false, true);
+
     for (int channel = 0; channel < 2; ++channel)
     {
-        for (int start = 0; start < numSamples; start += chunkSamples)
-        {
-            std::array<float, chunkSamples> storage;
-            const auto chunk = std::span (storage).first (size_t (std::min (chunkSamples, numSamples - start)));
-            const std::span gains (gainArrays.getWritePointer (channel, start), chunk.size());
+        const std::span envelope (envelopes.getWritePointer (channel), (size_t) numSamples);
+        const std::span gains (gainArrays.getWritePointer (channel), (size_t) numSamples);
+        follow (channel, envelope, settings);
 
-            for (int i = start; auto& sample : chunk)
-            {
-                sample = (1 - link) * detector[channel][i] + link * std::max (std::abs (detector[0][i]), std::abs (detector[1][i]));
-                ++i;
-            }
+        // The logarithms first, in a loop of their own, so that the curve's loop has no calls and runs several samples at once.
+        std::ranges::transform (envelope, gains.begin(), fastGainToDb);
+        std::ranges::transform (gains, gains.begin(), [law] (float levelDb) { return -law.getGainChangeDb (levelDb); });
+        fastDbToGains (gains);
+    }
 
-            const auto level = followChunk (followers[size_t (channel)], chunk, settings);
-
-            // The logarithms first, in a loop of their own, so that the curve's loop has no calls and runs several samples at once.
-            std::ranges::transform (chunk, gains.begin(), fastGainToDb);
-            std::ranges::transform (gains, gains.begin(), [law] (float levelDb) { return -law.getGainChangeDb (levelDb); });
-            fastDbToGains (gains);
-
-            if (channel == 0)
-                recordChunk (level, chunk, gains, settings);
-        }
+    for (size_t chunk = 0, start = 0; start < (size_t) numSamples; ++chunk, start += chunkSamples)
+    {
+        const auto length = std::min ((size_t) chunkSamples, (size_t) numSamples - start);
+        recordChunk (chunkLevels[chunk][0].get (settings.usesPeak), { envelopes.getReadPointer (0, (int) start), length },
+                     { gainArrays.getReadPointer (0, (int) start), length }, settings);
     }
 }
 
-/** Replaces the detector's samples by their envelope, and returns the level that it was heading for. */
-float CompressorProcessor::followChunk (Follower& follower, std::span<float> samples, FollowerSettings& settings) noexcept
+/** Feeds both level detectors the detector signal side by side, and notes their levels at the end of each chunk. */
+void CompressorProcessor::measureChunks (float link) noexcept
 {
-    follower.levelDetector.addSamples (samples.data(), int (samples.size()));
+    const auto numSamples = detectorBuffer.getNumSamples();
+    const auto* const* detector = detectorBuffer.getArrayOfReadPointers();
+    const std::array levelDetectors { &followers[0].levelDetector, &followers[1].levelDetector };
 
-    const auto rms = follower.levelDetector.getCurrentRMS(), peak = follower.levelDetector.getCurrentPeak();
-    const auto level = settings.usesPeak ? peak : rms;
+    chunkLevels.resize ((size_t) (numSamples + chunkSamples - 1) / chunkSamples);
 
-    if (settings.releasesAutomatically && rms > 0)
-        settings.releaseCoefficient = getAutoReleaseCoefficient (peak, rms, settings.sampleRate);
+    for (int start = 0; auto& levels : chunkLevels)
+    {
+        const auto length = std::min (chunkSamples, numSamples - start);
+        std::array<std::array<float, chunkSamples>, 2> linked;
+        std::array<const float*, 2> inputs { detector[0] + start, detector[1] + start };
 
-    // An envelope never crosses the level it is heading for, so one choice holds for the whole chunk.
-    auto distance = follower.envelope - level;
-    const auto coefficient = (distance > 0) == settings.attacksDownwards ? settings.attackCoefficient : settings.releaseCoefficient;
+        // Without a link each detector hears its own channel as it is.
+        if (link > 0)
+        {
+            for (size_t channel = 0; channel < linked.size(); ++channel)
+            {
+                for (int i = 0; i < length; ++i)
+                    linked[channel][(size_t) i] = (1 - link) * inputs[channel][i]
+                                                  + link * std::max (std::abs (inputs[0][i]), std::abs (inputs[1][i]));
+            }
 
-    for (auto& sample : samples)
-        sample = float (level + (distance *= coefficient));
+            inputs = { linked[0].data(), linked[1].data() };
+        }
 
-    follower.envelope = level + distance;
-    return level;
+        RunningRMS::addSamplesSideBySide (levelDetectors, inputs, length);
+
+        for (size_t channel = 0; channel < levels.size(); ++channel)
+            levels[channel] = { levelDetectors[channel]->getCurrentRMS(), levelDetectors[channel]->getCurrentPeak() };
+
+        start += length;
+    }
+}
+
+/** Writes the channel's envelope, which heads for each chunk's level in turn. */
+void CompressorProcessor::follow (int channel, std::span<float> envelope, FollowerSettings& settings) noexcept
+{
+    auto& follower = followers[(size_t) channel];
+
+    for (size_t chunk = 0, start = 0; start < envelope.size(); ++chunk, start += chunkSamples)
+    {
+        const auto [rms, peak] = chunkLevels[chunk][(size_t) channel];
+        const auto level = settings.usesPeak ? peak : rms;
+
+        // It replaces the release for what follows, the other channel included, until another chunk replaces it.
+        if (settings.releasesAutomatically && rms > 0)
+            settings.releaseCoefficient = getAutoReleaseCoefficient (peak, rms, settings.sampleRate);
+
+        // An envelope never crosses the level it is heading for, so one choice holds for the whole chunk.
+        auto distance = follower.envelope - level;
+        const auto coefficient = (distance > 0) == settings.attacksDownwards ? settings.attackCoefficient : settings.releaseCoefficient;
+
+        for (auto& sample : envelope.subspan (start, std::min ((size_t) chunkSamples, envelope.size() - start)))
+            sample = float (level + (distance *= coefficient));
+
+        follower.envelope = level + distance;
+    }
 }
 
 void CompressorProcessor::recordChunk (float level, std::span<const float> envelopes, std::span<const float> gains,

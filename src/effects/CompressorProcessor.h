@@ -99,6 +99,14 @@ private:
 
     struct FollowerSettings;
 
+    /** A level detector's figures at the end of a chunk. */
+    struct ChunkLevel
+    {
+        float rms, peak;
+
+        float get (bool usesPeak) const noexcept { return usesPeak ? peak : rms; }
+    };
+
     void prepareToPlay_internal (double sampleRate, int blockSize) override;
     void processBlock_internal (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
 
@@ -106,12 +114,14 @@ private:
 
     void buildDetectorSignal (const juce::AudioBuffer<float>& source, bool isMidSide) noexcept;
     void calculateGainArray (bool isMidSide) noexcept;
-    float followChunk (Follower&, std::span<float> samples, FollowerSettings&) noexcept;
+    void measureChunks (float link) noexcept;
+    void follow (int channel, std::span<float> envelope, FollowerSettings&) noexcept;
     void recordChunk (float level, std::span<const float> envelopes, std::span<const float> gains, const FollowerSettings&) noexcept;
     void delayByLookahead (juce::AudioBuffer<float>&) noexcept;
     void applyGains (juce::AudioBuffer<float>&, bool isMidSide) const noexcept;
 
-    juce::AudioBuffer<float> detectorBuffer, gainArrays, lookaheadBuffer;
+    juce::AudioBuffer<float> detectorBuffer, envelopes, gainArrays, lookaheadBuffer;
+    std::vector<std::array<ChunkLevel, 2>> chunkLevels;
     BlockCopy delayedInput;
     int lookaheadWritePos = 0;
 

@@ -86,22 +86,28 @@ namespace
 {
 constexpr int periodsPerMeterWindow = 2;
 
-void addToMeter (RunningRMS& meter, const juce::AudioBuffer<float>& block, int start, int end) noexcept
+/** Both meters take the average size of their block's two channels, side by side. */
+void addToMeters (const std::array<RunningRMS*, 2>& meters, const std::array<const juce::AudioBuffer<float>*, 2>& blocks, int start,
+                  int end) noexcept
 {
-    const auto *left = block.getReadPointer (0), *right = block.getReadPointer (std::min (1, block.getNumChannels() - 1));
-
-    // In pieces, since the meter is quickest at taking many samples at once.
+    // In pieces, since the meters are quickest at taking many samples at once.
     constexpr int pieceSamples = 64;
-    std::array<float, pieceSamples> levels;
+    std::array<std::array<float, pieceSamples>, 2> levels;
 
     for (int pieceStart = start; pieceStart < end; pieceStart += pieceSamples)
     {
         const auto count = std::min (pieceSamples, end - pieceStart);
 
-        for (int i = 0; i < count; ++i)
-            levels[(size_t) i] = 0.5f * (std::abs (left[pieceStart + i]) + std::abs (right[pieceStart + i]));
+        for (size_t k = 0; k < blocks.size(); ++k)
+        {
+            const auto& block = *blocks[k];
+            const auto *left = block.getReadPointer (0), *right = block.getReadPointer (std::min (1, block.getNumChannels() - 1));
 
-        meter.addSamples (levels.data(), count);
+            for (int i = 0; i < count; ++i)
+                levels[k][(size_t) i] = 0.5f * (std::abs (left[pieceStart + i]) + std::abs (right[pieceStart + i]));
+        }
+
+        RunningRMS::addSamplesSideBySide (meters, { levels[0].data(), levels[1].data() }, count);
     }
 }
 
@@ -133,8 +139,7 @@ void DynamicsHistory::recordLevels (const juce::AudioBuffer<float>& input, const
     for (int start = 0; start < input.getNumSamples();)
     {
         const auto end = std::clamp (start + period - meterSampleCounter, start, input.getNumSamples());
-        addToMeter (inputMeter, input, start, end);
-        addToMeter (outputMeter, output, start, end);
+        addToMeters ({ &inputMeter, &outputMeter }, { &input, &output }, start, end);
         meterSampleCounter += end - std::exchange (start, end);
 
         if (meterSampleCounter >= period)

@@ -37,6 +37,24 @@ float magnitudeOf (float sample)
     const auto magnitude = std::abs (sample);
     return magnitude < std::numeric_limits<float>::infinity() ? magnitude : 0.0f;
 }
+/** The largest of some magnitudes, or 0 for none. Partial maxima side by side, so that the comparisons run in lanes: the
+    largest is the same in any order.
+*/
+float largestOf (const float* magnitudes, size_t count)
+{
+    constexpr size_t numLanes = 8;
+    std::array<float, numLanes> largest {};
+    size_t i = 0;
+
+    for (; i + numLanes <= count; i += numLanes)
+        for (size_t lane = 0; lane < numLanes; ++lane)
+            largest[lane] = std::max (largest[lane], magnitudes[i + lane]);
+
+    for (; i < count; ++i)
+        largest[0] = std::max (largest[0], magnitudes[i]);
+
+    return std::ranges::max (largest);
+}
 } // namespace
 
 void RunningRMS::addSample (float sample)
@@ -46,47 +64,82 @@ void RunningRMS::addSample (float sample)
 
 void RunningRMS::addSamples (const float* samples, int count)
 {
-    // A stretch at a time up to the end of the lap, and within it pieces of a size that the stack holds. Each sample's change
-    // to the sum is worked out for the whole piece at once, in lanes; only the additions, whose order is a sample's at a time
-    // so that the result is the same for any split, wait for one another.
-    if (window.empty())
+    addSamplesSideBySide<1> ({ this }, { samples }, count);
+}
+
+template <size_t numDetectors>
+void RunningRMS::addSamplesSideBySide (const std::array<RunningRMS*, numDetectors>& detectors,
+                                       std::array<const float*, numDetectors> samples, int count)
+{
+    auto& first = *detectors.front();
+
+    if (first.window.empty())
         return;
 
+    if constexpr (numDetectors > 1)
+    {
+        if (! std::ranges::all_of (detectors, [&first] (const RunningRMS* detector)
+                                   { return detector->window.size() == first.window.size() && detector->position == first.position; }))
+        {
+            for (size_t k = 0; k < numDetectors; ++k)
+                detectors[k]->addSamples (samples[k], count);
+
+            return;
+        }
+    }
+
+    // A stretch at a time up to the end of the lap, and within it pieces of a size that the stack holds. Each sample's change
+    // to a sum is worked out for the whole piece at once, in lanes; only the additions, whose order is a sample's at a time
+    // so that the result is the same for any split, wait for one another. The detectors' sums sit side by side, so that one
+    // instruction adds to all of them.
     constexpr size_t pieceLength = 64;
-    std::array<double, pieceLength> changes;
+    std::array<std::array<double, numDetectors>, pieceLength> changes;
 
     for (auto remaining = (size_t) std::max (0, count); remaining > 0;)
     {
-        const auto stretch = std::min ({ remaining, window.size() - position, pieceLength });
-        auto* const slots = window.data() + position;
+        const auto position = first.position;
+        const auto stretch = std::min ({ remaining, first.window.size() - position, pieceLength });
+        std::array<double, numDetectors> sums;
+        std::array<float, numDetectors> peaks;
 
-        for (size_t i = 0; i < stretch; ++i)
+        for (size_t k = 0; k < numDetectors; ++k)
         {
-            const auto magnitude = magnitudeOf (samples[i]);
-            const double leaving = slots[i];
+            auto* const slots = detectors[k]->window.data() + position;
 
-            changes[i] = (double) magnitude * magnitude - leaving * leaving;
-            slots[i] = magnitude;
+            for (size_t i = 0; i < stretch; ++i)
+            {
+                const auto magnitude = magnitudeOf (samples[k][i]);
+                const double leaving = slots[i];
+
+                changes[i][k] = (double) magnitude * magnitude - leaving * leaving;
+                slots[i] = magnitude;
+            }
+
+            sums[k] = detectors[k]->sumOfSquares;
+            peaks[k] = std::max (detectors[k]->lapPeak, largestOf (slots, stretch));
         }
 
-        auto sum = sumOfSquares;
-        auto peak = lapPeak;
-
         for (size_t i = 0; i < stretch; ++i)
+            for (size_t k = 0; k < numDetectors; ++k)
+                sums[k] += changes[i][k];
+
+        for (size_t k = 0; k < numDetectors; ++k)
         {
-            sum += changes[i];
-            peak = std::max (peak, slots[i]);
+            auto& detector = *detectors[k];
+            detector.sumOfSquares = sums[k];
+            detector.lapPeak = peaks[k];
+            samples[k] += stretch;
+
+            if ((detector.position += stretch) == detector.window.size())
+                detector.startNextLap();
         }
 
-        sumOfSquares = sum;
-        lapPeak = peak;
-        samples += stretch;
         remaining -= stretch;
-
-        if ((position += stretch) == window.size())
-            startNextLap();
     }
 }
+
+template void RunningRMS::addSamplesSideBySide<1> (const std::array<RunningRMS*, 1>&, std::array<const float*, 1>, int);
+template void RunningRMS::addSamplesSideBySide<2> (const std::array<RunningRMS*, 2>&, std::array<const float*, 2>, int);
 
 float RunningRMS::getCurrentRMS() const
 {
@@ -101,9 +154,27 @@ float RunningRMS::getCurrentPeak() const
     // The previous lap's samples from here on are not yet overwritten, so their peaks can wait until they are asked for.
     if (position < peaksKnownFrom)
     {
+        // Backwards a group at a time: the peaks within a group do not wait for those after it, and only the group's own peak
+        // joins the chain of comparisons from the end.
+        constexpr size_t groupLength = 4;
         auto peak = 0.0f;
+        auto i = window.size();
 
-        for (auto i = window.size(); i-- > position;)
+        for (; i >= position + groupLength; i -= groupLength)
+        {
+            std::array<float, groupLength> peaksInGroup;
+            peaksInGroup.back() = window[i - 1];
+
+            for (auto k = groupLength - 1; k-- > 0;)
+                peaksInGroup[k] = std::max (peaksInGroup[k + 1], window[i - groupLength + k]);
+
+            for (size_t k = 0; k < groupLength; ++k)
+                peakFrom[i - groupLength + k] = std::max (peak, peaksInGroup[k]);
+
+            peak = peakFrom[i - groupLength];
+        }
+
+        for (; i-- > position;)
             peakFrom[i] = peak = std::max (peak, window[i]);
 
         peaksKnownFrom = position;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <vector>
 
@@ -22,6 +23,13 @@ public:
 
     void addSample (float);
     void addSamples (const float* samples, int count);
+
+    /** Adds as many samples to each of several detectors. Those of one window length that have taken as many samples so far
+        keep their sums side by side, which is quicker than one after the other; each ends as it would alone.
+    */
+    template <size_t numDetectors>
+    static void addSamplesSideBySide (const std::array<RunningRMS*, numDetectors>& detectors,
+                                      std::array<const float*, numDetectors> samples, int count);
 
     float getCurrentRMS() const;
     float getCurrentPeak() const;

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <gmock/gmock.h>
 #include <thread>
+#include <tuple>
 
 namespace tessarel
 {
@@ -100,6 +101,47 @@ TEST (RunningRMS, GivesTheSameFiguresForAnySplitOfTheSamples)
             inPieces.addSamples (piece.data(), (int) piece.size());
             EXPECT_EQ (inPieces.getCurrentRMS(), oneByOne.getCurrentRMS()) << pieceSize << " at " << start;
             EXPECT_EQ (inPieces.getCurrentPeak(), oneByOne.getCurrentPeak()) << pieceSize << " at " << start;
+        }
+    }
+}
+
+TEST (RunningRMS, GivesTheSameFiguresSideBySideAsAlone)
+{
+    std::vector<float> first (300), second (300);
+    juce::Random random (3);
+
+    for (size_t i = 0; i < first.size(); ++i)
+    {
+        first[i] = random.nextFloat() * 2 - 1;
+        second[i] = (random.nextFloat() * 2 - 1) * 1e-3f;
+    }
+
+    second[40] = std::numeric_limits<float>::infinity();
+
+    // The last pair has taken different numbers of samples when it starts, so it takes them one detector after the other.
+    for (const auto [windowSize, pieceSize, headStart] : { std::tuple { 48, 16, 0 }, { 7, 3, 0 }, { 960, 64, 0 }, { 5, 100, 0 }, { 48, 16, 1 } })
+    {
+        RunningRMS alone[2] { RunningRMS (windowSize), RunningRMS (windowSize) };
+        RunningRMS sideBySide[2] { RunningRMS (windowSize), RunningRMS (windowSize) };
+
+        for (int i = 0; i < headStart; ++i)
+        {
+            alone[0].addSample (0.5f);
+            sideBySide[0].addSample (0.5f);
+        }
+
+        for (size_t start = 0; start < first.size(); start += (size_t) pieceSize)
+        {
+            const auto count = (int) std::min ((size_t) pieceSize, first.size() - start);
+            alone[0].addSamples (first.data() + start, count);
+            alone[1].addSamples (second.data() + start, count);
+            RunningRMS::addSamplesSideBySide<2> ({ &sideBySide[0], &sideBySide[1] }, { first.data() + start, second.data() + start }, count);
+
+            for (size_t k = 0; k < 2; ++k)
+            {
+                ASSERT_EQ (sideBySide[k].getCurrentRMS(), alone[k].getCurrentRMS()) << windowSize << " at " << start;
+                ASSERT_EQ (sideBySide[k].getCurrentPeak(), alone[k].getCurrentPeak()) << windowSize << " at " << start;
+            }
         }
     }
 }
