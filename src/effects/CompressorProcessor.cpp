@@ -243,15 +243,16 @@ void CompressorProcessor::calculateGainArray (bool isMidSide) noexcept
                                 .historyPeriodSamples = getHistoryPeriodSamples(),
                                 .isPlaying = sharedData->playHead.isPlaying() };
 
-    measureChunks (isMidSide ? 0 : value (stereoLink) / 100);
     envelopes.setSize (2, numSamples, false, false, true);
     gainArrays.setSize (2, numSamples, false, false, true);
+    measureChunks (isMidSide ? 0 : value (stereoLink) / 100);
+
+    follow (settings);
 
     for (int channel = 0; channel < 2; ++channel)
     {
-        const std::span envelope (envelopes.getWritePointer (channel), (size_t) numSamples);
+        const std::span envelope (envelopes.getReadPointer (channel), (size_t) numSamples);
         const std::span gains (gainArrays.getWritePointer (channel), (size_t) numSamples);
-        follow (channel, envelope, settings);
 
         // The logarithms first, in a loop of their own, so that the curve's loop has no calls and runs several samples at once.
         std::ranges::transform (envelope, gains.begin(), fastGainToDb);
@@ -298,34 +299,57 @@ void CompressorProcessor::measureChunks (float link) noexcept
         RunningRMS::addSamplesSideBySide (levelDetectors, inputs, length);
 
         for (size_t channel = 0; channel < levels.size(); ++channel)
-            levels[channel] = { levelDetectors[channel]->getCurrentRMS(), levelDetectors[channel]->getCurrentPeak() };
+            levels[channel] = { .rms = levelDetectors[channel]->getCurrentRMS(), .peak = levelDetectors[channel]->getCurrentPeak() };
 
         start += length;
     }
 }
 
-/** Writes the channel's envelope, which heads for each chunk's level in turn. */
-void CompressorProcessor::follow (int channel, std::span<float> envelope, FollowerSettings& settings) noexcept
+/** Writes both channels' envelopes, each heading for its chunks' levels in turn. The two run side by side, so that neither waits
+    for the other's multiplications.
+*/
+void CompressorProcessor::follow (FollowerSettings& settings) noexcept
 {
-    auto& follower = followers[(size_t) channel];
+    const auto numSamples = (size_t) envelopes.getNumSamples();
 
-    for (size_t chunk = 0, start = 0; start < envelope.size(); ++chunk, start += chunkSamples)
+    // An automatic release replaces the release for what follows, the other channel's chunks included, until another chunk
+    // replaces it.
+    for (size_t channel = 0; channel < followers.size(); ++channel)
     {
-        const auto [rms, peak] = chunkLevels[chunk][(size_t) channel];
-        const auto level = settings.usesPeak ? peak : rms;
+        for (auto& levels : chunkLevels)
+        {
+            auto& [rms, peak, releaseCoefficient] = levels[channel];
 
-        // It replaces the release for what follows, the other channel included, until another chunk replaces it.
-        if (settings.releasesAutomatically && rms > 0)
-            settings.releaseCoefficient = getAutoReleaseCoefficient (peak, rms, settings.sampleRate);
+            if (settings.releasesAutomatically && rms > 0)
+                settings.releaseCoefficient = getAutoReleaseCoefficient (peak, rms, settings.sampleRate);
+
+            releaseCoefficient = settings.releaseCoefficient;
+        }
+    }
+
+    for (size_t chunk = 0, start = 0; start < numSamples; ++chunk, start += chunkSamples)
+    {
+        const auto length = std::min ((size_t) chunkSamples, numSamples - start);
+        std::array<double, 2> levels, distances, coefficients;
+        std::array<float*, 2> outputs;
 
         // An envelope never crosses the level it is heading for, so one choice holds for the whole chunk.
-        auto distance = follower.envelope - level;
-        const auto coefficient = (distance > 0) == settings.attacksDownwards ? settings.attackCoefficient : settings.releaseCoefficient;
+        for (size_t channel = 0; channel < followers.size(); ++channel)
+        {
+            const auto& chunkLevel = chunkLevels[chunk][channel];
+            levels[channel] = chunkLevel.get (settings.usesPeak);
+            distances[channel] = followers[channel].envelope - levels[channel];
+            coefficients[channel] = (distances[channel] > 0) == settings.attacksDownwards ? settings.attackCoefficient
+                                                                                           : chunkLevel.releaseCoefficient;
+            outputs[channel] = envelopes.getWritePointer ((int) channel, (int) start);
+        }
 
-        for (auto& sample : envelope.subspan (start, std::min ((size_t) chunkSamples, envelope.size() - start)))
-            sample = float (level + (distance *= coefficient));
+        for (size_t i = 0; i < length; ++i)
+            for (size_t channel = 0; channel < followers.size(); ++channel)
+                outputs[channel][i] = float (levels[channel] + (distances[channel] *= coefficients[channel]));
 
-        follower.envelope = level + distance;
+        for (size_t channel = 0; channel < followers.size(); ++channel)
+            followers[channel].envelope = levels[channel] + distances[channel];
     }
 }
 

@@ -99,10 +99,11 @@ private:
 
     struct FollowerSettings;
 
-    /** A level detector's figures at the end of a chunk. */
+    /** A level detector's figures at the end of a chunk, and the release that the chunk's envelope takes. */
     struct ChunkLevel
     {
         float rms, peak;
+        double releaseCoefficient = 0;
 
         float get (bool usesPeak) const noexcept { return usesPeak ? peak : rms; }
     };
@@ -115,7 +116,7 @@ private:
     void buildDetectorSignal (const juce::AudioBuffer<float>& source, bool isMidSide) noexcept;
     void calculateGainArray (bool isMidSide) noexcept;
     void measureChunks (float link) noexcept;
-    void follow (int channel, std::span<float> envelope, FollowerSettings&) noexcept;
+    void follow (FollowerSettings&) noexcept;
     void recordChunk (float level, std::span<const float> envelopes, std::span<const float> gains, const FollowerSettings&) noexcept;
     void delayByLookahead (juce::AudioBuffer<float>&) noexcept;
     void applyGains (juce::AudioBuffer<float>&, bool isMidSide) const noexcept;
