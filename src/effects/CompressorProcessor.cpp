@@ -248,24 +248,28 @@ void CompressorProcessor::calculateGainArray (bool isMidSide) noexcept
     measureChunks (isMidSide ? 0 : value (stereoLink) / 100);
 
     follow (settings);
+    computeGains (0, 0, numSamples, law);
 
-    for (int channel = 0; channel < 2; ++channel)
+    // The history's figures wait on one another from one sample to the next; the second channel's gains fill those waits.
+    for (int chunk = 0, start = 0; start < numSamples; ++chunk, start += chunkSamples)
     {
-        const std::span envelope (envelopes.getReadPointer (channel), (size_t) numSamples);
-        const std::span gains (gainArrays.getWritePointer (channel), (size_t) numSamples);
-
-        // The logarithms first, in a loop of their own, so that the curve's loop has no calls and runs several samples at once.
-        std::ranges::transform (envelope, gains.begin(), fastGainToDb);
-        std::ranges::transform (gains, gains.begin(), [law] (float levelDb) { return -law.getGainChangeDb (levelDb); });
-        fastDbToGains (gains);
+        const auto length = std::min (chunkSamples, numSamples - start);
+        computeGains (1, start, length, law);
+        recordChunk (chunkLevels[(size_t) chunk][0].get (settings.usesPeak), { envelopes.getReadPointer (0, start), (size_t) length },
+                     { gainArrays.getReadPointer (0, start), (size_t) length }, settings);
     }
+}
 
-    for (size_t chunk = 0, start = 0; start < (size_t) numSamples; ++chunk, start += chunkSamples)
-    {
-        const auto length = std::min ((size_t) chunkSamples, (size_t) numSamples - start);
-        recordChunk (chunkLevels[chunk][0].get (settings.usesPeak), { envelopes.getReadPointer (0, (int) start), length },
-                     { gainArrays.getReadPointer (0, (int) start), length }, settings);
-    }
+/** Turns a stretch of a channel's envelope into gains. */
+void CompressorProcessor::computeGains (int channel, int start, int length, const CompressorGainLaw& law) noexcept
+{
+    const std::span envelope (envelopes.getReadPointer (channel, start), (size_t) length);
+    const std::span gains (gainArrays.getWritePointer (channel, start), (size_t) length);
+
+    // The logarithms first, in a loop of their own, so that the curve's loop has no calls and runs several samples at once.
+    std::ranges::transform (envelope, gains.begin(), fastGainToDb);
+    std::ranges::transform (gains, gains.begin(), [law] (float levelDb) { return -law.getGainChangeDb (levelDb); });
+    fastDbToGains (gains);
 }
 
 /** Feeds both level detectors the detector signal side by side, and notes their levels at the end of each chunk. */

@@ -117,6 +117,7 @@ private:
     void calculateGainArray (bool isMidSide) noexcept;
     void measureChunks (float link) noexcept;
     void follow (FollowerSettings&) noexcept;
+    void computeGains (int channel, int start, int length, const CompressorGainLaw&) noexcept;
     void recordChunk (float level, std::span<const float> envelopes, std::span<const float> gains, const FollowerSettings&) noexcept;
     void delayByLookahead (juce::AudioBuffer<float>&) noexcept;
     void applyGains (juce::AudioBuffer<float>&, bool isMidSide) const noexcept;

@@ -93,7 +93,7 @@ void RunningRMS::addSamplesSideBySide (const std::array<RunningRMS*, numDetector
     // so that the result is the same for any split, wait for one another. The detectors' sums sit side by side, so that one
     // instruction adds to all of them.
     constexpr size_t pieceLength = 64;
-    std::array<std::array<double, numDetectors>, pieceLength> changes;
+    std::array<std::array<double, pieceLength>, numDetectors> changes;
 
     for (auto remaining = (size_t) std::max (0, count); remaining > 0;)
     {
@@ -111,7 +111,7 @@ void RunningRMS::addSamplesSideBySide (const std::array<RunningRMS*, numDetector
                 const auto magnitude = magnitudeOf (samples[k][i]);
                 const double leaving = slots[i];
 
-                changes[i][k] = (double) magnitude * magnitude - leaving * leaving;
+                changes[k][i] = (double) magnitude * magnitude - leaving * leaving;
                 slots[i] = magnitude;
             }
 
@@ -121,7 +121,7 @@ void RunningRMS::addSamplesSideBySide (const std::array<RunningRMS*, numDetector
 
         for (size_t i = 0; i < stretch; ++i)
             for (size_t k = 0; k < numDetectors; ++k)
-                sums[k] += changes[i][k];
+                sums[k] += changes[k][i];
 
         for (size_t k = 0; k < numDetectors; ++k)
         {
