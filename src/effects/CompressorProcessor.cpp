@@ -266,8 +266,7 @@ void CompressorProcessor::computeGains (int channel, int start, int length, cons
     const std::span envelope (envelopes.getReadPointer (channel, start), (size_t) length);
     const std::span gains (gainArrays.getWritePointer (channel, start), (size_t) length);
 
-    // The logarithms first, in a loop of their own, so that the curve's loop has no calls and runs several samples at once.
-    std::ranges::transform (envelope, gains.begin(), fastGainToDb);
+    fastGainsToDb (envelope, gains);
     std::ranges::transform (gains, gains.begin(), [law] (float levelDb) { return -law.getGainChangeDb (levelDb); });
     fastDbToGains (gains);
 }

@@ -5,6 +5,8 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <limits>
+#include <numbers>
 
 namespace tessarel
 {
@@ -32,6 +34,28 @@ void GlidingGain::applyTo (juce::AudioBuffer<float>& buffer) noexcept
 {
     const auto startGain = gain.getCurrentValue();
     applyGainRamp (buffer, 0, buffer.getNumSamples(), startGain, gain.skip (buffer.getNumSamples()));
+}
+
+void fastGainsToDb (std::span<const float> gains, std::span<float> levelsDb) noexcept
+{
+    // log2 x = n + log2 m, with x = m 2^n and m within [sqrt 1/2, sqrt 2); then log2 m = 2 atanh (t) / ln 2 with t = (m - 1) / (m + 1),
+    // so |t| < 0.172, whose odd series to the 9th power is within 1e-9. The whole of it in floats, with integer steps for n.
+    constexpr auto sqrtHalfBits = std::bit_cast<std::uint32_t> (0.70710677f);
+    constexpr auto term = [] (int power) { return float (2 / (power * std::numbers::ln2)); };
+    constexpr float c1 = term (1), c3 = term (3), c5 = term (5), c7 = term (7), c9 = term (9);
+
+    for (size_t i = 0; i < gains.size(); ++i)
+    {
+        const auto gain = std::max (gains[i], 1e-5f);
+        const auto bits = std::bit_cast<std::uint32_t> (gain);
+        const auto exponent = std::bit_cast<std::int32_t> (bits - sqrtHalfBits) >> 23;
+        const auto mantissa = std::bit_cast<float> (bits - (std::bit_cast<std::uint32_t> (exponent) << 23));
+        const auto t = (mantissa - 1) / (mantissa + 1), t2 = t * t;
+        const auto log2 = (float) exponent + t * (c1 + t2 * (c3 + t2 * (c5 + t2 * (c7 + t2 * c9))));
+
+        // Infinity and NaN are their own logarithms.
+        levelsDb[i] = 6.0205999f * (gain < std::numeric_limits<float>::infinity() ? log2 : gain);
+    }
 }
 
 void fastDbToGains (std::span<float> levelsDb) noexcept

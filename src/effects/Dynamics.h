@@ -20,6 +20,11 @@ inline float fastGainToDb (float gain) noexcept
     return 6.0205999f * std::log2 (std::max (gain, 1e-5f));
 }
 
+/** fastGainToDb for many levels at once, side by side in lanes with no library call. Within four steps of the last bit of it, and
+    the same for a level that is not finite.
+*/
+void fastGainsToDb (std::span<const float> gains, std::span<float> levelsDb) noexcept;
+
 inline float fastDbToGain (float levelDb) noexcept
 {
     return std::exp2 (0.16609640f * levelDb);

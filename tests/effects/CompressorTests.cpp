@@ -288,6 +288,41 @@ TEST (DynamicsLevels, ConvertsManyLevelsAsTheLibraryDoesToWithinTheLastBit)
     EXPECT_EQ (gains[1001], 1.0f);
 }
 
+TEST (DynamicsLevels, ConvertsManyGainsAsOneAtATimeDoesToWithinFourStepsOfTheLastBit)
+{
+    // Every 97th float from well below the floor to well above full scale, and what is not a level at all.
+    std::vector<float> gains;
+
+    for (auto bits = std::bit_cast<std::uint32_t> (1e-6f); bits < std::bit_cast<std::uint32_t> (1e4f); bits += 97)
+        gains.push_back (std::bit_cast<float> (bits));
+
+    const auto numLevels = gains.size();
+    gains.insert (gains.end(), { 1.0f, 0.5f, 1e-5f, 0.0f, -0.25f, std::numeric_limits<float>::infinity(),
+                                 std::numeric_limits<float>::quiet_NaN() });
+
+    std::vector<float> levelsDb (gains.size());
+    fastGainsToDb (gains, levelsDb);
+
+    for (size_t i = 0; i < gains.size(); ++i)
+    {
+        const auto expected = fastGainToDb (gains[i]);
+        const auto step = std::nextafter (std::abs (expected), std::numeric_limits<float>::infinity()) - std::abs (expected);
+
+        if (! std::isfinite (expected))
+            ASSERT_EQ (std::isnan (levelsDb[i]), std::isnan (expected)) << gains[i];
+        else
+            ASSERT_LE (std::abs (levelsDb[i] - expected), 4 * step) << gains[i];
+
+        if (std::isinf (expected))
+            ASSERT_EQ (levelsDb[i], expected);
+    }
+
+    // Unity is 0 dB exactly, and the floor the floor.
+    EXPECT_EQ (levelsDb[numLevels], 0.0f);
+    EXPECT_NEAR (levelsDb[numLevels + 3], -100, 1e-4);
+    EXPECT_EQ (levelsDb[numLevels + 4], levelsDb[numLevels + 3]);
+}
+
 TEST (MultibandCompressor, SumsFlatWhateverTheLookaheadsAndCompressesEachBandAlone)
 {
     using Band = MBandCompressorProcessor::Band;
