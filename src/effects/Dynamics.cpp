@@ -58,50 +58,81 @@ void fastGainsToDb (std::span<const float> gains, std::span<float> levelsDb) noe
     }
 }
 
+namespace
+{
+/** The series of 2^f for |f| <= 0.5, to the given power. */
+template <typename Number, size_t numTerms>
+constexpr auto exp2Terms = []
+{
+    std::array<Number, numTerms> terms {};
+    double term = 1;
+
+    for (size_t power = 0; power < numTerms; ++power)
+    {
+        terms[power] = (Number) term;
+        term *= std::numbers::ln2 / double (power + 1);
+    }
+
+    return terms;
+}();
+
+template <typename Number, size_t numTerms>
+Number exp2OfFraction (Number fraction) noexcept
+{
+    constexpr auto& terms = exp2Terms<Number, numTerms>;
+    auto series = terms.back();
+
+    for (auto power = terms.size() - 1; power-- > 0;)
+        series = series * fraction + terms[power];
+
+    return series;
+}
+
+/** In doubles, for any level: beyond the range of a float the result is 0 or infinity, and below that of normal floats it is
+    rounded as such. Adding 1.5 * 2^52 leaves n in the low bits of the sum; the series to the 10th power is within 3e-13.
+*/
+float dbToGainInDoubles (float levelDb) noexcept
+{
+    constexpr double roundingShift = 0x1.8p52;
+    const auto x = std::clamp ((double) (0.16609640f * levelDb), -1000.0, 1000.0);
+    const auto shifted = x + roundingShift;
+    const auto series = exp2OfFraction<double, 11> (x - (shifted - roundingShift));
+
+    return (float) (series * std::bit_cast<double> ((std::bit_cast<std::uint64_t> (shifted) + 1023) << 52));
+}
+} // namespace
+
 void fastDbToGains (std::span<float> levelsDb) noexcept
 {
-    // 2^x = 2^n 2^f, with n the nearest whole number and |f| <= 0.5. Adding 1.5 * 2^52 leaves n in the low bits of the sum, and
-    // 2^f is its series to the 10th power, within 3e-13. Beyond the range of a float the result is 0 or infinity.
-    constexpr double roundingShift = 0x1.8p52;
-    constexpr auto coefficients = []
+    // 2^x = 2^n 2^f, with n the nearest whole number and |f| <= 0.5. Adding 1.5 * 2^23 leaves n in the low bits of the sum, and
+    // 2^f is its series to the 7th power, within 6e-9. In floats, several at once, for as long as 2^n is a normal float; a group
+    // with a level beyond that takes those levels again in doubles.
+    constexpr float roundingShift = 0x1.8p23f, largestExponent = 126;
+    constexpr size_t groupLength = 16;
+
+    for (size_t start = 0; start < levelsDb.size(); start += groupLength)
     {
-        std::array<double, 11> terms {};
-        double term = 1;
+        const auto group = levelsDb.subspan (start, std::min (groupLength, levelsDb.size() - start));
+        std::array<float, groupLength> levels;
+        auto isWithinRange = true;
 
-        for (size_t power = 0; power < terms.size(); ++power)
+        std::ranges::copy (group, levels.begin());
+
+        for (size_t i = 0; i < group.size(); ++i)
         {
-            terms[power] = term;
-            term *= 0.6931471805599453 / double (power + 1);
-        }
+            const auto unclamped = 0.16609640f * levels[i];
+            isWithinRange &= std::abs (unclamped) <= largestExponent;
 
-        return terms;
-    }();
-
-    // In doubles apart from the floats, so that the series runs on several at once.
-    constexpr size_t pieceLength = 16;
-
-    for (size_t start = 0; start < levelsDb.size(); start += pieceLength)
-    {
-        const auto piece = levelsDb.subspan (start, std::min (pieceLength, levelsDb.size() - start));
-        std::array<double, pieceLength> values {};
-
-        for (size_t i = 0; i < piece.size(); ++i)
-            values[i] = std::clamp ((double) (0.16609640f * piece[i]), -1000.0, 1000.0);
-
-        for (auto& x : values)
-        {
+            const auto x = std::clamp (unclamped, -largestExponent, largestExponent);
             const auto shifted = x + roundingShift;
-            const auto f = x - (shifted - roundingShift);
-            auto series = coefficients.back();
-
-            for (auto power = coefficients.size() - 1; power-- > 0;)
-                series = series * f + coefficients[power];
-
-            x = series * std::bit_cast<double> ((std::bit_cast<std::uint64_t> (shifted) + 1023) << 52);
+            const auto scale = std::bit_cast<float> ((std::bit_cast<std::uint32_t> (shifted) + 127) << 23);
+            group[i] = exp2OfFraction<float, 8> (x - (shifted - roundingShift)) * scale;
         }
 
-        for (size_t i = 0; i < piece.size(); ++i)
-            piece[i] = (float) values[i];
+        if (! isWithinRange)
+            for (size_t i = 0; i < group.size(); ++i)
+                if (! (std::abs (0.16609640f * levels[i]) <= largestExponent))
+                    group[i] = dbToGainInDoubles (levels[i]);
     }
 }
 

@@ -31,7 +31,7 @@ inline float fastDbToGain (float levelDb) noexcept
 }
 
 /** fastDbToGain for many levels at once, in place. A loop of it needs no library call, so it runs several samples side by side. The
-    result is std::exp2's, but for fewer than one in a thousand that lie a step of the last bit away.
+    result is within a step of the last bit of std::exp2's.
 */
 void fastDbToGains (std::span<float> levelsDb) noexcept;
 

@@ -271,6 +271,10 @@ TEST (DynamicsLevels, ConvertsManyLevelsAsTheLibraryDoesToWithinTheLastBit)
 
     levelsDb.insert (levelsDb.end(), { 0.0f, 6.0205999f, -100.0f, std::numeric_limits<float>::infinity(), -1e30f });
 
+    // And densely over the levels that a compressor's gains take.
+    for (auto levelDb = -200.0f; levelDb < 100; levelDb += 0.00123f)
+        levelsDb.push_back (levelDb);
+
     auto gains = levelsDb;
     fastDbToGains (gains);
 
