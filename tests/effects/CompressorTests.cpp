@@ -260,6 +260,177 @@ TEST_F (Compressor, FeedsItsHistoryOnlyWhileTheTransportPlays)
     EXPECT_NEAR (decibels (points.back()), -10, 0.01);
 }
 
+namespace
+{
+/** The gain computer as its definition reads, one channel and one sample at a time, in doubles and with the library's functions.
+    It starts as the fixture leaves the compressor: silent windows and envelopes.
+*/
+struct GainComputerModel
+{
+    GainComputerModel (CompressorMode m, double thresholdDb, double ratioValue, double kneeValue, double attackMs, double releaseMs,
+                       double linkAmount, bool peak, bool automaticRelease)
+        : mode (m), thresholdDb (thresholdDb), ratio (ratioValue), halfKneeDb (kneeValue * 24), link (linkAmount), usesPeak (peak),
+          releasesAutomatically (automaticRelease), attackCoefficient (std::exp (-1000 / attackMs / testRate)),
+          setReleaseCoefficient (std::exp (-1000 / releaseMs / testRate))
+    {
+    }
+
+    double hardLawDb (double levelDb) const
+    {
+        const auto t = thresholdDb;
+
+        switch (mode)
+        {
+            case CompressDown: return levelDb > t ? (levelDb - t) * ratio : 0;
+            case CompressUp: return levelDb < t ? -(t - levelDb) * ratio : 0;
+            case ExpandDown: return levelDb < t ? (t - levelDb) * ratio : 0;
+            case ExpandUp: return levelDb > t ? (t - levelDb) * ratio : 0;
+        }
+
+        return 0;
+    }
+
+    double gainChangeDb (double levelDb) const
+    {
+        const auto t = thresholdDb, w = halfKneeDb;
+
+        if (w > 0 && std::abs (levelDb - t) < w - 0.1)
+        {
+            const auto lower = t - w + hardLawDb (t - w), upper = t + w + hardLawDb (t + w);
+            const auto j = std::clamp ((levelDb - (t - w)) / (2 * w), 0.0, 1.0);
+            return ((1 - j) * lower + j * t) * (1 - j) + ((1 - j) * t + j * upper) * j - levelDb;
+        }
+
+        return hardLawDb (levelDb);
+    }
+
+    /** One block: every chunk of the first channel, then every chunk of the second. An automatic release holds until the end of
+        the block, from one channel into the other.
+    */
+    Audio gainsFor (const Audio& block)
+    {
+        Audio gains (2, block.getNumSamples());
+        const auto windowSamples = (size_t) (testRate / 1000);
+        const auto attacksDownwards = mode == CompressUp || mode == ExpandDown;
+        auto releaseCoefficient = setReleaseCoefficient;
+
+        for (int channel = 0; channel < 2; ++channel)
+        {
+            for (int start = 0; start < block.getNumSamples(); start += 16)
+            {
+                const auto end = std::min (start + 16, block.getNumSamples());
+
+                for (int i = start; i < end; ++i)
+                {
+                    // The detector's signal, narrowed by the link, and then the link once more between its channels.
+                    const double mid = 0.5 * (block.getSample (0, i) + block.getSample (1, i));
+                    const double side = 0.5 * (block.getSample (1, i) - block.getSample (0, i));
+                    const double left = mid - (1 - link) * side, right = mid + (1 - link) * side, own = channel == 0 ? left : right;
+                    heard[(size_t) channel].push_back (std::abs (link > 0 ? own * (1 - link) + std::max (std::abs (left), std::abs (right)) * link
+                                                                           : own));
+                }
+
+                const auto window = std::span (heard[(size_t) channel]).last (windowSamples);
+                const auto rms = std::sqrt (std::inner_product (window.begin(), window.end(), window.begin(), 0.0) / (double) window.size());
+                const auto peak = std::ranges::max (window);
+
+                if (releasesAutomatically && rms > 0)
+                    releaseCoefficient = std::exp (-1000 / std::clamp (20 * peak / rms, 0.005, 5000.0) / testRate);
+
+                const auto level = usesPeak ? peak : rms;
+                auto& e = envelopes[(size_t) channel];
+
+                for (int i = start; i < end; ++i)
+                {
+                    e = (e - level) * ((level > e) != attacksDownwards ? attackCoefficient : releaseCoefficient) + level;
+                    const auto levelDb = e > 0.00001 ? 20 * std::log10 (e) : -100;
+                    gains.setSample (channel, i, (float) std::pow (10, -gainChangeDb (levelDb) / 20));
+                }
+            }
+        }
+
+        return gains;
+    }
+
+    CompressorMode mode;
+    double thresholdDb, ratio, halfKneeDb, link;
+    bool usesPeak, releasesAutomatically;
+    double attackCoefficient, setReleaseCoefficient;
+    std::array<std::vector<double>, 2> heard { std::vector<double> (48), std::vector<double> (48) };
+    std::array<double, 2> envelopes {};
+};
+} // namespace
+
+TEST_F (Compressor, GivesTheGainsOfItsDefinitionToWithinAMillionthOfFullScale)
+{
+    struct Case
+    {
+        CompressorMode mode;
+        float kneeValue, linkPercent;
+        bool peak, automaticRelease;
+        int blockLength;
+    };
+
+    // Loud and quiet stretches in turn, the second channel silent for a while, so that automatic releases and attacks in both
+    // directions all come into it.
+    auto input = noise (9000, 0.9f);
+
+    for (int i = 0; i < input.getNumSamples(); ++i)
+    {
+        input.applyGain (0, i, 1, (i / 1500) % 2 == 0 ? 1.0f : 0.02f);
+        input.applyGain (1, i, 1, i > 3000 && i < 5000 ? 0.0f : (i / 700) % 2 == 0 ? 0.5f : 0.05f);
+    }
+
+    for (const auto& c : std::initializer_list<Case> { { CompressDown, 0.5f, 0, false, false, 512 },
+                                                       { CompressDown, 0.2f, 70, true, true, 100 },
+                                                       { CompressUp, 0.5f, 0, false, true, 17 },
+                                                       { ExpandDown, 0, 30, true, false, 333 },
+                                                       { ExpandUp, 0.3f, 0, false, true, 64 },
+                                                       { ExpandUp, 0.3f, 0, true, false, 1 } })
+    {
+        CompressorProcessor fresh;
+        Player freshPlayer { fresh };
+        const auto setFresh = [&] (CompressorProcessor::Param index, float v) { fresh.param (index).setParamValue (v); };
+
+        setFresh (enableEQ, 0);
+        setFresh (knee, c.kneeValue);
+        setFresh (stereoLink, c.linkPercent);
+        setFresh (usePeak, c.peak ? 1.0f : 0.0f);
+        setFresh (autoRelease, c.automaticRelease ? 1.0f : 0.0f);
+        setFresh (attack, 2);
+        setFresh (release, 40);
+        fresh.setMode (c.mode);
+
+        // Past the fade in, the output is the input times the gains.
+        freshPlayer.render (constant (0, 10000));
+        GainComputerModel model (c.mode, -15, 0.5, fresh.param (knee).getValue(), 2, 40, c.linkPercent / 100, c.peak, c.automaticRelease);
+        const auto output = freshPlayer.render (input, c.blockLength);
+
+        // Relative to full scale, or to the output where a boost takes it above.
+        auto largest = 0.0f;
+
+        for (int start = 0; start < input.getNumSamples(); start += c.blockLength)
+        {
+            const auto length = std::min (c.blockLength, input.getNumSamples() - start);
+            Audio block (2, length);
+
+            for (int channel = 0; channel < 2; ++channel)
+                block.copyFrom (channel, 0, input, channel, start, length);
+
+            const auto gains = model.gainsFor (block);
+
+            for (int channel = 0; channel < 2; ++channel)
+                for (int i = 0; i < length; ++i)
+                {
+                    const auto expected = block.getSample (channel, i) * gains.getSample (channel, i);
+                    largest = std::max (largest, std::abs (output.getSample (channel, start + i) - expected) / std::max (1.0f, std::abs (expected)));
+                }
+        }
+
+        EXPECT_LT (largest, 1e-6f) << int (c.mode) << " with a block of " << c.blockLength;
+    }
+}
+
 //==============================================================================
 TEST (DynamicsLevels, ConvertsManyLevelsAsTheLibraryDoesToWithinTheLastBit)
 {
