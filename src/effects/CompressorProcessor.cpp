@@ -292,8 +292,8 @@ void CompressorProcessor::measureChunks (float link) noexcept
             for (size_t channel = 0; channel < linked.size(); ++channel)
             {
                 for (int i = 0; i < length; ++i)
-                    linked[channel][(size_t) i] = (1 - link) * inputs[channel][i]
-                                                  + link * std::max (std::abs (inputs[0][i]), std::abs (inputs[1][i]));
+                    linked[channel][(size_t) i] =
+                        (1 - link) * inputs[channel][i] + link * std::max (std::abs (inputs[0][i]), std::abs (inputs[1][i]));
             }
 
             inputs = { linked[0].data(), linked[1].data() };
@@ -342,8 +342,8 @@ void CompressorProcessor::follow (FollowerSettings& settings) noexcept
             const auto& chunkLevel = chunkLevels[chunk][channel];
             levels[channel] = chunkLevel.get (settings.usesPeak);
             distances[channel] = followers[channel].envelope - levels[channel];
-            coefficients[channel] = (distances[channel] > 0) == settings.attacksDownwards ? settings.attackCoefficient
-                                                                                           : chunkLevel.releaseCoefficient;
+            coefficients[channel] =
+                (distances[channel] > 0) == settings.attacksDownwards ? settings.attackCoefficient : chunkLevel.releaseCoefficient;
             outputs[channel] = envelopes.getWritePointer ((int) channel, (int) start);
         }
 

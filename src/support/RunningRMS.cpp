@@ -37,6 +37,7 @@ float magnitudeOf (float sample)
     const auto magnitude = std::abs (sample);
     return magnitude < std::numeric_limits<float>::infinity() ? magnitude : 0.0f;
 }
+
 /** The largest of some magnitudes, or 0 for none. Partial maxima side by side, so that the comparisons run in lanes: the
     largest is the same in any order.
 */
@@ -73,9 +74,6 @@ void RunningRMS::addSamplesSideBySide (const std::array<RunningRMS*, numDetector
 {
     auto& first = *detectors.front();
 
-    if (first.window.empty())
-        return;
-
     if constexpr (numDetectors > 1)
     {
         if (! std::ranges::all_of (detectors, [&first] (const RunningRMS* detector)
@@ -88,10 +86,13 @@ void RunningRMS::addSamplesSideBySide (const std::array<RunningRMS*, numDetector
         }
     }
 
+    if (first.window.empty())
+        return;
+
     // A stretch at a time up to the end of the lap, and within it pieces of a size that the stack holds. Each sample's change
     // to a sum is worked out for the whole piece at once, in lanes; only the additions, whose order is a sample's at a time
-    // so that the result is the same for any split, wait for one another. The detectors' sums sit side by side, so that one
-    // instruction adds to all of them.
+    // so that the result is the same for any split, wait for one another. The detectors' chains of additions run side by side
+    // rather than one after the other.
     constexpr size_t pieceLength = 64;
     std::array<std::array<double, pieceLength>, numDetectors> changes;
 

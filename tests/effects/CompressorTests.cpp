@@ -272,8 +272,7 @@ struct GainComputerModel
         : mode (m), thresholdDb (thresholdDb), ratio (ratioValue), halfKneeDb (kneeValue * 24), link (linkAmount), usesPeak (peak),
           releasesAutomatically (automaticRelease), attackCoefficient (std::exp (-1000 / attackMs / testRate)),
           setReleaseCoefficient (std::exp (-1000 / releaseMs / testRate))
-    {
-    }
+    {}
 
     double hardLawDb (double levelDb) const
     {
@@ -326,12 +325,13 @@ struct GainComputerModel
                     const double mid = 0.5 * (block.getSample (0, i) + block.getSample (1, i));
                     const double side = 0.5 * (block.getSample (1, i) - block.getSample (0, i));
                     const double left = mid - (1 - link) * side, right = mid + (1 - link) * side, own = channel == 0 ? left : right;
-                    heard[(size_t) channel].push_back (std::abs (link > 0 ? own * (1 - link) + std::max (std::abs (left), std::abs (right)) * link
-                                                                           : own));
+                    heard[(size_t) channel].push_back (
+                        std::abs (link > 0 ? own * (1 - link) + std::max (std::abs (left), std::abs (right)) * link : own));
                 }
 
                 const auto window = std::span (heard[(size_t) channel]).last (windowSamples);
-                const auto rms = std::sqrt (std::inner_product (window.begin(), window.end(), window.begin(), 0.0) / (double) window.size());
+                const auto rms =
+                    std::sqrt (std::inner_product (window.begin(), window.end(), window.begin(), 0.0) / (double) window.size());
                 const auto peak = std::ranges::max (window);
 
                 if (releasesAutomatically && rms > 0)
@@ -423,7 +423,8 @@ TEST_F (Compressor, GivesTheGainsOfItsDefinitionToWithinAMillionthOfFullScale)
                 for (int i = 0; i < length; ++i)
                 {
                     const auto expected = block.getSample (channel, i) * gains.getSample (channel, i);
-                    largest = std::max (largest, std::abs (output.getSample (channel, start + i) - expected) / std::max (1.0f, std::abs (expected)));
+                    largest = std::max (largest,
+                                        std::abs (output.getSample (channel, start + i) - expected) / std::max (1.0f, std::abs (expected)));
                 }
         }
 
@@ -472,8 +473,8 @@ TEST (DynamicsLevels, ConvertsManyGainsAsOneAtATimeDoesToWithinFourStepsOfTheLas
         gains.push_back (std::bit_cast<float> (bits));
 
     const auto numLevels = gains.size();
-    gains.insert (gains.end(), { 1.0f, 0.5f, 1e-5f, 0.0f, -0.25f, std::numeric_limits<float>::infinity(),
-                                 std::numeric_limits<float>::quiet_NaN() });
+    gains.insert (gains.end(),
+                  { 1.0f, 0.5f, 1e-5f, 0.0f, -0.25f, std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN() });
 
     std::vector<float> levelsDb (gains.size());
     fastGainsToDb (gains, levelsDb);

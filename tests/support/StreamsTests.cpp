@@ -119,7 +119,8 @@ TEST (RunningRMS, GivesTheSameFiguresSideBySideAsAlone)
     second[40] = std::numeric_limits<float>::infinity();
 
     // The last pair has taken different numbers of samples when it starts, so it takes them one detector after the other.
-    for (const auto [windowSize, pieceSize, headStart] : { std::tuple { 48, 16, 0 }, { 7, 3, 0 }, { 960, 64, 0 }, { 5, 100, 0 }, { 48, 16, 1 } })
+    for (const auto [windowSize, pieceSize, headStart] :
+         { std::tuple { 48, 16, 0 }, { 7, 3, 0 }, { 960, 64, 0 }, { 5, 100, 0 }, { 48, 16, 1 } })
     {
         RunningRMS alone[2] { RunningRMS (windowSize), RunningRMS (windowSize) };
         RunningRMS sideBySide[2] { RunningRMS (windowSize), RunningRMS (windowSize) };
@@ -135,7 +136,8 @@ TEST (RunningRMS, GivesTheSameFiguresSideBySideAsAlone)
             const auto count = (int) std::min ((size_t) pieceSize, first.size() - start);
             alone[0].addSamples (first.data() + start, count);
             alone[1].addSamples (second.data() + start, count);
-            RunningRMS::addSamplesSideBySide<2> ({ &sideBySide[0], &sideBySide[1] }, { first.data() + start, second.data() + start }, count);
+            RunningRMS::addSamplesSideBySide<2> ({ &sideBySide[0], &sideBySide[1] }, { first.data() + start, second.data() + start },
+                                                 count);
 
             for (size_t k = 0; k < 2; ++k)
             {
