@@ -245,7 +245,7 @@ void CompressorProcessor::calculateGainArray (bool isMidSide) noexcept
 
     envelopes.setSize (2, numSamples, false, false, true);
     gainArrays.setSize (2, numSamples, false, false, true);
-    measureChunks (isMidSide ? 0 : value (stereoLink) / 100);
+    measureChunks (isMidSide ? 0 : value (stereoLink) / 100, settings.usesPeak || settings.releasesAutomatically);
 
     follow (settings);
     computeGains (0, 0, numSamples, law);
@@ -271,8 +271,10 @@ void CompressorProcessor::computeGains (int channel, int start, int length, cons
     fastDbToGains (gains);
 }
 
-/** Feeds both level detectors the detector signal side by side, and notes their levels at the end of each chunk. */
-void CompressorProcessor::measureChunks (float link) noexcept
+/** Feeds both level detectors the detector signal side by side, and notes their levels at the end of each chunk: their peaks
+    only when asked, since nothing else reads them.
+*/
+void CompressorProcessor::measureChunks (float link, bool needsPeaks) noexcept
 {
     const auto numSamples = detectorBuffer.getNumSamples();
     const auto* const* detector = detectorBuffer.getArrayOfReadPointers();
@@ -302,7 +304,8 @@ void CompressorProcessor::measureChunks (float link) noexcept
         RunningRMS::addSamplesSideBySide (levelDetectors, inputs, length);
 
         for (size_t channel = 0; channel < levels.size(); ++channel)
-            levels[channel] = { .rms = levelDetectors[channel]->getCurrentRMS(), .peak = levelDetectors[channel]->getCurrentPeak() };
+            levels[channel] = { .rms = levelDetectors[channel]->getCurrentRMS(),
+                                .peak = needsPeaks ? levelDetectors[channel]->getCurrentPeak() : 0.0f };
 
         start += length;
     }

@@ -115,7 +115,7 @@ private:
 
     void buildDetectorSignal (const juce::AudioBuffer<float>& source, bool isMidSide) noexcept;
     void calculateGainArray (bool isMidSide) noexcept;
-    void measureChunks (float link) noexcept;
+    void measureChunks (float link, bool needsPeaks) noexcept;
     void follow (FollowerSettings&) noexcept;
     void computeGains (int channel, int start, int length, const CompressorGainLaw&) noexcept;
     void recordChunk (float level, std::span<const float> envelopes, std::span<const float> gains, const FollowerSettings&) noexcept;
