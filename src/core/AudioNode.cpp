@@ -18,11 +18,16 @@ AudioNode::AudioNode (const juce::String& name)
       soloParam (ParamSpec { .name = "Solo", .button = ButtonMode::toggle })
 {}
 
-AudioNode::Gains AudioNode::calculateCurrentVolume() const noexcept
+AudioNode::Gains AudioNode::calculateCurrentVolume() noexcept
 {
-    const auto gain = muteParam.getParamValue() != 0 ? 0.0f : juce::Decibels::decibelsToGain (volumeParam.getParamValue(), silenceDb);
-    const auto pan = panParam.getParamValue() / 100;
-    return { gain * std::min (1.0f, 1 - pan), gain * std::min (1.0f, 1 + pan), gain };
+    const Settings settings { volumeParam.getParamValue(), panParam.getParamValue(), muteParam.getParamValue() };
+
+    if (std::exchange (lastSettings, settings) == settings)
+        return lastGains;
+
+    const auto gain = settings.mute != 0 ? 0.0f : juce::Decibels::decibelsToGain (settings.volumeDb, silenceDb);
+    const auto pan = settings.pan / 100;
+    return lastGains = { gain * std::min (1.0f, 1 - pan), gain * std::min (1.0f, 1 + pan), gain };
 }
 
 void AudioNode::processAudio (juce::AudioBuffer<float>& buffer)
@@ -39,33 +44,32 @@ void AudioNode::processAudio (juce::AudioBuffer<float>& buffer)
     for (int channel = 0; channel < numChannels; ++channel)
     {
         const auto side = (size_t) (numChannels == 1 ? 2 : std::min (channel, 2));
+        auto* meter = channel < (int) meters.size() ? &meters[(size_t) channel] : nullptr;
+
+        // A buffer marked as cleared stays so, as JUCE's own gain ramps leave it.
+        if (from[side] == to[side] && meter != nullptr && ! buffer.hasBeenCleared())
+        {
+            scaleAndMeter (buffer.getWritePointer (channel), numSamples, to[side], *meter);
+            continue;
+        }
+
         applyGainRamp (buffer, channel, 0, numSamples, from[side], to[side]);
+
+        if (meter != nullptr)
+            meterSamples (buffer.getReadPointer (channel), numSamples, *meter);
     }
 
-    for (size_t side = 0; side < meters.size(); ++side)
-        meters[side].add (buffer.getReadPointer (std::min ((int) side, numChannels - 1)), numSamples);
+    // Mono shows on both sides.
+    if (numChannels == 1)
+        meterSamples (buffer.getReadPointer (0), numSamples, meters[1]);
 
     displayQueue->writeTo (buffer.getReadPointer (0), numSamples);
 }
 
-void AudioNode::Meter::add (const float* samples, int count) noexcept
+void AudioNode::Meter::add (const std::array<float, numLanes>& sumsOfSquares, float peakOfStretch, int count) noexcept
 {
-    // Independent lanes let the compiler vectorise without reordering a sum.
-    constexpr auto numLanes = 8;
-    std::array<float, numLanes> sums {};
-    int i = 0;
-
-    for (; i + numLanes <= count; i += numLanes)
-#pragma GCC unroll 8
-        for (size_t lane = 0; lane < numLanes; ++lane)
-            sums[lane] += juce::square (samples[(size_t) i + lane]);
-
-    for (; i < count; ++i)
-        sums[0] += juce::square (samples[i]);
-
-    const auto extremes = juce::FloatVectorOperations::findMinAndMax (samples, count);
-    runningPeak = std::max ({ runningPeak, -extremes.getStart(), extremes.getEnd() });
-    sumOfSquares = std::accumulate (sums.begin(), sums.end(), sumOfSquares);
+    runningPeak = std::max (runningPeak, peakOfStretch);
+    sumOfSquares = std::accumulate (sumsOfSquares.begin(), sumsOfSquares.end(), sumOfSquares);
     numSummed += count;
 
     if (numSummed < meterWindowSamples)
@@ -76,6 +80,51 @@ void AudioNode::Meter::add (const float* samples, int count) noexcept
     peak = isUsable ? runningPeak : 0.0f;
     sumOfSquares = runningPeak = 0;
     numSummed = 0;
+}
+
+namespace
+{
+/** One pass over the samples for the gain, the sums of squares and the peak. A gain of 1 still multiplies, since with denormals
+    switched off that turns a denormal sample into 0, as JUCE's own gain stages do.
+*/
+template <bool scales, typename Meter>
+void passOver (float* samples, int count, float gain, Meter& meter) noexcept
+{
+    constexpr auto numLanes = Meter::numLanes;
+    std::array<float, numLanes> sums {}, peaks {};
+
+    const auto take = [&] (size_t lane, float& sample)
+    {
+        if constexpr (scales)
+            sample *= gain;
+
+        sums[lane] += juce::square (sample);
+        peaks[lane] = std::max (peaks[lane], std::abs (sample));
+    };
+
+    int i = 0;
+
+    for (; i + (int) numLanes <= count; i += (int) numLanes)
+#pragma GCC unroll 8
+        for (size_t lane = 0; lane < numLanes; ++lane)
+            take (lane, samples[(size_t) i + lane]);
+
+    for (; i < count; ++i)
+        take (0, samples[i]);
+
+    meter.add (sums, *std::ranges::max_element (peaks), count);
+}
+} // namespace
+
+void AudioNode::scaleAndMeter (float* samples, int count, float gain, Meter& meter) noexcept
+{
+    passOver<true> (samples, count, gain, meter);
+}
+
+void AudioNode::meterSamples (const float* samples, int count, Meter& meter) noexcept
+{
+    // Only read: the pass writes nothing when it does not scale.
+    passOver<false> (const_cast<float*> (samples), count, 1.0f, meter);
 }
 
 float AudioNode::readMeters (std::atomic<float> Meter::*reading, int channel) const noexcept

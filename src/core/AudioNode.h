@@ -35,7 +35,12 @@ private:
     /** Publishes the RMS and the peak of one stretch of samples after another. */
     struct Meter
     {
-        void add (const float* samples, int count) noexcept;
+        static constexpr size_t numLanes = 8;
+
+        /** What one pass over a stretch found: the sums of squares of independent lanes, which let the compiler vectorise without
+            reordering a sum, and the peak.
+        */
+        void add (const std::array<float, numLanes>& sumsOfSquares, float peakOfStretch, int count) noexcept;
 
         float sumOfSquares = 0, runningPeak = 0;
         int numSummed = 0;
@@ -45,9 +50,22 @@ private:
     /** Left, right, and any further channel. */
     using Gains = std::array<float, 3>;
 
-    Gains calculateCurrentVolume() const noexcept;
+    struct Settings
+    {
+        float volumeDb = 0, pan = 0, mute = 0;
+        bool operator== (const Settings&) const = default;
+    };
+
+    /** Works the gains out again only when a parameter has moved. */
+    Gains calculateCurrentVolume() noexcept;
     float readMeters (std::atomic<float> Meter::*, int channel) const noexcept;
 
+    /** In one pass: scales the samples by a steady gain, and meters what results. */
+    static void scaleAndMeter (float* samples, int count, float gain, Meter&) noexcept;
+    static void meterSamples (const float* samples, int count, Meter&) noexcept;
+
+    std::optional<Settings> lastSettings;
+    Gains lastGains {};
     std::optional<Gains> previousGains;
     std::array<Meter, 2> meters;
 };

@@ -46,6 +46,11 @@ void WetRamp::blend (juce::AudioBuffer<float>& output, const juce::AudioBuffer<f
     const auto from = ramp.getCurrentValue();
     const auto to = ramp.skip (numSamples);
     const auto step = (to - from) / (float) std::max (1, numSamples);
+    const auto isSettled = from == to && (to == 0 || to == 1);
+
+    // What is heard is the output already.
+    if (isSettled && &(to == 1 ? wet : dry) == &output)
+        return;
 
     for (int channel = 0; channel < std::min ({ output.getNumChannels(), wet.getNumChannels(), dry.getNumChannels(), maxChannels });
          ++channel)
@@ -54,7 +59,7 @@ void WetRamp::blend (juce::AudioBuffer<float>& output, const juce::AudioBuffer<f
         const auto* wetSamples = wet.getReadPointer (channel);
         const auto* drySamples = dry.getReadPointer (channel);
 
-        if (from == to && (to == 0 || to == 1))
+        if (isSettled)
         {
             // Exact, and a NaN on the unheard side stays unheard.
             if (const auto* heard = to == 1 ? wetSamples : drySamples; heard != out)

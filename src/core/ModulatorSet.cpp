@@ -177,19 +177,27 @@ void ModulatorSet::gestureStarted (MidiParam& param)
 //==============================================================================
 void ModulatorSet::process (const juce::AudioBuffer<float>& input, const juce::MidiBuffer& midi)
 {
-    const ModContext context { processor.getProcessingRate(), input, midi, processor.sharedData->playHead.getModTransport() };
+    const auto all = lists.read();
+    const auto isWorking = [] (const AutoMod::Ptr& mod) { return mod->kind != AutoMod::emptyMod; };
+    const std::array listsInOrder { &all->metaMods, &all->mods };
 
-    forEachMod (
-        [&] (AutoMod& mod)
-        {
-            if (mod.kind != AutoMod::emptyMod)
-            {
-                mod.processLearntMidi (midi);
-                mod.process (context);
-            }
-        });
+    // Most processors have only an empty slot, and nothing to work out.
+    if (std::ranges::any_of (listsInOrder, [&] (const List* list) { return std::ranges::any_of (*list, isWorking); }))
+    {
+        const ModContext context { processor.getProcessingRate(), input, midi, processor.sharedData->playHead.getModTransport() };
 
-    forEachMod ([] (AutoMod& mod) { mod.commit(); });
+        for (const auto* list : listsInOrder)
+            for (const auto& mod : *list)
+                if (isWorking (mod))
+                {
+                    mod->processLearntMidi (midi);
+                    mod->process (context);
+                }
+    }
+
+    for (const auto* list : listsInOrder)
+        for (const auto& mod : *list)
+            mod->commit();
 }
 
 bool ModulatorSet::handleLearntKey (const juce::KeyPress& key, bool isDown)

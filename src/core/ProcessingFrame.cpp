@@ -87,9 +87,13 @@ void ProcessingFrame::prepareMaster (double hostRate)
 
 void ProcessingFrame::delayForBypass (const juce::AudioBuffer<float>& input, juce::AudioBuffer<float>* output)
 {
-    const juce::ScopedTryLock lock (renderLock);
+    if (bypassDelaySamples == 0)
+        return;
 
-    if (! lock.isLocked() || bypassDelaySamples == 0)
+    const juce::ScopedTryLock lock (renderLock);
+    const auto delaySamples = bypassDelaySamples.load();
+
+    if (! lock.isLocked() || delaySamples == 0)
         return;
 
     const auto ringLength = bypassRing.getNumSamples();
@@ -98,9 +102,9 @@ void ProcessingFrame::delayForBypass (const juce::AudioBuffer<float>& input, juc
     // In stretches that wrap neither where they are written nor where they are read.
     for (int start = 0; start < input.getNumSamples();)
     {
-        const auto readIndex = (bypassWriteIndex + ringLength - bypassDelaySamples) % ringLength;
+        const auto readIndex = (bypassWriteIndex + ringLength - delaySamples) % ringLength;
         const auto length = std::min (
-            { input.getNumSamples() - start, ringLength - bypassDelaySamples, ringLength - bypassWriteIndex, ringLength - readIndex });
+            { input.getNumSamples() - start, ringLength - delaySamples, ringLength - bypassWriteIndex, ringLength - readIndex });
 
         for (int channel = 0; channel < numChannels; ++channel)
         {
@@ -299,10 +303,17 @@ void ProcessingFrame::queueKeyboardNote (const juce::MidiMessage& note)
 {
     const auto* bytes = note.getRawData();
     keyboardNotes.write ((float) (bytes[0] << 16 | bytes[1] << 8 | bytes[2]));
+    ++numQueuedNotes;
 }
 
 void ProcessingFrame::addKeyboardNotes()
 {
+    // A note that the queue dropped is counted until the queue is next read.
+    if (numQueuedNotes == 0)
+        return;
+
+    numQueuedNotes = 0;
+
     for (auto value = 0.0f; keyboardNotes.readFrom (&value, 1) == 1;)
     {
         const auto packed = (int) value;

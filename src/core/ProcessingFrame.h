@@ -66,6 +66,7 @@ private:
     BlockCopy dry;
     MidiCopy pieceMidi;
     LockFreeQueue keyboardNotes { 256 };
+    std::atomic<int> numQueuedNotes { 0 }; ///< Spares the queue a look while there are none.
 
     WetRamp mix { 1 }, fade { 1 };
     std::atomic<bool> fadedOut { false };
@@ -76,7 +77,8 @@ private:
 
     /** Always fed with the host's input, so that a bypass goes on from where processing stopped. Empty without latency. */
     juce::AudioBuffer<float> bypassRing;
-    int bypassDelaySamples = 0, bypassWriteIndex = 0;
+    std::atomic<int> bypassDelaySamples { 0 }; ///< Read without the lock, to spare the processors that have no ring a look.
+    int bypassWriteIndex = 0;
     SimpleLimiter limiter;
     unsigned lastSeenTransportMove = 0;
 };

@@ -139,6 +139,76 @@ TEST (AudioNode, AppliesVolumePanAndMuteAndMetersTheResult)
     EXPECT_EQ (peakOf (tail (muting, 512)), 0);
 }
 
+// A steady gain and the meters share one pass; each sample must still be exactly what a plain multiply gives, denormals flushed.
+TEST (AudioNode, SteadyGainIsAPlainMultiplyAtAnyBlockLength)
+{
+    const juce::ScopedNoDenormals noDenormals;
+    const auto denormal = std::numeric_limits<float>::denorm_min() * 3;
+
+    for (int numChannels : { 1, 2, 3 })
+    {
+        for (int blockLength : { 1, 7, 8, 33, 512 })
+        {
+            AudioNode node ("test");
+            node.volumeParam.setParamValue (-7.5f);
+            node.panParam.setParamValue (numChannels == 1 ? 0.0f : 40.0f);
+            const auto gain = juce::Decibels::decibelsToGain (-7.5f);
+            const std::array sideGains { gain * 0.6f, gain, gain };
+
+            auto input = noise (blockLength, 0.9f, numChannels);
+            input.setSample (0, blockLength / 2, denormal);
+            auto output = input;
+            node.processAudio (output);
+
+            for (int channel = 0; channel < numChannels; ++channel)
+                for (int i = 0; i < blockLength; ++i)
+                {
+                    const auto sideGain = sideGains[(size_t) (numChannels == 1 ? 2 : std::min (channel, 2))];
+                    ASSERT_EQ (output.getSample (channel, i), input.getSample (channel, i) * sideGain)
+                        << numChannels << " channels, block of " << blockLength << ", channel " << channel << ", sample " << i;
+                }
+        }
+    }
+}
+
+TEST (AudioNode, MetersThePeakAndRmsOfEveryBlockLength)
+{
+    constexpr auto windowSamples = 2048;
+
+    for (int blockLength : { 1, 7, 33, 512 })
+    {
+        for (int numChannels : { 1, 2 })
+        {
+            AudioNode node ("test");
+
+            // One window of a square wave, whose RMS is its peak, with one louder sample near its end.
+            const auto total = (windowSamples + blockLength - 1) / blockLength * blockLength;
+            const auto spikeAt = total - 2;
+
+            for (int done = 0; done < total; done += blockLength)
+            {
+                auto block = generate (
+                    blockLength, [&] (int i) { return (done + i) % 2 == 0 ? 0.5 : -0.5; }, numChannels);
+
+                if (numChannels == 2)
+                    block.applyGain (1, 0, blockLength, 0.5f);
+
+                if (done <= spikeAt && spikeAt < done + blockLength)
+                    block.setSample (0, spikeAt - done, -0.9f);
+
+                node.processAudio (block);
+            }
+
+            const auto leftRms = (float) std::sqrt (((total - 1) * 0.25 + 0.81) / total);
+            const auto right = numChannels == 2 ? std::pair { 0.25f, 0.25f } : std::pair { leftRms, 0.9f };
+            EXPECT_NEAR (node.getOutputLevel (0), leftRms, 1e-5f) << blockLength;
+            EXPECT_NEAR (node.getOutputLevel (1), right.first, 1e-5f) << blockLength;
+            EXPECT_EQ (node.getPeakLevel (0), 0.9f) << blockLength;
+            EXPECT_EQ (node.getPeakLevel (1), right.second) << blockLength;
+        }
+    }
+}
+
 TEST (SimpleLimiter, HoldsALoudSineAtItsThresholdAndReleases)
 {
     SimpleLimiter limiter;
