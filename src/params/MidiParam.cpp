@@ -232,7 +232,7 @@ void MidiParam::setSkewFactorFromMidPoint (double realAtMidTravel)
 
 void MidiParam::setDefaultValue (float value, bool isNormalised)
 {
-    shared()->scale.update ([=] (ValueScale& s) { s.defaultValue = { value, isNormalised, s.activeType }; });
+    shared()->updateScale ([=] (ValueScale& s) { s.defaultValue = { value, isNormalised, s.activeType }; });
 }
 
 float MidiParam::getDefaultValue() const
@@ -257,8 +257,29 @@ juce::String MidiParam::getUnits() const
     return shared()->scale.read()->active().units;
 }
 
+namespace
+{
+/** Units of up to eight bytes, as one number: an audio thread asks for them in every block. No UTF-8 text holds a byte of 0xff. */
+constexpr auto unpackableUnits = ~std::uint64_t {};
+
+std::uint64_t packUnits (juce::StringRef units) noexcept
+{
+    const auto numBytes = units.text.sizeInBytes() - 1;
+    std::uint64_t packed = 0;
+
+    if (numBytes > sizeof (packed))
+        return unpackableUnits;
+
+    std::memcpy (&packed, units.text.getAddress(), numBytes);
+    return packed;
+}
+} // namespace
+
 bool MidiParam::hasUnits (juce::StringRef units) const noexcept
 {
+    if (const auto packed = packedUnits.load(); packed != unpackableUnits)
+        return packed == packUnits (units);
+
     return shared()->scale.read()->active().units == units;
 }
 
@@ -303,7 +324,14 @@ void MidiParam::setQKey (int key)
 
 QuantizeType MidiParam::getQuantizeType() const noexcept
 {
-    return shared()->scale.read()->activeType;
+    return activeType;
+}
+
+void MidiParam::refreshScaleCopy() noexcept
+{
+    const auto scale = shared()->scale.read();
+    activeType = scale->activeType;
+    packedUnits = packUnits (scale->active().units);
 }
 
 //==============================================================================
@@ -420,6 +448,7 @@ void MidiParam::linkToParam (MidiParam* other, bool takeDisplayName, bool notify
 void MidiParam::join (ParameterValueObject& value)
 {
     value.members.update ([this] (auto& handles) { handles.push_back (handle); });
+    refreshScaleCopy();
     value.applyModulation();
 }
 

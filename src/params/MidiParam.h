@@ -212,6 +212,7 @@ private:
     void join (ParameterValueObject&);
     void leave (ParameterValueObject&);
     void refreshRealValue() noexcept;
+    void refreshScaleCopy() noexcept;
     void tellListeners (float position);
     void tellHost();
     void tellGesture (bool isStarting);
@@ -221,6 +222,10 @@ private:
     Published<ParameterValueObject::Ptr> holder;
     std::mutex relinkLock;
     std::atomic<float> realValue { 0.0f };
+
+    // Copies of the holder's scale, which every scale change and every new holder refresh.
+    std::atomic<QuantizeType> activeType { QuantizeType::unquantised };
+    std::atomic<std::uint64_t> packedUnits { 0 };
     std::array<std::atomic<Listener*>, 4> ownListeners {};
     std::atomic<bool> isPrimary { false }, isRegistered { false }, startedGesture { false }, gestureWasTold { false };
     juce::String hostId;

@@ -95,7 +95,7 @@ void MidiParam::loadScene (const juce::ValueTree& node)
     const auto stored = readFloat (child, "value");
 
     // In one step, so that nobody hears of the old value limited to the new range.
-    value->scale.update ([&] (ValueScale& scale) { readScale (scale, child); });
+    value->updateScale ([&] (ValueScale& scale) { readScale (scale, child); });
     value->setReal (std::isnan (stored) ? getUnmodulatedValue() : stored, Audience::host);
     value->announce (Audience::controls);
 

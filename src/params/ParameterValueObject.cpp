@@ -110,7 +110,7 @@ void ParameterValueObject::editScale (const std::function<void (ValueScale&)>& e
     const auto before = setting.load();
     const auto positionBefore = scale.read()->toPosition (before.real);
 
-    scale.update (edit);
+    updateScale (edit);
 
     const auto s = scale.read();
     const auto real = s->constrain (before.real);
@@ -121,6 +121,12 @@ void ParameterValueObject::editScale (const std::function<void (ValueScale&)>& e
     announce (Audience::controls);
 }
 
+void ParameterValueObject::updateScale (const std::function<void (ValueScale&)>& edit)
+{
+    scale.update (edit);
+    forEachParam ([] (MidiParam& param) { param.refreshScaleCopy(); });
+}
+
 void ParameterValueObject::setSkew (float skew)
 {
     if (! (skew > 0.0f && std::isfinite (skew)) || juce::exactlyEqual (skew, scale.read()->active().maxRange.skew))
@@ -128,7 +134,7 @@ void ParameterValueObject::setSkew (float skew)
 
     const auto realBefore = scale.read()->toReal (setting.load().position);
 
-    scale.update (
+    updateScale (
         [skew] (ValueScale& s)
         {
             s.active().maxRange.skew = skew;

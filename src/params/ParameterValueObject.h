@@ -89,6 +89,9 @@ private:
 
     /** Changes the scale, and keeps the real value as far as the new scale allows. */
     void editScale (const std::function<void (ValueScale&)>&);
+
+    /** Publishes a changed scale, and refreshes what the parameters keep of it for the audio thread. */
+    void updateScale (const std::function<void (ValueScale&)>&);
     void setSkew (float skew);
 
     void setGesturing (bool);

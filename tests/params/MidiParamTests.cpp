@@ -351,6 +351,44 @@ TEST (MidiParam, ASceneRestoresValueRangeAndQuantisationWithoutModulation)
     EXPECT_TRUE (reloaded()->isDiscrete());
 }
 
+// The audio thread reads the units and the active block from copies that each parameter keeps.
+TEST (MidiParam, UnitsAndQuantisationReachEveryLinkAndLoad)
+{
+    const auto expectUnits = [] (const MidiParam& param, const juce::String& units, QuantizeType type)
+    {
+        EXPECT_EQ (param.getUnits(), units);
+        EXPECT_TRUE (param.hasUnits (units)) << units;
+        EXPECT_FALSE (param.hasUnits (units + "x")) << units;
+        EXPECT_FALSE (param.hasUnits (units.dropLastCharacters (1))) << units;
+        EXPECT_EQ (param.getQuantizeType(), type) << units;
+    };
+
+    MidiParam source ({ .name = "Time", .range = { 1, 1000 }, .units = "ms", .beatRange = { { 0, 4 } } });
+    MidiParam follower ("Follower");
+    follower.linkToParam (&source);
+    expectUnits (follower, "ms", QuantizeType::unquantised);
+
+    source.setBeatQuant (BeatQuantizations::common);
+    expectUnits (follower, "meas", QuantizeType::beat);
+
+    source.setBeatQuant (BeatQuantizations::none);
+    follower.setUnits ("samples per beat");
+    expectUnits (source, "samples per beat", QuantizeType::unquantised);
+    follower.setUnits ("Hz");
+    expectUnits (source, "Hz", QuantizeType::unquantised);
+
+    juce::ValueTree scene ("scene");
+    source.setBeatQuant (BeatQuantizations::triplets);
+    source.saveScene (scene);
+    MidiParam loaded ({ .name = "Time", .range = { 1, 1000 }, .units = "ms", .beatRange = { { 0, 4 } } });
+    loaded.loadScene (scene);
+    expectUnits (loaded, "meas", QuantizeType::beat);
+
+    follower.linkToParam (nullptr);
+    EXPECT_TRUE (follower.hasUnits ({}));
+    EXPECT_EQ (follower.getQuantizeType(), QuantizeType::unquantised);
+}
+
 TEST (MidiParam, BadNumbersLeaveAValueInsideTheRange)
 {
     const std::pair<float, float> cases[] { { notANumber, 5 }, { infinity, 10 }, { -infinity, 1 }, { 1.0e30f, 10 }, { -7, 1 } };
