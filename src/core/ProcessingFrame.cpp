@@ -134,7 +134,11 @@ void ProcessingFrame::process (juce::AudioBuffer<float>& buffer, juce::MidiBuffe
     if (processingRate == 0 || buffer.getNumSamples() == 0 || buffer.getNumChannels() == 0)
         return;
 
-    const juce::ScopedNoDenormals noDenormals;
+    // Setting the status register stalls the processor, and an embedded processor finds denormals off already.
+    std::optional<juce::ScopedNoDenormals> noDenormals;
+
+    if (! juce::FloatVectorOperations::areDenormalsDisabled())
+        noDenormals.emplace();
     const auto isTimed = processor.isMasterProcessor() && buffer.getNumSamples() >= minSamplesForCpuLoad;
     const auto startTicks = isTimed ? juce::Time::getHighResolutionTicks() : 0;
 

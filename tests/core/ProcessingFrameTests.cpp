@@ -88,6 +88,38 @@ TEST (ProcessingFrame, TakesAnyBlockWithoutAllocating)
     EXPECT_EQ (master.numMidiEvents, 10);
 }
 
+TEST (ProcessingFrame, TurnsDenormalsOffForTheBlockAndBackAfterwards)
+{
+    struct Recorder final : TestProcessor
+    {
+        void processBlock_internal (juce::AudioBuffer<float>& block, juce::MidiBuffer& midi) override
+        {
+            sawDenormalsOff = juce::FloatVectorOperations::areDenormalsDisabled();
+            TestProcessor::processBlock_internal (block, midi);
+        }
+
+        bool sawDenormalsOff = false;
+    };
+
+    Recorder effect;
+    effect.prepareToPlay (testRate, 64);
+    juce::MidiBuffer noMidi;
+
+    // As a host calls it, and as an embedding processor does, with denormals off already.
+    for (const auto alreadyOff : { false, true })
+    {
+        juce::FloatVectorOperations::disableDenormalisedNumberSupport (alreadyOff);
+        effect.sawDenormalsOff = false;
+        auto block = noise (64);
+        effect.processBlock (block, noMidi);
+
+        EXPECT_TRUE (effect.sawDenormalsOff) << alreadyOff;
+        EXPECT_EQ (juce::FloatVectorOperations::areDenormalsDisabled(), alreadyOff);
+    }
+
+    juce::FloatVectorOperations::disableDenormalisedNumberSupport (false);
+}
+
 TEST (ProcessingFrame, MixRampsOverFiveMillisecondsOnlyWhereItApplies)
 {
     TestProcessor effect;
