@@ -103,8 +103,8 @@ void ProcessingFrame::delayForBypass (const juce::AudioBuffer<float>& input, juc
     for (int start = 0; start < input.getNumSamples();)
     {
         const auto readIndex = (bypassWriteIndex + ringLength - delaySamples) % ringLength;
-        const auto length = std::min (
-            { input.getNumSamples() - start, ringLength - delaySamples, ringLength - bypassWriteIndex, ringLength - readIndex });
+        const auto length =
+            std::min ({ input.getNumSamples() - start, ringLength - delaySamples, ringLength - bypassWriteIndex, ringLength - readIndex });
 
         for (int channel = 0; channel < numChannels; ++channel)
         {
