@@ -142,6 +142,25 @@ void MidiParam::refreshRealValue() noexcept
         if (const auto latest = shared()->output.load(); ! juce::exactlyEqual (latest, real))
             real = latest;
         else
+            break;
+    }
+
+    refreshPosition();
+}
+
+/** Goes round again if the real value or the scale moved meanwhile; whatever moves them refreshes the position after them. */
+void MidiParam::refreshPosition() noexcept
+{
+    const auto bitsOf = [] (float real) { return std::bit_cast<std::uint32_t> (real); };
+
+    for (;;)
+    {
+        const auto value = shared();
+        const auto scaleVersion = value->scaleVersion.load();
+        const auto real = realValue.load();
+        realPosition = value->scale.read()->toPosition (real);
+
+        if (scaleVersion == value->scaleVersion.load() && bitsOf (real) == bitsOf (realValue.load()))
             return;
     }
 }
@@ -329,9 +348,22 @@ QuantizeType MidiParam::getQuantizeType() const noexcept
 
 void MidiParam::refreshScaleCopy() noexcept
 {
-    const auto scale = shared()->scale.read();
-    activeType = scale->activeType;
-    packedUnits = packUnits (scale->active().units);
+    for (;;)
+    {
+        const auto value = shared();
+        const auto scaleVersion = value->scaleVersion.load();
+
+        {
+            const auto scale = value->scale.read();
+            activeType = scale->activeType;
+            packedUnits = packUnits (scale->active().units);
+        }
+
+        if (scaleVersion == value->scaleVersion.load())
+            break;
+    }
+
+    refreshPosition();
 }
 
 //==============================================================================

@@ -36,7 +36,7 @@ public:
     float getParamValue() const noexcept { return realValue; }
 
     /** The position of getParamValue(), never inverted. */
-    float getParamValueProp() const noexcept { return convertTo0to1 (getParamValue()); }
+    float getParamValueProp() const noexcept { return realPosition; }
 
     /** The real value without modulation. */
     float getUnmodulatedValue() const noexcept;
@@ -213,6 +213,7 @@ private:
     void leave (ParameterValueObject&);
     void refreshRealValue() noexcept;
     void refreshScaleCopy() noexcept;
+    void refreshPosition() noexcept;
     void tellListeners (float position);
     void tellHost();
     void tellGesture (bool isStarting);
@@ -221,7 +222,7 @@ private:
     std::shared_ptr<ParamHandle> linkSource;
     Published<ParameterValueObject::Ptr> holder;
     std::mutex relinkLock;
-    std::atomic<float> realValue { 0.0f };
+    std::atomic<float> realValue { 0.0f }, realPosition { 0.0f };
 
     // Copies of the holder's scale, which every scale change and every new holder refresh.
     std::atomic<QuantizeType> activeType { QuantizeType::unquantised };

@@ -124,6 +124,7 @@ void ParameterValueObject::editScale (const std::function<void (ValueScale&)>& e
 void ParameterValueObject::updateScale (const std::function<void (ValueScale&)>& edit)
 {
     scale.update (edit);
+    ++scaleVersion;
     forEachParam ([] (MidiParam& param) { param.refreshScaleCopy(); });
 }
 

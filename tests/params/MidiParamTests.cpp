@@ -389,6 +389,36 @@ TEST (MidiParam, UnitsAndQuantisationReachEveryLinkAndLoad)
     EXPECT_EQ (follower.getQuantizeType(), QuantizeType::unquantised);
 }
 
+// The audio thread reads the position from a copy, which must follow the value, the scale and the links as the scale would give it.
+TEST (MidiParam, PositionFollowsValueScaleModulationAndLinks)
+{
+    MidiParam source ({ .name = "Cutoff", .range = { 0, 100 }, .units = "%", .initial = 25 });
+    MidiParam follower ("Follower");
+    follower.linkToParam (&source);
+    EXPECT_EQ (follower.getParamValueProp(), 0.25f);
+
+    ModulationInput input (source, {});
+    const std::vector<std::pair<const char*, std::function<void()>>> steps {
+        { "value", [&] { follower.setParamValue (60); } },
+        { "skew", [&] { source.setSkewFactor (0.4); } },
+        { "range", [&] { source.setMaxRange (-50, 150); } },
+        { "modulation", [&] { input.setOffset (0.2f), input.commit(); } },
+        { "no modulation", [&] { input.setOffset (0), input.commit(); } },
+        { "beat block", [&] { source.setBeatQuant (BeatQuantizations::common); } },
+        { "unlinked", [&] { follower.linkToParam (nullptr); } },
+    };
+
+    for (const auto& [name, step] : steps)
+    {
+        step();
+
+        for (const auto* param : { &source, &follower })
+            EXPECT_EQ (param->getParamValueProp(), param->convertTo0to1 (param->getParamValue())) << name;
+    }
+
+    EXPECT_EQ (follower.getParamValueProp(), 0);
+}
+
 TEST (MidiParam, BadNumbersLeaveAValueInsideTheRange)
 {
     const std::pair<float, float> cases[] { { notANumber, 5 }, { infinity, 10 }, { -infinity, 1 }, { 1.0e30f, 10 }, { -7, 1 } };
