@@ -112,8 +112,8 @@ private:
     Published<ValueScale> scale;
     Published<Members> members;
     std::atomic<Setting> setting;
-    std::atomic<float> output;              ///< The real value with modulation.
-    std::atomic<unsigned> numChanges { 0 }; ///< Shows refreshOutput() that it has been overtaken.
+    std::atomic<float> output;                ///< The real value with modulation.
+    std::atomic<unsigned> numChanges { 0 };   ///< Shows refreshOutput() that it has been overtaken.
     std::atomic<unsigned> scaleVersion { 0 }; ///< Likewise for the copies that the parameters keep of the scale.
     std::atomic<bool> gesturing { false }, wasModulated { false };
 
