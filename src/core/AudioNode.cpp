@@ -66,25 +66,24 @@ void AudioNode::processAudio (juce::AudioBuffer<float>& buffer)
     displayQueue->writeTo (buffer.getReadPointer (0), numSamples);
 }
 
-void AudioNode::Meter::add (const std::array<float, numLanes>& sumsOfSquares, float peakOfStretch, int count) noexcept
+void AudioNode::Meter::finishStretch (int count) noexcept
 {
-    runningPeak = std::max (runningPeak, peakOfStretch);
-    sumOfSquares = std::accumulate (sumsOfSquares.begin(), sumsOfSquares.end(), sumOfSquares);
     numSummed += count;
 
     if (numSummed < meterWindowSamples)
         return;
 
+    const auto sumOfSquares = std::accumulate (sumsOfSquares.begin(), sumsOfSquares.end(), 0.0f);
     const auto isUsable = std::isfinite (sumOfSquares);
     rms = isUsable ? std::sqrt (sumOfSquares / (float) numSummed) : 0.0f;
-    peak = isUsable ? runningPeak : 0.0f;
-    sumOfSquares = runningPeak = 0;
+    peak = isUsable ? *std::ranges::max_element (peaks) : 0.0f;
+    sumsOfSquares = peaks = {};
     numSummed = 0;
 }
 
 namespace
 {
-/** One pass over the samples for the gain, the sums of squares and the peak. A gain of 1 still multiplies, since with denormals
+/** One pass over the samples for the gain, the sums of squares and the peaks. A gain of 1 still multiplies, since with denormals
     switched off that turns a denormal sample into 0, as JUCE's own gain stages do.
 */
 template <bool scales, typename Meter>
@@ -93,13 +92,13 @@ void passOver (float* samples, int count, float gain, Meter& meter) noexcept
     constexpr auto numLanes = Meter::numLanes;
     std::array<float, numLanes> sums {}, peaks {};
 
-    const auto take = [&] (size_t lane, float& sample)
+    const auto take = [&] (float& sample, float& sum, float& peak)
     {
         if constexpr (scales)
             sample *= gain;
 
-        sums[lane] += juce::square (sample);
-        peaks[lane] = std::max (peaks[lane], std::abs (sample));
+        sum += juce::square (sample);
+        peak = std::max (peak, std::abs (sample));
     };
 
     int i = 0;
@@ -107,12 +106,25 @@ void passOver (float* samples, int count, float gain, Meter& meter) noexcept
     for (; i + (int) numLanes <= count; i += (int) numLanes)
 #pragma GCC unroll 8
         for (size_t lane = 0; lane < numLanes; ++lane)
-            take (lane, samples[(size_t) i + lane]);
+            take (samples[(size_t) i + lane], sums[lane], peaks[lane]);
+
+    // Apart from the lanes, which then stay whole in vector registers.
+    auto tailSum = 0.0f, tailPeak = 0.0f;
 
     for (; i < count; ++i)
-        take (0, samples[i]);
+        take (samples[i], tailSum, tailPeak);
 
-    meter.add (sums, *std::ranges::max_element (peaks), count);
+    sums[0] += tailSum;
+    peaks[0] = std::max (peaks[0], tailPeak);
+
+    // Into the meter's lanes only now, since the samples could be the meter for all that the compiler knows.
+    for (size_t lane = 0; lane < numLanes; ++lane)
+    {
+        meter.sumsOfSquares[lane] += sums[lane];
+        meter.peaks[lane] = std::max (meter.peaks[lane], peaks[lane]);
+    }
+
+    meter.finishStretch (count);
 }
 } // namespace
 

@@ -35,14 +35,13 @@ private:
     /** Publishes the RMS and the peak of one stretch of samples after another. */
     struct Meter
     {
+        /** Independent lanes let the compiler vectorise, and are summed only once a window is full. */
         static constexpr size_t numLanes = 8;
 
-        /** What one pass over a stretch found: the sums of squares of independent lanes, which let the compiler vectorise without
-            reordering a sum, and the peak.
-        */
-        void add (const std::array<float, numLanes>& sumsOfSquares, float peakOfStretch, int count) noexcept;
+        /** After a pass has added a stretch of `count` samples to the lanes. */
+        void finishStretch (int count) noexcept;
 
-        float sumOfSquares = 0, runningPeak = 0;
+        std::array<float, numLanes> sumsOfSquares {}, peaks {};
         int numSummed = 0;
         std::atomic<float> rms { 0 }, peak { 0 };
     };
