@@ -63,7 +63,20 @@ void AudioNode::processAudio (juce::AudioBuffer<float>& buffer)
     if (numChannels == 1)
         meterSamples (buffer.getReadPointer (0), numSamples, meters[1]);
 
-    displayQueue->writeTo (buffer.getReadPointer (0), numSamples);
+    if (numDisplayReaders.load (std::memory_order_relaxed) > 0)
+        displayQueue->writeTo (buffer.getReadPointer (0), numSamples);
+}
+
+AudioNode::DisplayReader::DisplayReader (AudioNode& watched) noexcept : node (watched)
+{
+    // What waits in the queue dates from an earlier reader.
+    if (node.numDisplayReaders++ == 0)
+        node.displayQueue->discard (node.displayQueue->getNumReady());
+}
+
+AudioNode::DisplayReader::~DisplayReader()
+{
+    --node.numDisplayReaders;
 }
 
 void AudioNode::Meter::finishStretch (int count) noexcept

@@ -17,8 +17,22 @@ public:
     const juce::String nodeName;
     MidiParam volumeParam, panParam, muteParam, soloParam;
 
-    /** The samples of the left channel (of the only one, in mono), for a display. */
+    /** The samples of the left channel (of the only one, in mono), for a display, while one holds a DisplayReader. */
     const LockFreeQueue::Ptr displayQueue { new LockFreeQueue() };
+
+    /** Held by a display for as long as it reads displayQueue. A node that nobody watches leaves its queue alone, so a
+        display that comes along later starts from what the node passes then, not from what filled the queue long before.
+    */
+    class DisplayReader
+    {
+    public:
+        explicit DisplayReader (AudioNode&) noexcept;
+        ~DisplayReader();
+
+    private:
+        AudioNode& node;
+        JUCE_DECLARE_NON_COPYABLE (DisplayReader)
+    };
 
     /** Applies volume, pan and mute, ramped over the block, and feeds the meters and displays. */
     void processAudio (juce::AudioBuffer<float>&);
@@ -63,6 +77,7 @@ private:
     static void scaleAndMeter (float* samples, int count, float gain, Meter&) noexcept;
     static void meterSamples (const float* samples, int count, Meter&) noexcept;
 
+    std::atomic<int> numDisplayReaders { 0 };
     std::optional<Settings> lastSettings;
     Gains lastGains {};
     std::optional<Gains> previousGains;

@@ -14,6 +14,9 @@ constexpr int smallestImage = 50;
 
 OscScope::OscScope (InternalPlugin* source) : processor (source)
 {
+    if (processor != nullptr)
+        reading.emplace (processor->outputNode);
+
     setEdgeFadeEnabled (true);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/AudioNode.h"
 #include "ui/SyncRepaintComponent.h"
 
 namespace tessarel
@@ -24,6 +25,7 @@ private:
     juce::ColourGradient glowFor (float peak) const;
 
     InternalPlugin* const processor;
+    std::optional<AudioNode::DisplayReader> reading;
     juce::Image trail { juce::Image::ARGB, 500, 100, true };
 
     std::array<float, 1000> ring {};

@@ -241,6 +241,36 @@ TEST (AudioNode, MetersThePeakAndRmsOfEveryBlockLength)
     }
 }
 
+// The display sees the newest samples from the moment it starts to read, and a node that nobody watches leaves its queue alone.
+TEST (AudioNode, FeedsItsDisplayOnlyWhileADisplayReads)
+{
+    AudioNode node ("test");
+    auto& queue = *node.displayQueue;
+    auto block = noise (64, 0.5f, 2);
+
+    node.processAudio (block);
+    EXPECT_EQ (queue.getNumReady(), 0);
+
+    std::array<float, 64> shown {};
+    {
+        const AudioNode::DisplayReader reader (node);
+        auto scaled = block;
+        node.processAudio (scaled);
+        ASSERT_EQ (queue.readFrom (shown.data(), (int) shown.size()), 64);
+
+        for (int i = 0; i < 64; ++i)
+            EXPECT_EQ (shown[(size_t) i], scaled.getSample (0, i)) << i;
+
+        node.processAudio (scaled);
+    }
+
+    node.processAudio (block);
+    EXPECT_EQ (queue.getNumReady(), 64) << "the second block while it was read, and nothing after";
+
+    const AudioNode::DisplayReader later (node);
+    EXPECT_EQ (queue.getNumReady(), 0) << "a new reader starts afresh";
+}
+
 TEST (SimpleLimiter, HoldsALoudSineAtItsThresholdAndReleases)
 {
     SimpleLimiter limiter;
