@@ -35,6 +35,7 @@ public:
     void setLength (int samples) noexcept;
     void jumpTo (float amount) noexcept { ramp.setCurrentAndTargetValue (amount); }
     float getCurrent() const noexcept { return ramp.getCurrentValue(); }
+    bool isSettledAt (float amount) const noexcept { return ! ramp.isSmoothing() && getCurrent() == amount; }
 
     /** output = wet * amount + dry * (1 - amount), over the channels that all three have. The output may be either input. */
     void blend (juce::AudioBuffer<float>& output, const juce::AudioBuffer<float>& wet, const juce::AudioBuffer<float>& dry, float target,

@@ -66,6 +66,7 @@ public:
     std::atomic<bool> loadDefaultPreset { true }; ///< Owners clear it on the processors they embed.
     std::atomic<bool> appliesOwnMix { false };    ///< Runs the dry/wet stage, which is otherwise only the master's.
     std::atomic<bool> isChainChild { false };     ///< Set by a chain slot. Runs the modulators, as the master does.
+    std::atomic<bool> isMixedBySlot { false };    ///< Set by a chain slot, which blends in the dry signal itself.
     std::atomic<bool> syncToHost { true };        ///< When off, the shared play head runs at its own tempo.
 
     //==============================================================================

@@ -210,7 +210,12 @@ void ProcessingFrame::processAsMaster (juce::AudioBuffer<float>& piece, juce::Mi
 void ProcessingFrame::processWorkingBlock (juce::AudioBuffer<float>& block, juce::MidiBuffer& midi)
 {
     const auto isLoading = processor.loader->isLoading() || (processor.chain != nullptr && processor.chain->isRestoring());
-    const auto& dryBlock = dry.copyFrom (block);
+
+    // The dry copy is for a fade under way and for the dry/wet stage, the processor's own or, after the block, its owner's. A slot
+    // blends in the dry signal itself, and no owner mixes its processor.
+    const auto isHeardWhole = ! isLoading && fade.isSettledAt (1);
+    const auto needsDry = ! isHeardWhole || processor.isMasterProcessor() || processor.appliesOwnMix || ! processor.isMixedBySlot;
+    const auto& dryBlock = needsDry ? dry.copyFrom (block) : block;
 
     if (const juce::ScopedTryLock lock (renderLock); lock.isLocked() && ! (isLoading && fade.getCurrent() == 0))
     {
