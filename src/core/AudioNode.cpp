@@ -30,6 +30,12 @@ AudioNode::Gains AudioNode::calculateCurrentVolume() noexcept
     return lastGains = { gain * std::min (1.0f, 1 - pan), gain * std::min (1.0f, 1 + pan), gain };
 }
 
+bool AudioNode::passesUnchanged() noexcept
+{
+    constexpr Gains unity { 1, 1, 1 };
+    return calculateCurrentVolume() == unity && previousGains.value_or (unity) == unity;
+}
+
 void AudioNode::processAudio (juce::AudioBuffer<float>& buffer)
 {
     const auto numSamples = buffer.getNumSamples();

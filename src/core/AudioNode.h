@@ -37,6 +37,9 @@ public:
     /** Applies volume, pan and mute, ramped over the block, and feeds the meters and displays. */
     void processAudio (juce::AudioBuffer<float>&);
 
+    /** Audio thread. Whether processAudio() would now leave every sample as it is, which only meters it. */
+    bool passesUnchanged() noexcept;
+
     /** Linear, for channel 0 or 1, or their mean for -1. Any other channel gives 0. */
     float getOutputLevel (int channel) const noexcept;
     float getPeakLevel (int channel) const noexcept;

@@ -82,18 +82,31 @@ void HostedProcessor::prepare (ProcessingFormat format)
 
 juce::AudioBuffer<float>& HostedProcessor::process (const juce::AudioBuffer<float>& block, const juce::MidiBuffer& events)
 {
-    const auto numOutputs = instance->getTotalNumOutputChannels();
-    auto& output = audio.copyFrom (block, std::max (instance->getTotalNumInputChannels(), numOutputs));
-
-    if (native == nullptr && instance->isSuspended())
-        return output;
-
-    instance->processBlock (output, midi.copyFrom (events, 0, block.getNumSamples()));
-
-    if (numOutputs == 1 && output.getNumChannels() > 1)
-        output.copyFrom (1, 0, output, 0, 0, output.getNumSamples());
-
+    auto& output = audio.copyFrom (block, std::max (instance->getTotalNumInputChannels(), instance->getTotalNumOutputChannels()));
+    run (output, events);
     return output;
+}
+
+bool HostedProcessor::canProcessInPlace (const juce::AudioBuffer<float>& block) const
+{
+    return std::max (instance->getTotalNumInputChannels(), instance->getTotalNumOutputChannels()) <= block.getNumChannels();
+}
+
+void HostedProcessor::processInPlace (juce::AudioBuffer<float>& block, const juce::MidiBuffer& events)
+{
+    jassert (canProcessInPlace (block));
+    run (block, events);
+}
+
+void HostedProcessor::run (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& events)
+{
+    if (native == nullptr && instance->isSuspended())
+        return;
+
+    instance->processBlock (buffer, midi.copyFrom (events, 0, buffer.getNumSamples()));
+
+    if (instance->getTotalNumOutputChannels() == 1 && buffer.getNumChannels() > 1)
+        buffer.copyFrom (1, 0, buffer, 0, 0, buffer.getNumSamples());
 }
 
 //==============================================================================

@@ -40,6 +40,10 @@ public:
     /** Audio thread. Returns the processor's output for the block, which stays as it is. */
     juce::AudioBuffer<float>& process (const juce::AudioBuffer<float>& block, const juce::MidiBuffer&);
 
+    /** Audio thread. Whether processInPlace() gives the block what process() returns: the copy would have the block's channels. */
+    bool canProcessInPlace (const juce::AudioBuffer<float>& block) const;
+    void processInPlace (juce::AudioBuffer<float>& block, const juce::MidiBuffer&);
+
     /** Message thread. Makes the proxies stand for this processor's parameters, and changes none of those. */
     void linkProxies();
     void disconnect();
@@ -57,6 +61,7 @@ private:
     void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override;
     void pullParam (size_t index, float position);
     void pullParams();
+    void run (juce::AudioBuffer<float>&, const juce::MidiBuffer&);
 
     ObjectWithParamArray& proxies;
     RealtimeChangeBroadcaster& slot;

@@ -372,11 +372,21 @@ void PluginEffect::blendInHosted (juce::AudioBuffer<float>& block, const juce::M
     processLearntMidi (midi);
 
     hosted->pushParams();
-    auto& output = hosted->process (block, midi);
     const auto isHeard = enabledParam.getParamValue() != 0 && ! (hosted->native != nullptr && hosted->native->isLoading());
-
+    const auto wet = isHeard ? mixParam.getParamValueProp() : 0.0f;
     wetRamp.setLength (fadeSamples);
-    wetRamp.blend (block, output, block, isHeard ? mixParam.getParamValueProp() : 0.0f, 2);
+
+    // Heard whole, the output replaces the block, and the node that meters it leaves it as it is: the processor may as well
+    // work on the block itself. The blend only takes a stereo pair.
+    if (wet == 1 && wetRamp.isSettledAt (1) && block.getNumChannels() <= 2 && hosted->canProcessInPlace (block) && passesUnchanged())
+    {
+        hosted->processInPlace (block, midi);
+        wetLevel = 1;
+        return processAudio (block);
+    }
+
+    auto& output = hosted->process (block, midi);
+    wetRamp.blend (block, output, block, wet, 2);
     wetLevel = wetRamp.getCurrent();
 
     processAudio (output);

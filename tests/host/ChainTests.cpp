@@ -147,6 +147,28 @@ TEST_F (Chain, ASlotFadesInAndBlendsTheFirstTwoChannels)
     EXPECT_EQ (effect.numBlocks, 11);
 }
 
+// Heard whole, a slot's processor works on the block itself; the slot's node then only meters, as it does on a copy.
+TEST_F (Chain, ASlotHeardWholeGivesWhatItsCopyGivesAndMetersIt)
+{
+    auto& effect = host<TestProcessor>();
+    effect.factor = 0.5f;
+    run (1200);
+
+    for (const auto& [slotVolumeDb, meterPeak] : { std::pair (0.0f, 0.5f), { -6.0206f, 0.25f }, { 0.0f, 0.5f } })
+    {
+        slot.volumeParam.setParamValue (slotVolumeDb);
+
+        for (int numChannels : { 2, 4 })
+        {
+            const auto heard = run (2400, numChannels);
+            EXPECT_EQ (lastSample (heard, 0), 0.5f) << slotVolumeDb << " dB, " << numChannels << " channels";
+            EXPECT_EQ (heard.getSample (1, 1000), 0.5f) << slotVolumeDb << " dB, " << numChannels << " channels";
+            EXPECT_EQ (lastSample (heard, numChannels - 1), numChannels == 4 ? 1 : 0.5f) << "the blend takes the first two channels";
+            EXPECT_NEAR (slot.getPeakLevel (0), meterPeak, 1e-4f) << slotVolumeDb << " dB, " << numChannels << " channels";
+        }
+    }
+}
+
 TEST_F (Chain, AnEffectIsLeftOutWhileItLoadsAndFadesBackIn)
 {
     struct Loading final : TestProcessor
