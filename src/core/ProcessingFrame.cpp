@@ -183,7 +183,8 @@ void ProcessingFrame::processPieces (juce::AudioBuffer<float>& buffer, const juc
         if (runsTransport || (followsHost && ! isLastPiece))
             transport.moveMarkers (length * getOversampling(), processingRate);
 
-        ++numBlocks;
+        // Only the audio thread counts: a plain store spares it a locked instruction.
+        numBlocks.store (numBlocks.load (std::memory_order_relaxed) + 1, std::memory_order_release);
     }
 }
 
@@ -227,7 +228,7 @@ void ProcessingFrame::processWorkingBlock (juce::AudioBuffer<float>& block, juce
         fade.jumpTo (0);
     }
 
-    fadedOut = fade.getCurrent() == 0;
+    fadedOut.store (fade.getCurrent() == 0, std::memory_order_release);
     processor.outputNode.processAudio (block);
 }
 

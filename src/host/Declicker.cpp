@@ -18,7 +18,8 @@ void Declicker::noteInput (const juce::AudioBuffer<float>& block) noexcept
 
 void Declicker::smoothOutput (juce::AudioBuffer<float>& block) noexcept
 {
-    const auto isJump = hasJumped.exchange (false);
+    // Looked at first, since the exchange is a locked instruction and a jump is rare.
+    const auto isJump = hasJumped.load (std::memory_order_relaxed) && hasJumped.exchange (false);
     samplesLeft = isJump ? decaySamples : samplesLeft;
     const auto numSmoothed = std::min (samplesLeft, block.getNumSamples());
 

@@ -381,13 +381,13 @@ void PluginEffect::blendInHosted (juce::AudioBuffer<float>& block, const juce::M
     if (wet == 1 && wetRamp.isSettledAt (1) && block.getNumChannels() <= 2 && hosted->canProcessInPlace (block) && passesUnchanged())
     {
         hosted->processInPlace (block, midi);
-        wetLevel = 1;
+        wetLevel.store (1, std::memory_order_release);
         return processAudio (block);
     }
 
     auto& output = hosted->process (block, midi);
     wetRamp.blend (block, output, block, wet, 2);
-    wetLevel = wetRamp.getCurrent();
+    wetLevel.store (wetRamp.getCurrent(), std::memory_order_release);
 
     processAudio (output);
 }
