@@ -367,9 +367,13 @@ void PluginEffect::processBlock (juce::AudioBuffer<float>& block, const juce::Mi
 
 void PluginEffect::blendInHosted (juce::AudioBuffer<float>& block, const juce::MidiBuffer& midi)
 {
-    mixParam.processMidi (midi);
-    enabledParam.processMidi (midi);
-    processLearntMidi (midi);
+    // Most blocks bring no MIDI, and each parameter that looks at it is a cache line of its own.
+    if (! midi.isEmpty())
+    {
+        mixParam.processMidi (midi);
+        enabledParam.processMidi (midi);
+        processLearntMidi (midi);
+    }
 
     hosted->pushParams();
     const auto isHeard = enabledParam.getParamValue() != 0 && ! (hosted->native != nullptr && hosted->native->isLoading());
