@@ -215,6 +215,10 @@ void EffectsHost::setPlayHead (juce::AudioPlayHead* playHead)
 
 void EffectsHost::processMidi (const juce::MidiBuffer& midi)
 {
+    // Spares a block without MIDI a look into every slot.
+    if (midi.isEmpty())
+        return;
+
     processLearntMidi (midi);
 
     for (const auto list = slots.read(); const auto& slot : *list)
@@ -234,9 +238,13 @@ void EffectsHost::applyEffects (juce::AudioBuffer<float>& block, const juce::Mid
 
     const auto& input = dry.copyFrom (block);
 
+    const auto hasMidi = ! midi.isEmpty();
+
     for (const auto list = slots.read(); const auto& slot : *list)
     {
-        slot->processLearntMidi (midi);
+        if (hasMidi)
+            slot->processLearntMidi (midi);
+
         slot->getEffect().processBlock (block, midi);
     }
 
