@@ -28,6 +28,25 @@ int SeqMod::getNumSteps() const noexcept
     return (int) std::clamp (steps.getParamValue(), 1.0f, (float) maxSteps);
 }
 
+/** Every write goes through here, so that render() need look at the steps again only once something has been written. */
+void SeqMod::setStep (size_t step, float value) noexcept
+{
+    values[step] = value;
+    ++valueEdits;
+}
+
+/** Audio thread. Writes that race the check bump the count again, so the next block looks once more. */
+bool SeqMod::isUntouched() noexcept
+{
+    if (const auto edits = valueEdits.load(); edits != editsSeen)
+    {
+        editsSeen = edits;
+        wasUntouched = std::ranges::all_of (values, [] (const auto& value) { return juce::exactlyEqual (value.load(), 0.0f); });
+    }
+
+    return wasUntouched;
+}
+
 float SeqMod::getAutoVal (float position) const noexcept
 {
     const auto numSteps = getNumSteps();
@@ -62,11 +81,11 @@ void SeqMod::setGesturing (bool isNowDrawing) noexcept
 void SeqMod::setAutomationData (float position, float value) noexcept
 {
     const auto step = stepAt (position, getNumSteps());
-    values[(size_t) step] = limitValue (value);
+    setStep ((size_t) step, limitValue (value));
 
     if (const auto from = isDrawing ? lastDrawnStep.exchange (step) : noStep; from != noStep)
         for (int i = std::min (from, step) + 1; i < std::max (from, step); ++i)
-            values[(size_t) i] = juce::jmap ((float) i, (float) from, (float) step, values[(size_t) from].load(), limitValue (value));
+            setStep ((size_t) i, juce::jmap ((float) i, (float) from, (float) step, values[(size_t) from].load(), limitValue (value)));
 }
 
 //==============================================================================
@@ -83,8 +102,7 @@ float SeqMod::render (const ModContext& context)
             givesWay = isRecorded && target.isGesturing();
         });
 
-    const auto isUntouched = std::ranges::all_of (values, [] (const auto& value) { return juce::exactlyEqual (value.load(), 0.0f); });
-    return givesWay || isUntouched ? 0.0f : fromBipolar (getAutoVal (playPosition));
+    return givesWay || isUntouched() ? 0.0f : fromBipolar (getAutoVal (playPosition));
 }
 
 void SeqMod::rest()
@@ -118,7 +136,8 @@ void SeqMod::beginTake()
     for (size_t i = 0; i < maxSteps; ++i)
         spread[i] = getAutoVal ((float) i / maxSteps);
 
-    std::ranges::copy (spread, values.begin());
+    for (size_t i = 0; i < maxSteps; ++i)
+        setStep (i, spread[i]);
 
     for (auto [setting, value] :
          { std::pair (&steps, maxSteps), { &amt, 100 }, { &dest, 50 }, { &shape, linear }, { &skew, 0 }, { &range, 0 } })
@@ -139,11 +158,11 @@ void SeqMod::recordStep (float targetPosition) noexcept
         for (int i = 1; i < gap; ++i)
         {
             const auto skipped = (size_t) ((lastRecordedStep + i) % maxSteps);
-            values[skipped] = std::lerp (values[(size_t) lastRecordedStep].load(), value, (float) i / (float) gap);
+            setStep (skipped, std::lerp (values[(size_t) lastRecordedStep].load(), value, (float) i / (float) gap));
             stepsInTake.set (skipped);
         }
 
-    values[(size_t) step] = value;
+    setStep ((size_t) step, value);
     stepsInTake.set ((size_t) step);
     lastRecordedStep = step;
 }
@@ -153,7 +172,7 @@ void SeqMod::endTake (float targetPosition) noexcept
 {
     for (size_t i = 0; i < maxSteps; ++i)
         if (stepsInTake[i] || ! juce::exactlyEqual (values[i].load(), 0.0f))
-            values[i] = limitValue (values[i] + takeOrigin - targetPosition);
+            setStep (i, limitValue (values[i] + takeOrigin - targetPosition));
 
     isTaking = false;
 }
@@ -180,7 +199,7 @@ void SeqMod::loadOwnScene (const juce::ValueTree& node)
     const auto numbers = juce::StringArray::fromTokens (node["autoData"].toString(), false);
 
     for (size_t i = 0; i < maxSteps; ++i)
-        values[i] = limitValue (numbers[(int) i].getFloatValue());
+        setStep (i, limitValue (numbers[(int) i].getFloatValue()));
 
     isRecorded = (bool) node["recorded"];
 }

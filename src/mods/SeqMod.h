@@ -55,6 +55,8 @@ private:
     void loadOwnScene (const juce::ValueTree&) override;
 
     int getNumSteps() const noexcept;
+    void setStep (size_t step, float value) noexcept;
+    bool isUntouched() noexcept;
     float transition (float progress) const noexcept;
 
     void followTarget (MidiParam&);
@@ -62,7 +64,8 @@ private:
     void recordStep (float targetPosition) noexcept;
     void endTake (float targetPosition) noexcept;
 
-    std::array<std::atomic<float>, maxSteps> values {};
+    std::array<std::atomic<float>, maxSteps> values {}; ///< Written only through setStep().
+    std::atomic<juce::uint32> valueEdits { 0 };         ///< Bumped after every write to `values`.
     std::atomic<float> playPosition { 0.0f };
     std::atomic<int> lastDrawnStep { noStep };
     std::atomic<bool> isDrawing { false }, recording { false }, isTaking { false };
@@ -70,6 +73,8 @@ private:
 
     // Audio thread.
     CycleClock clock;
+    juce::uint32 editsSeen = 0;
+    bool wasUntouched = true; ///< As `values` stood at `editsSeen` edits.
     std::bitset<maxSteps> stepsInTake;
     int lastRecordedStep = noStep;
     float takeOrigin = 0.0f; ///< The target's position, from which recorded values are offsets.

@@ -219,6 +219,34 @@ TEST (SeqMod, PlaysDrawnStepsOverItsLength)
     EXPECT_EQ (partWay (0), 1);
 }
 
+// Unipolar, a step at 0 plays mid-travel, while a sequence whose steps are all 0 plays nothing at all.
+TEST (SeqMod, IsSilentExactlyWhileEveryStepIsZero)
+{
+    Bench<SeqMod> bench;
+    auto& seq = bench.mod;
+    seq.range.setParamValue (1);
+
+    const auto scene = [&] (const char* steps)
+    {
+        juce::ValueTree node ("MOD");
+        seq.saveScene (node);
+        node.setProperty ("autoData", steps, nullptr);
+        return node;
+    };
+
+    const auto expectOutputAfterEdit = [&] (const std::function<void()>& edit, float expected, const char* what)
+    {
+        bench.run (0.01);
+        edit();
+        EXPECT_EQ (bench.run (0.01), expected) << what;
+    };
+
+    EXPECT_EQ (bench.run (0.01), 0);
+    expectOutputAfterEdit ([&] { seq.setAutomationData (1, 0.5f); }, 0.5f, "a late step drawn");
+    expectOutputAfterEdit ([&] { seq.setAutomationData (1, 0); }, 0, "drawn back to 0");
+    expectOutputAfterEdit ([&] { seq.loadScene (scene ("0.5")); }, 0.75f, "a first step loaded");
+    expectOutputAfterEdit ([&] { seq.loadScene (scene ("")); }, 0, "no steps loaded");
+}
 TEST (CurveMod, ReadsTheCurveInALoopOrOnce)
 {
     Bench<CurveMod> bench;
