@@ -141,7 +141,7 @@ float CleanSVF::processSample (float input)
 
 void CleanSVF::processPairBlock (FilterTopology& partner, float* samples, float* partnerSamples, size_t numSamples)
 {
-    auto* other = dynamic_cast<CleanSVF*> (&partner);
+    auto* other = partner.asCleanSVF();
 
     if (other == this || ! processLanes (std::array { this, other }, std::array { samples, partnerSamples }, numSamples))
         FilterTopology::processPairBlock (partner, samples, partnerSamples, numSamples);
@@ -150,7 +150,7 @@ void CleanSVF::processPairBlock (FilterTopology& partner, float* samples, float*
 bool CleanSVF::processTwoPairsBlock (std::array<FilterTopology*, 4> models, std::array<float*, 4> channels, size_t numSamples)
 {
     std::array<CleanSVF*, 4> cascades {};
-    std::ranges::transform (models, cascades.begin(), [] (auto* model) { return dynamic_cast<CleanSVF*> (model); });
+    std::ranges::transform (models, cascades.begin(), [] (auto* model) { return model != nullptr ? model->asCleanSVF() : nullptr; });
     return processLanes (cascades, channels, numSamples);
 }
 

@@ -65,6 +65,8 @@ public:
     /** Runs both channels at once, in the lanes of one SIMD register, with the same arithmetic as processSample(). */
     void processPairBlock (FilterTopology& partner, float* samples, float* partnerSamples, size_t numSamples) final;
 
+    CleanSVF* asCleanSVF() noexcept final { return this; }
+
     /** One of the stages that processSample() runs, for a caller that runs the stages of several filters together. */
     struct StageView
     {

@@ -141,6 +141,7 @@ void CreativeFilter::setTarget (Param param, float value) noexcept
         return;
 
     targets[param] = value;
+    targetsPending = true;
     responseDirty = true;
 }
 
@@ -253,19 +254,23 @@ void CreativeFilter::processChannels (std::array<float*, numChannels> channels, 
             filterFrame();
 }
 
+// Plain loads first: most blocks find nothing asked for, and a load costs far less than an exchange.
 void CreativeFilter::takeRequests() noexcept
 {
-    if (resetPending.exchange (false))
+    if (resetPending.load() && resetPending.exchange (false))
         current->both (&FilterTopology::reset);
 
-    std::unique_ptr<StereoModel> next (pending.exchange (nullptr));
-    const auto needsType = typePending.exchange (false) || next != nullptr;
+    std::unique_ptr<StereoModel> next (pending.load() != nullptr ? pending.exchange (nullptr) : nullptr);
+    const auto isSwapping = next != nullptr;
+    const auto needsType = (typePending.load() && typePending.exchange (false)) || isSwapping;
 
-    if (next != nullptr)
+    // A new model clamps the ramps to its ranges, so they are aimed at the targets again.
+    if (isSwapping)
         swapTo (std::move (next));
 
-    for (size_t i = 0; i < ramps.size(); ++i)
-        ramps[i].setTargetValue (targets[i]);
+    if (isSwapping || (targetsPending.load() && targetsPending.exchange (false)))
+        for (size_t i = 0; i < ramps.size(); ++i)
+            ramps[i].setTargetValue (targets[i]);
 
     if (needsType)
     {

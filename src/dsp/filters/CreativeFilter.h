@@ -144,6 +144,7 @@ private:
     std::atomic<FilterType> filterType { FilterType::peak };
     std::array<std::atomic<float>, FilterTopology::numParams> targets { 1000.0f, 0.707f, 1.0f, 1.0f };
     std::atomic<bool> typePending { false }, resetPending { false };
+    std::atomic<bool> targetsPending { true }; ///< Set after a target is written, so that the ramps follow it.
 
     // Owning pointers in transit: one model on its way to the audio thread, and a list on its way back.
     std::atomic<StereoModel*> pending { nullptr }, retired { nullptr };

@@ -6,6 +6,7 @@
 
 namespace tessarel
 {
+class CleanSVF;
 
 /** The base of the filter models. One instance filters one channel, a sample at a time, on one thread.
 
@@ -63,6 +64,9 @@ public:
     virtual float getMagnitudeForFrequency (float frequencyHz) const = 0;
 
     virtual bool supportsMorphTypes() const { return false; }
+
+    /** This model as a linear cascade, or null: what a dynamic_cast would give, without its cost on the audio thread. */
+    virtual CleanSVF* asCleanSVF() noexcept { return nullptr; }
 
     const ParamMeta& getParamMeta (FilterType forType, int index) const;
 

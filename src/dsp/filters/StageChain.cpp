@@ -105,8 +105,8 @@ void StageChain::start (juce::AudioBuffer<float>& newBlock) noexcept
 
 bool StageChain::add (FilterTopology& leftModel, FilterTopology& rightModel) noexcept
 {
-    auto* left = dynamic_cast<CleanSVF*> (&leftModel);
-    auto* right = dynamic_cast<CleanSVF*> (&rightModel);
+    auto* left = leftModel.asCleanSVF();
+    auto* right = rightModel.asCleanSVF();
 
     if (block == nullptr || block->getNumChannels() < 2 || left == nullptr || right == nullptr || left == right
         || left->getNumStages() != right->getNumStages())
