@@ -71,11 +71,12 @@ std::span<const float> WaveGenProcessor::renderBlock (int numSamples) noexcept
     if (wave.empty())
         return wave;
 
-    updateGenerator();
+    updateShape();
+    generator->volume = getBlockVolume();
     generator->stereo = false;
 
     const auto cycleSeconds = toSeconds (param (freq), sharedData->playHead.getModTransport().getMeasureSeconds());
-    generator->render (wave, std::exp2 (value (pitchOffset) / 12.0) / cycleSeconds, getProcessingRate());
+    generator->render (wave, getBlockPitchRatio() / cycleSeconds, getProcessingRate());
     feedDisplay (wave);
 
     if (std::exchange (isFirstBlock, false))
@@ -88,7 +89,43 @@ std::span<const float> WaveGenProcessor::renderBlock (int numSamples) noexcept
 
 void WaveGenProcessor::updateGenerator() noexcept
 {
-    generator->volume = param (amp).hasUnits ("dB") ? juce::Decibels::decibelsToGain (value (amp)) : param (amp).getParamValueProp();
+    generator->volume = getVolume();
+    updateShape();
+}
+
+float WaveGenProcessor::getVolume() const noexcept
+{
+    return param (amp).hasUnits ("dB") ? juce::Decibels::decibelsToGain (value (amp)) : param (amp).getParamValueProp();
+}
+
+// Audio thread. The powers are worked out again only when their settings move, which they seldom do from one block to the next.
+float WaveGenProcessor::getBlockVolume() noexcept
+{
+    if (! param (amp).hasUnits ("dB"))
+        return param (amp).getParamValueProp();
+
+    if (const auto levelDb = value (amp); ! juce::exactlyEqual (levelDb, blockLevelDb))
+    {
+        blockLevelDb = levelDb;
+        blockLevelGain = juce::Decibels::decibelsToGain (levelDb);
+    }
+
+    return blockLevelGain;
+}
+
+double WaveGenProcessor::getBlockPitchRatio() noexcept
+{
+    if (const auto semitones = value (pitchOffset); ! juce::exactlyEqual (semitones, blockPitchSemitones))
+    {
+        blockPitchSemitones = semitones;
+        blockPitchRatio = std::exp2 (semitones / 12.0);
+    }
+
+    return blockPitchRatio;
+}
+
+void WaveGenProcessor::updateShape() noexcept
+{
     generator->skew = value (warp) / 100;
     generator->phaseAngleTarget = juce::degreesToRadians (value (phase));
     generator->toneOffset = value (tone);

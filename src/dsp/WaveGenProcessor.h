@@ -49,11 +49,20 @@ private:
     void processBlock_internal (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
 
     void updateGenerator() noexcept;
+    void updateShape() noexcept;
+    float getVolume() const noexcept;
+    float getBlockVolume() noexcept;
+    double getBlockPitchRatio() noexcept;
     void feedDisplay (std::span<const float> wave) noexcept;
 
     std::vector<float> output;
     juce::SmoothedValue<float> gain;
     bool isFirstBlock = true;
     size_t samplesUntilDisplay = 0;
+
+    // The audio thread's, for getBlockVolume() and getBlockPitchRatio(). NaN until the first block.
+    float blockLevelDb = std::numeric_limits<float>::quiet_NaN(), blockLevelGain = 0;
+    float blockPitchSemitones = std::numeric_limits<float>::quiet_NaN();
+    double blockPitchRatio = 1;
 };
 } // namespace tessarel

@@ -156,4 +156,23 @@ TEST (WaveGenProcessor, ToneAddsAPartialAndTheSceneKeepsTheWave)
     EXPECT_NEAR (levelAt (wave, 1000), 4 / (pi * pi), 0.005);
     EXPECT_NEAR (levelAt (wave, 1498.3), 4 / (pi * pi), 0.005);
 }
+
+// Both are worked out again only when they move, so each move between blocks must be heard, and a move back as well.
+TEST (WaveGenProcessor, FollowsALevelInDbAndAPitchOffsetThatMoveBetweenBlocks)
+{
+    Lfo lfo;
+    lfo.generator->waveType = sineWave;
+    lfo.param (Lfo::freq).setParamValue (500);
+    lfo.param (Lfo::amp).setQProps (QuantizeType::unquantised, { -60, 0 });
+    lfo.param (Lfo::amp).setUnits ("dB");
+    Player player (lfo);
+
+    for (const auto& [levelDb, semitones, hz] : { std::tuple (-6.0f, 0.0f, 500), { -20.0f, 12.0f, 1000 }, { -6.0f, 0.0f, 500 } })
+    {
+        lfo.param (Lfo::amp).setParamValue (levelDb);
+        lfo.param (Lfo::pitchOffset).setParamValue (semitones);
+        player.render (constant (0, 4800), 64);
+        EXPECT_NEAR (levelAt (player.render (constant (0, 9600), 64), hz), juce::Decibels::decibelsToGain (levelDb), 0.002) << levelDb;
+    }
+}
 } // namespace tessarel::test
