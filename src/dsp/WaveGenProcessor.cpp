@@ -104,13 +104,7 @@ float WaveGenProcessor::getBlockVolume() noexcept
     if (! param (amp).hasUnits ("dB"))
         return param (amp).getParamValueProp();
 
-    if (const auto levelDb = value (amp); ! juce::exactlyEqual (levelDb, blockLevelDb))
-    {
-        blockLevelDb = levelDb;
-        blockLevelGain = juce::Decibels::decibelsToGain (levelDb);
-    }
-
-    return blockLevelGain;
+    return blockLevel.fromDb (value (amp));
 }
 
 double WaveGenProcessor::getBlockPitchRatio() noexcept

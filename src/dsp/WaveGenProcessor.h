@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/InternalPlugin.h"
+#include "dsp/HeldGain.h"
 #include "mods/WaveGenerator.h"
 
 namespace tessarel
@@ -61,7 +62,7 @@ private:
     size_t samplesUntilDisplay = 0;
 
     // The audio thread's, for getBlockVolume() and getBlockPitchRatio(). NaN until the first block.
-    float blockLevelDb = std::numeric_limits<float>::quiet_NaN(), blockLevelGain = 0;
+    HeldGain blockLevel;
     float blockPitchSemitones = std::numeric_limits<float>::quiet_NaN();
     double blockPitchRatio = 1;
 };

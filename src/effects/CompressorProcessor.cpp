@@ -129,7 +129,7 @@ void CompressorProcessor::processBlock_internal (juce::AudioBuffer<float>& buffe
     const auto isMidSide = useMidSideMode.load(), makesUp = isOn (autoMakeup);
     const auto inputRMS = makesUp ? buffer.getRMSLevel (firstSourceChannel, 0, numSamples) : 0.0f;
 
-    buffer.applyGain (juce::Decibels::decibelsToGain (value (preGain)));
+    buffer.applyGain (preGainLevel.fromDb (value (preGain)));
 
     const auto numSourceChannels = std::min (2, buffer.getNumChannels() - firstSourceChannel);
     buildDetectorSignal ({ buffer.getArrayOfWritePointers() + firstSourceChannel, numSourceChannels, numSamples }, isMidSide);

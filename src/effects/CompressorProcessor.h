@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/HeldGain.h"
 #include "effects/CompressorGainLaw.h"
 #include "effects/Dynamics.h"
 #include "effects/EvennaEQAP.h"
@@ -132,5 +133,6 @@ private:
 
     int historyCounter = 0;
     float historyLevel = 0, historyGain = 0;
+    HeldGain preGainLevel;
 };
 } // namespace tessarel

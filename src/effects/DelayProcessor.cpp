@@ -108,7 +108,7 @@ void DelayProcessor::processBlock_internal (juce::AudioBuffer<float>& buffer, ju
     for (auto& line : lines)
         line.write (block);
 
-    const auto dryGain = juce::Decibels::decibelsToGain (value (dry));
+    const auto dryGain = dryLevel.fromDb (value (dry));
     applyGainRamp (block, 0, block.getNumSamples(), std::exchange (previousDryGain, dryGain), dryGain);
 
     addEchoes (block, midi);
@@ -156,10 +156,10 @@ double DelayProcessor::toSamples (const MidiParam& duration) const noexcept
     return seconds * getProcessingRate();
 }
 
-std::optional<DelayLine::Settings> DelayProcessor::getSettings (int line) const noexcept
+std::optional<DelayLine::Settings> DelayProcessor::getSettings (int line) noexcept
 {
-    const auto wetGain = juce::Decibels::decibelsToGain (value (wet));
-    const auto lineGain = wetGain * juce::Decibels::decibelsToGain (lineParam (line, LineParam::level).getParamValue());
+    const auto wetGain = wetLevel.fromDb (value (wet));
+    const auto lineGain = wetGain * lineLevels[size_t (line)].fromDb (lineParam (line, LineParam::level).getParamValue());
 
     if (lineGain < quietestLineGain)
         return {};

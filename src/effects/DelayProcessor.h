@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/HeldGain.h"
 #include "effects/DelayLine.h"
 
 namespace tessarel
@@ -67,11 +68,13 @@ private:
     bool hasHostPaused() noexcept;
     double toSamples (const MidiParam& duration) const noexcept;
     /** Nothing for a line too quiet to be heard, which then stands still. */
-    std::optional<DelayLine::Settings> getSettings (int line) const noexcept;
+    std::optional<DelayLine::Settings> getSettings (int line) noexcept;
     void addEchoes (juce::AudioBuffer<float>&, juce::MidiBuffer&) noexcept;
 
     std::array<DelayLine, numLines> lines;
     std::optional<juce::uint32> lastBlockTime;
     float previousDryGain = 0;
+    HeldGain dryLevel, wetLevel;
+    std::array<HeldGain, numLines> lineLevels;
 };
 } // namespace tessarel

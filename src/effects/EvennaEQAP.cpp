@@ -128,7 +128,7 @@ void EvennaEQAP::processBlock_internal (juce::AudioBuffer<float>& buffer, juce::
     outputAnalyser.analyse (buffer);
     differenceAnalyser.process_difference (input, buffer);
 
-    const auto gain = juce::Decibels::decibelsToGain (value (postGain));
+    const auto gain = postGainLevel.fromDb (value (postGain));
     applyGainRamp (buffer, 0, buffer.getNumSamples(), std::exchange (lastPostGain, gain), gain);
     limiter.process (buffer);
 }

@@ -3,6 +3,7 @@
 #include "core/Blocks.h"
 #include "core/SimpleLimiter.h"
 #include "dsp/FFTProcessor.h"
+#include "dsp/HeldGain.h"
 #include "dsp/filters/StageChain.h"
 #include "effects/FilterControls.h"
 
@@ -96,6 +97,7 @@ private:
     BlockCopy inputCopy;
     StageChain restingBands;
     float lastPostGain = 0;
+    HeldGain postGainLevel;
 
     std::array<Routing, numBands> drawnRoutings;
     int numDrawnPoints = 0;
