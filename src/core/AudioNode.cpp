@@ -47,10 +47,15 @@ void AudioNode::processAudio (juce::AudioBuffer<float>& buffer)
     const auto to = calculateCurrentVolume();
     const auto from = std::exchange (previousGains, to).value_or (to);
 
+    // What was summed before a view came along would stand for audio that it never showed.
+    if (const auto isWatched = numMeterReaders.load (std::memory_order_relaxed) > 0; std::exchange (isMetering, isWatched) && ! isWatched)
+        for (auto& meter : meters)
+            meter.restart();
+
     for (int channel = 0; channel < numChannels; ++channel)
     {
         const auto side = (size_t) (numChannels == 1 ? 2 : std::min (channel, 2));
-        auto* meter = channel < (int) meters.size() ? &meters[(size_t) channel] : nullptr;
+        auto* meter = isMetering && channel < (int) meters.size() ? &meters[(size_t) channel] : nullptr;
 
         // A buffer marked as cleared stays so, as JUCE's own gain ramps leave it.
         if (from[side] == to[side] && meter != nullptr && ! buffer.hasBeenCleared())
@@ -66,7 +71,7 @@ void AudioNode::processAudio (juce::AudioBuffer<float>& buffer)
     }
 
     // Mono shows on both sides.
-    if (numChannels == 1)
+    if (numChannels == 1 && isMetering)
         meterSamples (buffer.getReadPointer (0), numSamples, meters[1]);
 
     if (numDisplayReaders.load (std::memory_order_relaxed) > 0)
@@ -85,6 +90,17 @@ AudioNode::DisplayReader::~DisplayReader()
     --node.numDisplayReaders;
 }
 
+AudioNode::MeterReader::MeterReader (AudioNode& watched) noexcept : node (watched), nodeIsThere (&watched.volumeParam)
+{
+    ++node.numMeterReaders;
+}
+
+AudioNode::MeterReader::~MeterReader()
+{
+    if (nodeIsThere != nullptr)
+        --node.numMeterReaders;
+}
+
 void AudioNode::Meter::finishStretch (int count) noexcept
 {
     numSummed += count;
@@ -98,6 +114,13 @@ void AudioNode::Meter::finishStretch (int count) noexcept
     peak = isUsable ? *std::ranges::max_element (peaks) : 0.0f;
     sumsOfSquares = peaks = {};
     numSummed = 0;
+}
+
+void AudioNode::Meter::restart() noexcept
+{
+    sumsOfSquares = peaks = {};
+    numSummed = 0;
+    rms = peak = 0;
 }
 
 namespace

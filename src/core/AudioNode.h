@@ -34,13 +34,30 @@ public:
         JUCE_DECLARE_NON_COPYABLE (DisplayReader)
     };
 
-    /** Applies volume, pan and mute, ramped over the block, and feeds the meters and displays. */
+    /** Held by a view for as long as it shows the levels: a node that nobody watches spares itself the metering, and starts
+        its meters afresh when a view comes along. Message thread.
+    */
+    class MeterReader
+    {
+    public:
+        explicit MeterReader (AudioNode&) noexcept;
+        ~MeterReader();
+
+    private:
+        AudioNode& node;
+        const juce::WeakReference<MidiParam> nodeIsThere; ///< A view may outlive the node that it showed.
+        JUCE_DECLARE_NON_COPYABLE (MeterReader)
+    };
+
+    /** Applies volume, pan and mute, ramped over the block, and feeds the meters and displays that are watched. */
     void processAudio (juce::AudioBuffer<float>&);
 
     /** Audio thread. Whether processAudio() would now leave every sample as it is, which only meters it. */
     bool passesUnchanged() noexcept;
 
-    /** Linear, for channel 0 or 1, or their mean for -1. Any other channel gives 0. */
+    /** Linear, for channel 0 or 1, or their mean for -1. Any other channel gives 0, and so does every channel while no
+        MeterReader is held.
+    */
     float getOutputLevel (int channel) const noexcept;
     float getPeakLevel (int channel) const noexcept;
 
@@ -57,6 +74,9 @@ private:
 
         /** After a pass has added a stretch of `count` samples to the lanes. */
         void finishStretch (int count) noexcept;
+
+        /** Drops the window under way and shows silence. */
+        void restart() noexcept;
 
         std::array<float, numLanes> sumsOfSquares {}, peaks {};
         int numSummed = 0;
@@ -80,7 +100,8 @@ private:
     static void scaleAndMeter (float* samples, int count, float gain, Meter&) noexcept;
     static void meterSamples (const float* samples, int count, Meter&) noexcept;
 
-    std::atomic<int> numDisplayReaders { 0 };
+    std::atomic<int> numDisplayReaders { 0 }, numMeterReaders { 0 };
+    bool isMetering = false; ///< Audio thread.
     std::optional<Settings> lastSettings;
     Gains lastGains {};
     std::optional<Gains> previousGains;

@@ -89,6 +89,10 @@ juce::MidiBuffer& MidiCopy::copyFrom (const juce::MidiBuffer& source, int start,
 {
     events.clear();
 
+    // As most blocks come.
+    if (source.isEmpty())
+        return events;
+
     for (auto event = source.findNextSamplePosition (start); event != source.end() && (*event).samplePosition < start + numSamples; ++event)
         add ((*event).data, (*event).numBytes, ((*event).samplePosition - start) * oversampling);
 

@@ -66,7 +66,7 @@ public:
     std::atomic<bool> loadDefaultPreset { true }; ///< Owners clear it on the processors they embed.
     std::atomic<bool> appliesOwnMix { false };    ///< Runs the dry/wet stage, which is otherwise only the master's.
     std::atomic<bool> isChainChild { false };     ///< Set by a chain slot. Runs the modulators, as the master does.
-    std::atomic<bool> isMixedBySlot { false };    ///< Set by a chain slot, which blends in the dry signal itself.
+    std::atomic<bool> isMixedByOwner { false };   ///< Set by an owner that calls mixToBuffer() after each block.
     std::atomic<bool> syncToHost { true };        ///< When off, the shared play head runs at its own tempo.
 
     //==============================================================================
@@ -105,7 +105,9 @@ public:
     using AudioPluginInstance::processBlock;
     using AudioPluginInstance::processBlockBypassed;
 
-    /** The dry/wet stage, for an owner to run on the block that this processor has just processed. */
+    /** The dry/wet stage, for an owner to run on the block that this processor has just processed. Only an owner that set
+        isMixedByOwner finds the dry signal kept for it; for any other the block stays as it is.
+    */
     void mixToBuffer (juce::AudioBuffer<float>&);
 
     /** Ignores null. */

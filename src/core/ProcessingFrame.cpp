@@ -212,11 +212,11 @@ void ProcessingFrame::processWorkingBlock (juce::AudioBuffer<float>& block, juce
 {
     const auto isLoading = processor.loader->isLoading() || (processor.chain != nullptr && processor.chain->isRestoring());
 
-    // The dry copy is for a fade under way and for the dry/wet stage, the processor's own or, after the block, its owner's. A slot
-    // blends in the dry signal itself, and no owner mixes its processor.
+    // The dry copy is for a fade under way and for the dry/wet stage, the processor's own or, after the block, its owner's. A chain
+    // slot blends in the dry signal itself, and so do most owners of embedded processors.
     const auto isHeardWhole = ! isLoading && fade.isSettledAt (1);
-    const auto needsDry = ! isHeardWhole || processor.isMasterProcessor() || processor.appliesOwnMix || ! processor.isMixedBySlot;
-    const auto& dryBlock = needsDry ? dry.copyFrom (block) : block;
+    hasDryOfBlock = ! isHeardWhole || processor.isMasterProcessor() || processor.appliesOwnMix || processor.isMixedByOwner;
+    const auto& dryBlock = hasDryOfBlock ? dry.copyFrom (block) : block;
 
     if (const juce::ScopedTryLock lock (renderLock); lock.isLocked() && ! (isLoading && fade.getCurrent() == 0))
     {
@@ -257,7 +257,7 @@ void ProcessingFrame::render (juce::AudioBuffer<float>& block, juce::MidiBuffer&
 
 void ProcessingFrame::mixWithDry (juce::AudioBuffer<float>& block)
 {
-    if (dry.get().getNumSamples() != block.getNumSamples())
+    if (! hasDryOfBlock || dry.get().getNumSamples() != block.getNumSamples())
         return;
 
     const auto target = processor.enabledParam.getParamValue() != 0 ? processor.mixParam.getParamValue() / 100 : 0.0f;

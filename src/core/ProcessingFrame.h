@@ -64,6 +64,7 @@ private:
 
     int maxPieceSamples = 0;
     BlockCopy dry;
+    bool hasDryOfBlock = false; ///< Whether `dry` holds the input of the block that was processed last.
     MidiCopy pieceMidi;
     LockFreeQueue keyboardNotes { 256 };
     std::atomic<int> numQueuedNotes { 0 }; ///< Spares the queue a look while there are none.

@@ -8,7 +8,7 @@ namespace tessarel
 HistoryGraph::HistoryGraph (KurvalisAP* kurvalis)
     : DynamicsHistoryGraph (*kurvalis, *kurvalis,
                             { .defaultSeparatorFraction = 0.15f, .zoomRatePerPixel = 50, .bottomMargin = 10, .minBatch = 10 }),
-      processor (*kurvalis)
+      processor (*kurvalis), meterReader (kurvalis->outputNode)
 {
     setOpaque (true);
 }

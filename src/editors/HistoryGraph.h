@@ -22,5 +22,6 @@ private:
     void paintGainScale (juce::Graphics&) const override;
 
     KurvalisAP& processor;
+    const AudioNode::MeterReader meterReader;
 };
 } // namespace tessarel

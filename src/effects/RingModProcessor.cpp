@@ -64,6 +64,7 @@ void RingModProcessor::setUpStages()
 
     for (auto* stage : stages)
     {
+        stage->isMixedByOwner = true;
         stage->loadDefaultPreset = false;
         stage->enabledParam.setParamValue (0);
     }

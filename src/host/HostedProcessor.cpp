@@ -45,9 +45,6 @@ HostedProcessor::HostedProcessor (std::unique_ptr<juce::AudioPluginInstance> toH
 {
     instance->addListener (this);
     midi.reserve();
-
-    if (native != nullptr)
-        native->isMixedBySlot = true;
 }
 
 HostedProcessor::~HostedProcessor()

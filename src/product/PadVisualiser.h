@@ -33,6 +33,7 @@ private:
     float sampleAt (size_t age) const { return waveBuffer[((size_t) waveWriteIndex + age) % waveBuffer.size()]; }
 
     TessarelProcessor& processor;
+    const AudioNode::MeterReader meterReader { processor.outputNode };
     const juce::Component& pad;
     juce::Random random;
 

@@ -52,6 +52,7 @@ private:
     void showView (bool);
 
     const PluginReferencer::Ptr slot;
+    const AudioNode::MeterReader meterReader { slot->getEffect() };
     EffectSelector effectSelector { slot };
     juce::TextButton viewButton { "view" };
     juce::Rectangle<int> meterArea;

@@ -1,7 +1,5 @@
 #include "ui/LevelIndicators.h"
 
-#include "core/AudioNode.h"
-
 namespace tessarel
 {
 namespace
@@ -30,8 +28,12 @@ AudioLevelIndicator::AudioLevelIndicator (AudioNode* source, const juce::String&
 
 void AudioLevelIndicator::setAudioNode (AudioNode* source)
 {
+    meterReader.reset();
     node = source;
     nodeVolume = node != nullptr ? &node->volumeParam : nullptr;
+
+    if (node != nullptr)
+        meterReader.emplace (*node);
     addSliderParam (nodeVolume, true);
 }
 

@@ -1,12 +1,11 @@
 #pragma once
 
+#include "core/AudioNode.h"
 #include "ui/FW_Slider.h"
 #include "ui/SyncRepaintComponent.h"
 
 namespace tessarel
 {
-class AudioNode;
-
 /** A stereo meter of a node's RMS and peak levels, with a fader laid over it. Message thread. */
 class AudioLevelIndicator : public SyncRepaintComponent
 {
@@ -34,6 +33,7 @@ private:
     const juce::String givenName; ///< Empty to take the name of the fader's parameter.
     AudioNode* node = nullptr;
     juce::WeakReference<MidiParam> nodeVolume; ///< Part of the node, so it also tells whether that is still there.
+    std::optional<AudioNode::MeterReader> meterReader;
     juce::Range<float> rangeDb { -100.0f, 0.0f };
     juce::ColourGradient gradient;
     std::unique_ptr<FW_Slider> slider;

@@ -138,6 +138,32 @@ TEST (ProcessingFrame, MixRampsOverFiveMillisecondsOnlyWhereItApplies)
     EXPECT_EQ (lastSample (player.render (constant (1, 480))), 1);
 }
 
+// An owner that mixes its embedded processor after each block finds the dry signal of that block kept for it, and only then.
+TEST (ProcessingFrame, KeepsTheDryBlockForAnOwnerThatMixes)
+{
+    TestProcessor stage;
+    stage.factor = 0.5f;
+    stage.mixParam.setParamValue (50);
+    Player player (stage);
+
+    const auto mixedByOwner = [&] (float level)
+    {
+        juce::MidiBuffer noMidi;
+        auto block = constant (level, 480);
+        stage.processBlock (block, noMidi);
+        stage.mixToBuffer (block);
+        return lastSample (block);
+    };
+
+    stage.isMixedByOwner = true;
+    mixedByOwner (1);
+    EXPECT_EQ (mixedByOwner (1), 0.75f);
+    EXPECT_EQ (mixedByOwner (0.5f), 0.375f) << "the dry signal of this block, not the one before";
+
+    stage.isMixedByOwner = false;
+    EXPECT_EQ (mixedByOwner (1), 0.5f) << "no dry signal was kept, so the block stays as the processor left it";
+}
+
 TEST (ProcessingFrame, MasterHandsTheHostOnlyNumbersAndRecovers)
 {
     TestProcessor master (TestProcessor::master);
@@ -156,6 +182,7 @@ TEST (AudioNode, AppliesVolumePanAndMuteAndMetersTheResult)
     TestProcessor effect;
     Player player (effect);
     auto& node = effect.outputNode;
+    const AudioNode::MeterReader meterReader (node);
 
     effect.gainParam.setParamValue (-6.0206f);
     node.panParam.setParamValue (50);
@@ -212,6 +239,7 @@ TEST (AudioNode, MetersThePeakAndRmsOfEveryBlockLength)
         for (int numChannels : { 1, 2 })
         {
             AudioNode node ("test");
+            const AudioNode::MeterReader meterReader (node);
 
             // One window of a square wave, whose RMS is its peak, with one louder sample near its end.
             const auto total = (windowSamples + blockLength - 1) / blockLength * blockLength;
@@ -269,6 +297,52 @@ TEST (AudioNode, FeedsItsDisplayOnlyWhileADisplayReads)
 
     const AudioNode::DisplayReader later (node);
     EXPECT_EQ (queue.getNumReady(), 0) << "a new reader starts afresh";
+}
+
+// The meters count only while a view shows them, and a view that comes along sees only what passed since.
+TEST (AudioNode, MetersOnlyWhileAViewReadsAndStartsAfresh)
+{
+    constexpr auto windowSamples = 2048;
+    AudioNode node ("test");
+    node.volumeParam.setParamValue (-6.0206f);
+    const auto loud = constant (0.8f, windowSamples - 100);
+    const auto quiet = constant (0.2f, windowSamples);
+
+    const auto scaledAlike = [&] (const Audio& input)
+    {
+        auto unwatched = input, watched = input;
+        AudioNode other ("other");
+        other.volumeParam.setParamValue (-6.0206f);
+        const AudioNode::MeterReader reader (other);
+        node.processAudio (unwatched);
+        other.processAudio (watched);
+        return largestDifference (unwatched, watched) == 0;
+    };
+
+    {
+        const AudioNode::MeterReader reader (node);
+        auto block = loud;
+        node.processAudio (block);
+        EXPECT_EQ (node.getPeakLevel (0), 0) << "the window is not full yet";
+    }
+
+    EXPECT_TRUE (scaledAlike (loud)) << "unwatched, the node still scales";
+    EXPECT_EQ (node.getPeakLevel (0), 0);
+    EXPECT_EQ (node.getOutputLevel (-1), 0);
+
+    const AudioNode::MeterReader later (node);
+    auto block = quiet;
+    node.processAudio (block);
+    EXPECT_NEAR (node.getPeakLevel (0), 0.1f, 1e-6f) << "nothing of the loud blocks counts";
+    EXPECT_NEAR (node.getOutputLevel (1), 0.1f, 1e-6f);
+}
+
+// A view may outlive the node that it showed.
+TEST (AudioNode, AMeterReaderOutlivesItsNode)
+{
+    auto node = std::make_unique<AudioNode> ("test");
+    const AudioNode::MeterReader reader (*node);
+    node.reset();
 }
 
 TEST (SimpleLimiter, HoldsALoudSineAtItsThresholdAndReleases)

@@ -152,6 +152,7 @@ TEST_F (Chain, ASlotHeardWholeGivesWhatItsCopyGivesAndMetersIt)
 {
     auto& effect = host<TestProcessor>();
     effect.factor = 0.5f;
+    const AudioNode::MeterReader meterReader (slot);
     run (1200);
 
     for (const auto& [slotVolumeDb, meterPeak] : { std::pair (0.0f, 0.5f), { -6.0206f, 0.25f }, { 0.0f, 0.5f } })
