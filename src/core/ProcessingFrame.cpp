@@ -42,7 +42,7 @@ void ProcessingFrame::prepare (double hostRate, int hostBlockSize)
     if (! (hostRate > 0))
         return;
 
-    const juce::ScopedLock lock (renderLock);
+    const AudioGuard::ScopedLockType lock (renderLock);
     maxPieceSamples = std::max (1, hostBlockSize);
     processor.setRateAndBufferSizeDetails (hostRate, maxPieceSamples);
 
@@ -90,7 +90,7 @@ void ProcessingFrame::delayForBypass (const juce::AudioBuffer<float>& input, juc
     if (bypassDelaySamples == 0)
         return;
 
-    const juce::ScopedTryLock lock (renderLock);
+    const AudioGuard::ScopedAudioTry lock (renderLock);
     const auto delaySamples = bypassDelaySamples.load();
 
     if (! lock.isLocked() || delaySamples == 0)
@@ -218,7 +218,7 @@ void ProcessingFrame::processWorkingBlock (juce::AudioBuffer<float>& block, juce
     hasDryOfBlock = ! isHeardWhole || processor.isMasterProcessor() || processor.appliesOwnMix || processor.isMixedByOwner;
     const auto& dryBlock = hasDryOfBlock ? dry.copyFrom (block) : block;
 
-    if (const juce::ScopedTryLock lock (renderLock); lock.isLocked() && ! (isLoading && fade.getCurrent() == 0))
+    if (const AudioGuard::ScopedAudioTry lock (renderLock); lock.isLocked() && ! (isLoading && fade.getCurrent() == 0))
     {
         render (block, midi);
         fade.blend (block, block, dryBlock, isLoading ? 0 : 1);

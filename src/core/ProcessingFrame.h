@@ -3,6 +3,7 @@
 #include "core/Blocks.h"
 #include "core/Oversampler.h"
 #include "core/SimpleLimiter.h"
+#include "support/AudioGuard.h"
 #include "support/LockFreeQueue.h"
 
 #include <juce_dsp/juce_dsp.h>
@@ -37,7 +38,7 @@ public:
     bool isFadedOut() const noexcept { return fadedOut; }
 
     /** While another thread holds this, blocks pass dry: the audio thread only tries it. */
-    juce::CriticalSection renderLock;
+    AudioGuard renderLock;
 
     std::atomic<double> processingRate { 0 };
     std::atomic<int> processingBlockSize { 0 };

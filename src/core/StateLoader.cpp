@@ -152,7 +152,7 @@ void StateLoader::waitForFade()
 bool StateLoader::tryToApplyRequest()
 {
     const std::unique_lock noCapture (loadLock, std::try_to_lock);
-    const juce::ScopedTryLock noBlocks (processor.frame->renderLock);
+    const AudioGuard::ScopedTryLockType noBlocks (processor.frame->renderLock);
 
     if (! noCapture.owns_lock() || ! noBlocks.isLocked())
         return false;
@@ -170,7 +170,7 @@ void StateLoader::applyRequest()
 
     {
         const MasterPluginScope scope (processor.isMasterProcessor() ? &processor : processor.masterProcessor.get());
-        const juce::ScopedLock noBlocks (processor.frame->renderLock);
+        const AudioGuard::ScopedLockType noBlocks (processor.frame->renderLock);
 
         processor.modulators.load (request.node);
 

@@ -29,7 +29,7 @@ void askForStereo (juce::AudioPluginInstance& instance, bool isInstrument)
 class PatientLock
 {
 public:
-    explicit PatientLock (juce::CriticalSection& toHold) : lock (toHold)
+    explicit PatientLock (AudioGuard& toHold) : lock (toHold)
     {
         constexpr int retryMs = 100;
 
@@ -46,7 +46,7 @@ public:
     explicit operator bool() const noexcept { return isHeld; }
 
 private:
-    juce::CriticalSection& lock;
+    AudioGuard& lock;
     bool isHeld = false;
 
     JUCE_DECLARE_NON_COPYABLE (PatientLock)
@@ -139,7 +139,7 @@ void PluginEffect::install (std::unique_ptr<juce::AudioPluginInstance> instance,
     HostedProcessor::Ptr previous;
 
     {
-        const juce::ScopedLock lock (slotLock);
+        const AudioGuard::ScopedLockType lock (slotLock);
         previous = swapHosted (next);
         linkParameters();
         loadSlotParams (stored);
@@ -219,7 +219,7 @@ void PluginEffect::disconnectHosted()
 
 HostedProcessor::Ptr PluginEffect::swapHosted (HostedProcessor::Ptr next)
 {
-    const juce::ScopedLock lock (slotLock);
+    const AudioGuard::ScopedLockType lock (slotLock);
     const std::scoped_lock pointer (pointerLock);
 
     if (hosted != nullptr)
@@ -356,7 +356,7 @@ void PluginEffect::processBlock (juce::AudioBuffer<float>& block, const juce::Mi
     if ((! loaded && declicker.isIdle()) || block.getNumSamples() == 0)
         return;
 
-    const juce::ScopedLock lock (slotLock);
+    const AudioGuard::ScopedAudio lock (slotLock);
     declicker.noteInput (block);
 
     if (hosted != nullptr)

@@ -2,6 +2,7 @@
 
 #include "host/Declicker.h"
 #include "host/HostedProcessor.h"
+#include "support/AudioGuard.h"
 
 namespace tessarel
 {
@@ -110,7 +111,7 @@ private:
 
     const juce::SharedResourcePointer<MySharedData> sharedData;
 
-    juce::CriticalSection slotLock; ///< Held while the processor runs, is swapped or takes a state.
+    AudioGuard slotLock; ///< Held while the processor runs, is swapped or takes a state.
     mutable std::mutex pointerLock; ///< Held for a moment to copy `hosted`. Changing that takes both.
     HostedProcessor::Ptr hosted;
     std::atomic<bool> loaded { false };
