@@ -52,15 +52,24 @@ void AudioNode::processAudio (juce::AudioBuffer<float>& buffer)
         for (auto& meter : meters)
             meter.restart();
 
+    // Denormals are off while a block is processed, so no stage after this one could hear what multiplying by 1 would change.
+    if (constexpr Gains unity { 1, 1, 1 };
+        to == unity && from == unity && ! isMetering && numDisplayReaders.load (std::memory_order_relaxed) == 0)
+        return;
+
     for (int channel = 0; channel < numChannels; ++channel)
     {
         const auto side = (size_t) (numChannels == 1 ? 2 : std::min (channel, 2));
         auto* meter = isMetering && channel < (int) meters.size() ? &meters[(size_t) channel] : nullptr;
 
         // A buffer marked as cleared stays so, as JUCE's own gain ramps leave it.
-        if (from[side] == to[side] && meter != nullptr && ! buffer.hasBeenCleared())
+        if (from[side] == to[side] && ! buffer.hasBeenCleared())
         {
-            scaleAndMeter (buffer.getWritePointer (channel), numSamples, to[side], *meter);
+            if (meter != nullptr)
+                scaleAndMeter (buffer.getWritePointer (channel), numSamples, to[side], *meter);
+            else
+                scale (buffer.getWritePointer (channel), numSamples, to[side]);
+
             continue;
         }
 
@@ -169,6 +178,12 @@ void passOver (float* samples, int count, float gain, Meter& meter) noexcept
     meter.finishStretch (count);
 }
 } // namespace
+
+void AudioNode::scale (float* samples, int count, float gain) noexcept
+{
+    for (auto& sample : std::span (samples, (size_t) count))
+        sample *= gain;
+}
 
 void AudioNode::scaleAndMeter (float* samples, int count, float gain, Meter& meter) noexcept
 {

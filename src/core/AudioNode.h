@@ -96,6 +96,9 @@ private:
     Gains calculateCurrentVolume() noexcept;
     float readMeters (std::atomic<float> Meter::*, int channel) const noexcept;
 
+    /** A steady gain, a plain multiply even at 1, as JUCE's gain stages do: with denormals off that turns a denormal into 0. */
+    static void scale (float* samples, int count, float gain) noexcept;
+
     /** In one pass: scales the samples by a steady gain, and meters what results. */
     static void scaleAndMeter (float* samples, int count, float gain, Meter&) noexcept;
     static void meterSamples (const float* samples, int count, Meter&) noexcept;
