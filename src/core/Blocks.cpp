@@ -41,6 +41,10 @@ void WetRamp::setLength (int samples) noexcept
 void WetRamp::blend (juce::AudioBuffer<float>& output, const juce::AudioBuffer<float>& wet, const juce::AudioBuffer<float>& dry,
                      float target, int maxChannels) noexcept
 {
+    // What is heard is the output already, and stays so.
+    if (! ramp.isSmoothing() && getCurrent() == target && &(target == 1 ? wet : dry) == &output && (target == 0 || target == 1))
+        return;
+
     const auto numSamples = output.getNumSamples();
     ramp.setTargetValue (target);
     const auto from = ramp.getCurrentValue();

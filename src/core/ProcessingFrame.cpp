@@ -14,6 +14,17 @@ constexpr auto mixRampSeconds = 0.005;
 constexpr auto oversampleBelowHz = 96000.0;
 constexpr auto minSamplesForCpuLoad = 65;
 
+// How many frames this thread is inside. A library's thread-local is otherwise set up, with a heap block, the first time each thread
+// touches it; this one lives in the block that every thread starts with.
+[[gnu::tls_model ("initial-exec")]] thread_local int framesEntered = 0;
+
+struct FrameEntered
+{
+    FrameEntered() noexcept { ++framesEntered; }
+    ~FrameEntered() { --framesEntered; }
+    JUCE_DECLARE_NON_COPYABLE (FrameEntered)
+};
+
 /** Silences what is not a number or is far beyond any level, since one such sample would stay in every filter it meets. */
 void removeWildSamples (juce::AudioBuffer<float>& buffer)
 {
@@ -134,11 +145,14 @@ void ProcessingFrame::process (juce::AudioBuffer<float>& buffer, juce::MidiBuffe
     if (processingRate == 0 || buffer.getNumSamples() == 0 || buffer.getNumChannels() == 0)
         return;
 
-    // Setting the status register stalls the processor, and an embedded processor finds denormals off already.
+    // Setting the status register stalls the processor, and reading it takes time too: a frame inside another finds denormals off
+    // already.
     std::optional<juce::ScopedNoDenormals> noDenormals;
 
-    if (! juce::FloatVectorOperations::areDenormalsDisabled())
+    if (framesEntered == 0 && ! juce::FloatVectorOperations::areDenormalsDisabled())
         noDenormals.emplace();
+
+    const FrameEntered entered;
     const auto isTimed = processor.isMasterProcessor() && buffer.getNumSamples() >= minSamplesForCpuLoad;
     const auto startTicks = isTimed ? juce::Time::getHighResolutionTicks() : 0;
 
@@ -166,7 +180,11 @@ void ProcessingFrame::processPieces (juce::AudioBuffer<float>& buffer, const juc
         const auto length = std::min (maxPieceSamples, buffer.getNumSamples() - start);
         const auto isLastPiece = start + length == buffer.getNumSamples();
 
-        juce::AudioBuffer<float> piece (buffer.getArrayOfWritePointers(), numChannels, start, length);
+        // Referring to a block's channels takes time, which a block that is one piece is spared.
+        std::optional<juce::AudioBuffer<float>> stretch;
+        auto& piece = length == buffer.getNumSamples() && numChannels == buffer.getNumChannels()
+                          ? buffer
+                          : stretch.emplace (buffer.getArrayOfWritePointers(), numChannels, start, length);
         auto& events = pieceMidi.copyFrom (midi, start, length, getOversampling());
         addKeyboardNotes();
 

@@ -96,24 +96,31 @@ TEST (ProcessingFrame, TurnsDenormalsOffForTheBlockAndBackAfterwards)
         {
             sawDenormalsOff = juce::FloatVectorOperations::areDenormalsDisabled();
             TestProcessor::processBlock_internal (block, midi);
+
+            if (inner != nullptr)
+                inner->processBlock (block, midi);
         }
 
         bool sawDenormalsOff = false;
+        Recorder* inner = nullptr;
     };
 
-    Recorder effect;
+    Recorder effect, embedded;
+    effect.inner = &embedded;
     effect.prepareToPlay (testRate, 64);
+    embedded.prepareToPlay (testRate, 64);
     juce::MidiBuffer noMidi;
 
     // As a host calls it, and as an embedding processor does, with denormals off already.
     for (const auto alreadyOff : { false, true })
     {
         juce::FloatVectorOperations::disableDenormalisedNumberSupport (alreadyOff);
-        effect.sawDenormalsOff = false;
+        effect.sawDenormalsOff = embedded.sawDenormalsOff = false;
         auto block = noise (64);
         effect.processBlock (block, noMidi);
 
         EXPECT_TRUE (effect.sawDenormalsOff) << alreadyOff;
+        EXPECT_TRUE (embedded.sawDenormalsOff) << alreadyOff;
         EXPECT_EQ (juce::FloatVectorOperations::areDenormalsDisabled(), alreadyOff);
     }
 
