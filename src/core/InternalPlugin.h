@@ -69,6 +69,15 @@ public:
     std::atomic<bool> isMixedByOwner { false };   ///< Set by an owner that calls mixToBuffer() after each block.
     std::atomic<bool> syncToHost { true };        ///< When off, the shared play head runs at its own tempo.
 
+    /** Whether the first block should bring the "Default" preset, which is not wanted once a preset or a state has been asked for. */
+    bool wantsDefaultPreset() const noexcept { return loadDefaultPreset && ! presetRequested; }
+
+private:
+    // Beside the flags above, which every block reads.
+    std::atomic<bool> isMaster { false }, presetRequested { false }, loadingState { false };
+
+public:
+
     //==============================================================================
     void setAsMasterProcessor (bool);
     bool isMasterProcessor() const noexcept { return isMaster; }
@@ -354,8 +363,7 @@ private:
     void storePackRecord (const juce::ValueTree&);
     void replaceAssetRecord (const juce::ValueTree&);
 
-    std::atomic<bool> isMaster { false }, savingPreset { false };
-    std::atomic<bool> presetRequested { false }; ///< A preset or a state has been asked for, so the default preset is not wanted.
+    std::atomic<bool> savingPreset { false };
     bool hasPinged = false;
     juce::ValueTree masterSettings;
 

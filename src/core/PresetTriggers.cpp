@@ -21,7 +21,7 @@ void PresetTriggers::programChanged (int program) noexcept
 
 bool PresetTriggers::wantsDefault() const noexcept
 {
-    return processor.loadDefaultPreset && ! processor.presetRequested;
+    return processor.wantsDefaultPreset();
 }
 
 void PresetTriggers::loadDefault()

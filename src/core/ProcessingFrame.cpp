@@ -156,7 +156,8 @@ void ProcessingFrame::process (juce::AudioBuffer<float>& buffer, juce::MidiBuffe
     const auto isTimed = processor.isMasterProcessor() && buffer.getNumSamples() >= minSamplesForCpuLoad;
     const auto startTicks = isTimed ? juce::Time::getHighResolutionTicks() : 0;
 
-    processor.presetTriggers->blockStarted();
+    if (processor.wantsDefaultPreset())
+        processor.presetTriggers->blockStarted();
     delayForBypass (buffer, nullptr);
     processPieces (buffer, midi);
 

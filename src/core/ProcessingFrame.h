@@ -61,25 +61,25 @@ private:
     void handleNoteOn (juce::MidiKeyboardState*, int channel, int note, float velocity) override;
     void handleNoteOff (juce::MidiKeyboardState*, int channel, int note, float velocity) override;
 
+    // What every block reads comes first, in as few cache lines as it will take: with short blocks those are a large part of a
+    // block's work.
     InternalPlugin& processor;
-
     int maxPieceSamples = 0;
-    BlockCopy dry;
-    bool hasDryOfBlock = false; ///< Whether `dry` holds the input of the block that was processed last.
-    MidiCopy pieceMidi;
-    LockFreeQueue keyboardNotes { 256 };
     std::atomic<int> numQueuedNotes { 0 }; ///< Spares the queue a look while there are none.
-
-    WetRamp mix { 1 }, fade { 1 };
+    WetRamp fade { 1 };
     std::atomic<bool> fadedOut { false };
     std::atomic<juce::uint64> numBlocks { 0 };
+    std::atomic<int> bypassDelaySamples { 0 }; ///< Read without the lock, to spare the processors that have no ring a look.
+    bool oversamples = false, hasDryOfBlock = false; ///< The second: whether `dry` holds the input of the last block.
+    MidiCopy pieceMidi;
 
+    BlockCopy dry;
+    WetRamp mix { 1 };
+    LockFreeQueue keyboardNotes { 256 };
     Oversampler oversampler;
-    bool oversamples = false;
 
     /** Always fed with the host's input, so that a bypass goes on from where processing stopped. Empty without latency. */
     juce::AudioBuffer<float> bypassRing;
-    std::atomic<int> bypassDelaySamples { 0 }; ///< Read without the lock, to spare the processors that have no ring a look.
     int bypassWriteIndex = 0;
     SimpleLimiter limiter;
     unsigned lastSeenTransportMove = 0;

@@ -33,7 +33,7 @@ bool isMessageThread()
 }
 } // namespace
 
-StateLoader::StateLoader (InternalPlugin& owner) : Thread ("Plug Load-Save Thread"), processor (owner) {}
+StateLoader::StateLoader (InternalPlugin& owner) : Thread ("Plug Load-Save Thread"), processor (owner), loading (owner.loadingState) {}
 
 void StateLoader::stop()
 {

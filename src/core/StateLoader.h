@@ -69,6 +69,6 @@ private:
     mutable std::mutex requestLock;
     Request pending; ///< Its node stays valid until it has been applied.
     bool threadIsWanted = false;
-    std::atomic<bool> loading { false };
+    std::atomic<bool>& loading; ///< The processor's own, which lies beside what every block reads.
 };
 } // namespace tessarel
