@@ -16,9 +16,16 @@ void Declicker::noteInput (const juce::AudioBuffer<float>& block) noexcept
     }
 }
 
-void Declicker::smoothOutput (juce::AudioBuffer<float>& block) noexcept
+void Declicker::noteOutput (const juce::AudioBuffer<float>& block) noexcept
 {
-    // Looked at first, since the exchange is a locked instruction and a jump is rare.
+    const auto last = block.getNumSamples() - 1;
+
+    for (int c = 0; c < std::min (block.getNumChannels(), (int) channels.size()); ++c)
+        channels[(size_t) c].lastAdded = block.getSample (c, last) - channels[(size_t) c].lastInput;
+}
+
+void Declicker::smoothJump (juce::AudioBuffer<float>& block) noexcept
+{
     const auto isJump = hasJumped.load (std::memory_order_relaxed) && hasJumped.exchange (false);
     samplesLeft = isJump ? decaySamples : samplesLeft;
     const auto numSmoothed = std::min (samplesLeft, block.getNumSamples());

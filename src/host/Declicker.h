@@ -17,9 +17,21 @@ public:
 
     /** Before and after the slot's work, on a block that is not empty. */
     void noteInput (const juce::AudioBuffer<float>&) noexcept;
-    void smoothOutput (juce::AudioBuffer<float>&) noexcept;
+
+    void smoothOutput (juce::AudioBuffer<float>& block) noexcept
+    {
+        // The exchange is a locked instruction and a jump is rare, so the flag is looked at first.
+        if (samplesLeft == 0 && ! hasJumped.load (std::memory_order_relaxed))
+            noteOutput (block);
+        else
+            smoothJump (block);
+    }
 
 private:
+    /** What the slot added at the end of the block, which is all that a block without a jump to smooth need leave behind. */
+    void noteOutput (const juce::AudioBuffer<float>&) noexcept;
+    void smoothJump (juce::AudioBuffer<float>&) noexcept;
+
     struct Channel
     {
         float firstInput = 0, lastInput = 0, lastAdded = 0, step = 0;

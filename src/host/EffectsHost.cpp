@@ -236,7 +236,9 @@ void EffectsHost::applyEffects (juce::AudioBuffer<float>& block, const juce::Mid
     if (enableParam.getParamValue() == 0 && mixRamp.getCurrent() == 0)
         return;
 
-    const auto& input = dry.copyFrom (block);
+    // Heard whole, the chain's output is all there is to hear, and its input need not be kept.
+    const auto target = getBlendTarget();
+    const auto& input = target == 1 && mixRamp.isSettledAt (1) ? block : dry.copyFrom (block);
 
     const auto hasMidi = ! midi.isEmpty();
 
@@ -249,7 +251,7 @@ void EffectsHost::applyEffects (juce::AudioBuffer<float>& block, const juce::Mid
     }
 
     mixRamp.setLength (fadeSamples);
-    mixRamp.blend (block, block, input, getBlendTarget());
+    mixRamp.blend (block, block, input, target);
 }
 
 //==============================================================================

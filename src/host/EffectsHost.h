@@ -58,6 +58,13 @@ public:
     int getEffectWithName (const juce::String&) const;
     int getIndexOfEffect (int uniqueId) const;
 
+    /** Any thread. The wet level of the first slot, if there is one. */
+    std::optional<float> getFirstWetLevel() const noexcept
+    {
+        const auto list = slots.read();
+        return list->empty() ? std::nullopt : std::optional (list->front()->getEffect().getWetLevel());
+    }
+
     /** Any thread. Calls `use (PluginEffect&)` for each slot in order. */
     template <typename Use>
     void forEachEffect (Use&& use) const

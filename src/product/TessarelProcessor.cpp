@@ -124,12 +124,8 @@ void TessarelProcessor::applyMakeupGain (juce::AudioBuffer<float>& block)
     const auto isUp = [] (const MidiParam& p) { return p.isEnabled() && p.getParamValue() > 0; };
 
     // While the chain is on, the gain comes and goes with the first slot.
-    std::optional<float> weight;
-
-    if (isUp (effects.enableParam) && isUp (effects.mixParam))
-        effects.forEachEffect ([&] (const auto& slot) { weight = weight.value_or (slot.getWetLevel()); });
-
-    const auto gain = 1 + weight.value_or (1) * (juce::Decibels::decibelsToGain (value (makeupGain)) - 1);
+    const auto weight = isUp (effects.enableParam) && isUp (effects.mixParam) ? effects.getFirstWetLevel() : std::nullopt;
+    const auto gain = 1 + weight.value_or (1) * (makeup.fromDb (value (makeupGain)) - 1);
     block.applyGain (gain);
 }
 

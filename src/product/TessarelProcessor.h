@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/InternalPlugin.h"
+#include "dsp/HeldGain.h"
 #include "product/ControlPoint.h"
 
 namespace tessarel
@@ -104,5 +105,6 @@ private:
     std::atomic<bool> awaitsScene { false }; ///< The parameters are a new state's, and the points still the old one's.
     std::atomic<bool> fadeSpeedChanged { false };
     int displayPhase = 0;
+    HeldGain makeup; ///< Audio thread.
 };
 } // namespace tessarel
