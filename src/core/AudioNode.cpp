@@ -36,6 +36,13 @@ bool AudioNode::passesUnchanged() noexcept
     return calculateCurrentVolume() == unity && previousGains.value_or (unity) == unity;
 }
 
+void AudioNode::followMeterReaders (bool isWatched) noexcept
+{
+    if (std::exchange (isMetering, isWatched) && ! isWatched)
+        for (auto& meter : meters)
+            meter.restart();
+}
+
 void AudioNode::processAudio (juce::AudioBuffer<float>& buffer)
 {
     const auto numSamples = buffer.getNumSamples();
@@ -47,10 +54,7 @@ void AudioNode::processAudio (juce::AudioBuffer<float>& buffer)
     const auto to = calculateCurrentVolume();
     const auto from = std::exchange (previousGains, to).value_or (to);
 
-    // What was summed before a view came along would stand for audio that it never showed.
-    if (const auto isWatched = numMeterReaders.load (std::memory_order_relaxed) > 0; std::exchange (isMetering, isWatched) && ! isWatched)
-        for (auto& meter : meters)
-            meter.restart();
+    followMeterReaders (numMeterReaders.load (std::memory_order_relaxed) > 0);
 
     // Denormals are off while a block is processed, so no stage after this one could hear what multiplying by 1 would change.
     if (constexpr Gains unity { 1, 1, 1 };

@@ -55,6 +55,15 @@ public:
     /** Audio thread. Whether processAudio() would now leave every sample as it is, which only meters it. */
     bool passesUnchanged() noexcept;
 
+    /** Whether a view shows the meters or the display. */
+    bool isWatched() const noexcept
+    {
+        return numMeterReaders.load (std::memory_order_relaxed) > 0 || numDisplayReaders.load (std::memory_order_relaxed) > 0;
+    }
+
+    /** Audio thread. In place of processAudio(), for a node that only meters, while it is not watched. */
+    void skipUnwatched() noexcept { followMeterReaders (false); }
+
     /** Linear, for channel 0 or 1, or their mean for -1. Any other channel gives 0, and so does every channel while no
         MeterReader is held.
     */
@@ -91,6 +100,9 @@ private:
         float volumeDb = 0, pan = 0, mute = 0;
         bool operator== (const Settings&) const = default;
     };
+
+    /** What was summed before a view came along would stand for audio that it never showed. */
+    void followMeterReaders (bool isWatched) noexcept;
 
     /** Works the gains out again only when a parameter has moved. */
     Gains calculateCurrentVolume() noexcept;

@@ -380,20 +380,25 @@ void PluginEffect::blendInHosted (juce::AudioBuffer<float>& block, const juce::M
     const auto wet = isHeard ? mixParam.getParamValueProp() : 0.0f;
     wetRamp.setLength (fadeSamples);
 
+    // The node only meters the output, so with no view to show it there is nothing for it to do.
+    const auto isMetered = isWatched();
+
     // Heard whole, the output replaces the block, and the node that meters it leaves it as it is: the processor may as well
     // work on the block itself. The blend only takes a stereo pair.
-    if (wet == 1 && wetRamp.isSettledAt (1) && block.getNumChannels() <= 2 && hosted->canProcessInPlace (block) && passesUnchanged())
+    if (wet == 1 && wetRamp.isSettledAt (1) && block.getNumChannels() <= 2 && hosted->canProcessInPlace (block)
+        && (! isMetered || passesUnchanged()))
     {
         hosted->processInPlace (block, midi);
         wetLevel.store (1, std::memory_order_release);
-        return processAudio (block);
+
+        return isMetered ? processAudio (block) : skipUnwatched();
     }
 
     auto& output = hosted->process (block, midi);
     wetRamp.blend (block, output, block, wet, 2);
     wetLevel.store (wetRamp.getCurrent(), std::memory_order_release);
 
-    processAudio (output);
+    isMetered ? processAudio (output) : skipUnwatched();
 }
 
 //==============================================================================

@@ -147,6 +147,28 @@ TEST_F (Chain, ASlotFadesInAndBlendsTheFirstTwoChannels)
     EXPECT_EQ (effect.numBlocks, 11);
 }
 
+// A slot's node only meters, so while no view shows it the slot is spared it, and what is heard stays the same.
+TEST_F (Chain, ASlotThatNobodyWatchesSoundsAsAWatchedOne)
+{
+    auto& effect = host<TestProcessor>();
+    effect.factor = 0.5f;
+    slot.volumeParam.setParamValue (-6.0206f);
+
+    for (const auto& [wet, heardAtEnd] : { std::pair (100.0f, 0.5f), { 50.0f, 0.75f } })
+    {
+        slot.mixParam.setParamValue (wet);
+        run (4800);
+        const auto unwatched = run (2400);
+        EXPECT_EQ (slot.getPeakLevel (0), 0) << wet;
+
+        const AudioNode::MeterReader meterReader (slot);
+        const auto watched = run (2400);
+        EXPECT_EQ (largestDifference (unwatched, watched), 0) << wet;
+        EXPECT_NEAR (lastSample (watched), heardAtEnd, 1e-4f) << wet;
+        EXPECT_NEAR (slot.getPeakLevel (0), 0.25f, 1e-4f) << wet;
+    }
+}
+
 // Heard whole, a slot's processor works on the block itself; the slot's node then only meters, as it does on a copy.
 TEST_F (Chain, ASlotHeardWholeGivesWhatItsCopyGivesAndMetersIt)
 {
