@@ -182,7 +182,8 @@ void InternalPlugin::followLoadedPreset()
 
 bool InternalPlugin::isLoading() const
 {
-    return loader->isLoading() || (chain != nullptr && (chain->isRestoring() || chain->isLoading()));
+    // Only a master has a chain: the flag spares every other processor a look at the pointer's cache line.
+    return loadingState || (isMaster && chain != nullptr && (chain->isRestoring() || chain->isLoading()));
 }
 
 juce::String InternalPlugin::getCurrentPresetName() const

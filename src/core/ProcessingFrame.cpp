@@ -229,12 +229,14 @@ void ProcessingFrame::processAsMaster (juce::AudioBuffer<float>& piece, juce::Mi
 
 void ProcessingFrame::processWorkingBlock (juce::AudioBuffer<float>& block, juce::MidiBuffer& midi)
 {
-    const auto isLoading = processor.loader->isLoading() || (processor.chain != nullptr && processor.chain->isRestoring());
+    // Only a master has a chain.
+    const auto isMaster = processor.isMasterProcessor();
+    const auto isLoading = processor.loadingState || (isMaster && processor.chain != nullptr && processor.chain->isRestoring());
 
     // The dry copy is for a fade under way and for the dry/wet stage, the processor's own or, after the block, its owner's. A chain
     // slot blends in the dry signal itself, and so do most owners of embedded processors.
     const auto isHeardWhole = ! isLoading && fade.isSettledAt (1);
-    hasDryOfBlock = ! isHeardWhole || processor.isMasterProcessor() || processor.appliesOwnMix || processor.isMixedByOwner;
+    hasDryOfBlock = ! isHeardWhole || isMaster || processor.appliesOwnMix || processor.isMixedByOwner;
     const auto& dryBlock = hasDryOfBlock ? dry.copyFrom (block) : block;
 
     if (const AudioGuard::ScopedAudioTry lock (renderLock); lock.isLocked() && ! (isLoading && fade.getCurrent() == 0))
@@ -267,7 +269,7 @@ void ProcessingFrame::render (juce::AudioBuffer<float>& block, juce::MidiBuffer&
     if (processor.isMasterProcessor() || processor.appliesOwnMix)
         mixWithDry (block);
 
-    if (processor.chain != nullptr)
+    if (processor.isMasterProcessor() && processor.chain != nullptr)
     {
         processor.chain->processMidi (midi);
         processor.chain->applyEffects (block, midi);
