@@ -182,6 +182,11 @@ void InternalPlugin::setPlayHead (juce::AudioPlayHead* newPlayHead)
         AudioPluginInstance::setPlayHead (newPlayHead);
 }
 
+juce::uint32 InternalPlugin::getBlockTime() noexcept
+{
+    return ProcessingFrame::getBlockTime();
+}
+
 double InternalPlugin::getProcessingRate() const noexcept
 {
     return frame->processingRate;

@@ -124,6 +124,11 @@ public:
 
     /** What prepareToPlay_internal() was given: on a master that oversamples, twice the host's. 0 until then. Any thread. */
     double getProcessingRate() const noexcept;
+
+    /** The millisecond counter, read once for all the processors of the host's block that this thread is in: see
+        ProcessingFrame::getBlockTime().
+    */
+    static juce::uint32 getBlockTime() noexcept;
     int getProcessingBlockSize() const noexcept;
 
     /** The share of its own duration that the master's last block took. */

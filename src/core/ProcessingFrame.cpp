@@ -18,6 +18,9 @@ constexpr auto minSamplesForCpuLoad = 65;
 // touches it; this one lives in the block that every thread starts with.
 [[gnu::tls_model ("initial-exec")]] thread_local int framesEntered = 0;
 
+// The millisecond counter as it was first asked for in the host's block that this thread is in, if it has been.
+[[gnu::tls_model ("initial-exec")]] thread_local std::optional<juce::uint32> blockTime;
+
 struct FrameEntered
 {
     FrameEntered() noexcept { ++framesEntered; }
@@ -152,6 +155,9 @@ void ProcessingFrame::process (juce::AudioBuffer<float>& buffer, juce::MidiBuffe
     if (framesEntered == 0 && ! juce::FloatVectorOperations::areDenormalsDisabled())
         noDenormals.emplace();
 
+    if (framesEntered == 0)
+        blockTime.reset();
+
     const FrameEntered entered;
     const auto isTimed = processor.isMasterProcessor() && buffer.getNumSamples() >= minSamplesForCpuLoad;
     const auto startTicks = isTimed ? juce::Time::getHighResolutionTicks() : 0;
@@ -166,6 +172,17 @@ void ProcessingFrame::process (juce::AudioBuffer<float>& buffer, juce::MidiBuffe
         const auto seconds = juce::Time::highResolutionTicksToSeconds (juce::Time::getHighResolutionTicks() - startTicks);
         cpuLoad = (float) (seconds * processor.getSampleRate() / buffer.getNumSamples());
     }
+}
+
+juce::uint32 ProcessingFrame::getBlockTime() noexcept
+{
+    if (framesEntered == 0)
+        return juce::Time::getMillisecondCounter();
+
+    if (! blockTime)
+        blockTime = juce::Time::getMillisecondCounter();
+
+    return *blockTime;
 }
 
 void ProcessingFrame::processPieces (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi)

@@ -32,6 +32,11 @@ public:
     /** While the host bypasses the processor: its input, as late as the latency that the host was told of. */
     void processBypassed (juce::AudioBuffer<float>&);
 
+    /** Any thread. juce::Time::getMillisecondCounter(), read once for every processor of the host's block that this thread is
+        processing, which may be many: reading the clock costs more than a short block's work of some of them.
+    */
+    static juce::uint32 getBlockTime() noexcept;
+
     /** Since the last prepare. */
     juce::uint64 getNumBlocks() const noexcept { return numBlocks; }
     bool hasRendered() const noexcept { return numBlocks > 0; }

@@ -127,6 +127,50 @@ TEST (ProcessingFrame, TurnsDenormalsOffForTheBlockAndBackAfterwards)
     juce::FloatVectorOperations::disableDenormalisedNumberSupport (false);
 }
 
+// Every processor of one host block, embedded ones too, sees the clock as it was first read in that block.
+TEST (ProcessingFrame, ReadsTheClockOnceForAHostBlock)
+{
+    struct Stamper final : TestProcessor
+    {
+        void processBlock_internal (juce::AudioBuffer<float>& block, juce::MidiBuffer& midi) override
+        {
+            stamps.push_back (getBlockTime());
+            juce::Thread::sleep (3);
+
+            if (inner != nullptr)
+                inner->processBlock (block, midi);
+
+            stamps.push_back (getBlockTime());
+        }
+
+        std::vector<juce::uint32> stamps;
+        Stamper* inner = nullptr;
+    };
+
+    Stamper outer, embedded;
+    outer.inner = &embedded;
+    outer.prepareToPlay (testRate, 64);
+    embedded.prepareToPlay (testRate, 64);
+    juce::MidiBuffer noMidi;
+
+    for (int block = 0; block < 2; ++block)
+    {
+        auto audio = noise (64);
+        outer.processBlock (audio, noMidi);
+    }
+
+    ASSERT_EQ (outer.stamps.size(), 4u);
+    ASSERT_EQ (embedded.stamps.size(), 4u);
+    EXPECT_EQ (outer.stamps[0], outer.stamps[1]);
+    EXPECT_EQ (embedded.stamps[0], outer.stamps[0]);
+    EXPECT_EQ (embedded.stamps[1], outer.stamps[0]);
+    EXPECT_GE (outer.stamps[2] - outer.stamps[0], 6u) << "the next block reads the clock again";
+
+    const auto before = InternalPlugin::getBlockTime();
+    juce::Thread::sleep (5);
+    EXPECT_GE (InternalPlugin::getBlockTime() - before, 4u) << "outside a block the clock is read afresh";
+}
+
 TEST (ProcessingFrame, MixRampsOverFiveMillisecondsOnlyWhereItApplies)
 {
     TestProcessor effect;
