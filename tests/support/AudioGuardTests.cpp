@@ -27,7 +27,7 @@ struct Worker
 };
 } // namespace
 
-TEST (AudioGuard, TheAudioThreadPassesWhileAnotherHoldsItAndNestsNothing)
+TEST (AudioGuardThreads, TheAudioThreadPassesWhileAnotherHoldsItAndNestsNothing)
 {
     AudioGuard guard;
     EXPECT_TRUE (guard.tryEnterAudio());
@@ -44,7 +44,7 @@ TEST (AudioGuard, TheAudioThreadPassesWhileAnotherHoldsItAndNestsNothing)
     EXPECT_TRUE (AudioGuard::ScopedAudioTry (guard).isLocked()) << "free once every hold has ended";
 }
 
-TEST (AudioGuard, AnotherThreadWaitsForTheBlockToEndAndTriesInVain)
+TEST (AudioGuardThreads, AnotherThreadWaitsForTheBlockToEndAndTriesInVain)
 {
     AudioGuard guard;
     ASSERT_TRUE (guard.tryEnterAudio());
@@ -67,7 +67,7 @@ TEST (AudioGuard, AnotherThreadWaitsForTheBlockToEndAndTriesInVain)
     EXPECT_TRUE (isInside);
 }
 
-TEST (AudioGuard, TheAudioThreadWaitsWhenItMustAndGetsInOnceLetGo)
+TEST (AudioGuardThreads, TheAudioThreadWaitsWhenItMustAndGetsInOnceLetGo)
 {
     AudioGuard guard;
     guard.enter();
