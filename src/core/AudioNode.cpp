@@ -20,7 +20,7 @@ AudioNode::AudioNode (const juce::String& name)
 
 AudioNode::Gains AudioNode::calculateCurrentVolume() noexcept
 {
-    const Settings settings { volumeParam.getParamValue(), panParam.getParamValue(), muteParam.getParamValue() };
+    const auto settings = readSettings();
 
     if (std::exchange (lastSettings, settings) == settings)
         return lastGains;
@@ -43,8 +43,10 @@ void AudioNode::followMeterReaders (bool isWatched) noexcept
             meter.restart();
 }
 
-void AudioNode::processAudio (juce::AudioBuffer<float>& buffer)
+void AudioNode::process (juce::AudioBuffer<float>& buffer)
 {
+    restsUnwatched = false;
+
     const auto numSamples = buffer.getNumSamples();
     const auto numChannels = buffer.getNumChannels();
 
@@ -59,7 +61,11 @@ void AudioNode::processAudio (juce::AudioBuffer<float>& buffer)
     // Denormals are off while a block is processed, so no stage after this one could hear what multiplying by 1 would change.
     if (constexpr Gains unity { 1, 1, 1 };
         to == unity && from == unity && ! isMetering && numDisplayReaders.load (std::memory_order_relaxed) == 0)
+    {
+        restsUnwatched = true;
+        restingSettings = *lastSettings;
         return;
+    }
 
     for (int channel = 0; channel < numChannels; ++channel)
     {

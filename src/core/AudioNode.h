@@ -50,7 +50,12 @@ public:
     };
 
     /** Applies volume, pan and mute, ramped over the block, and feeds the meters and displays that are watched. */
-    void processAudio (juce::AudioBuffer<float>&);
+    void processAudio (juce::AudioBuffer<float>& buffer)
+    {
+        // Most nodes rest at unity with nobody watching, which leaves nothing to do but to see that they still do.
+        if (! (restsUnwatched && readSettings() == restingSettings && ! isWatched()))
+            process (buffer);
+    }
 
     /** Audio thread. Whether processAudio() would now leave every sample as it is, which only meters it. */
     bool passesUnchanged() noexcept;
@@ -104,6 +109,9 @@ private:
     /** What was summed before a view came along would stand for audio that it never showed. */
     void followMeterReaders (bool isWatched) noexcept;
 
+    Settings readSettings() const noexcept { return { volumeParam.getParamValue(), panParam.getParamValue(), muteParam.getParamValue() }; }
+    void process (juce::AudioBuffer<float>&);
+
     /** Works the gains out again only when a parameter has moved. */
     Gains calculateCurrentVolume() noexcept;
     float readMeters (std::atomic<float> Meter::*, int channel) const noexcept;
@@ -118,6 +126,8 @@ private:
     std::atomic<int> numDisplayReaders { 0 }, numMeterReaders { 0 };
     bool isMetering = false; ///< Audio thread.
     std::optional<Settings> lastSettings;
+    bool restsUnwatched = false; ///< At unity, with nobody watching, since the last block, as long as the settings stay these:
+    Settings restingSettings;
     Gains lastGains {};
     std::optional<Gains> previousGains;
     std::array<Meter, 2> meters;

@@ -388,6 +388,36 @@ TEST (AudioNode, MetersOnlyWhileAViewReadsAndStartsAfresh)
     EXPECT_NEAR (node.getOutputLevel (1), 0.1f, 1e-6f);
 }
 
+// At unity with nobody watching a node leaves its blocks alone, until a setting moves or a view comes along.
+TEST (AudioNode, WakesFromRestForAMoveOrAView)
+{
+    AudioNode node ("test");
+    const auto input = constant (0.5f, 2048);
+    const auto pass = [&]
+    {
+        auto block = input;
+        node.processAudio (block);
+        return block;
+    };
+
+    EXPECT_EQ (largestDifference (pass(), input), 0);
+    EXPECT_EQ (largestDifference (pass(), input), 0);
+
+    node.volumeParam.setParamValue (-6.0206f);
+    const auto moving = pass();
+    EXPECT_EQ (moving.getSample (0, 0), 0.5f) << "the move ramps from where the node rested";
+    EXPECT_NEAR (lastSample (moving), 0.25f, 1e-3f);
+    EXPECT_NEAR (lastSample (pass()), 0.25f, 1e-6f);
+
+    node.volumeParam.setParamValue (0);
+    EXPECT_NEAR (lastSample (pass()), 0.5f, 1e-3f);
+    EXPECT_EQ (largestDifference (pass(), input), 0);
+
+    const AudioNode::MeterReader reader (node);
+    pass();
+    EXPECT_EQ (node.getPeakLevel (1), 0.5f);
+}
+
 // A view may outlive the node that it showed.
 TEST (AudioNode, AMeterReaderOutlivesItsNode)
 {
