@@ -59,8 +59,10 @@ void GrainSampler::addPositionAndFade()
 
 void GrainSampler::prepareToPlay_internal (double sampleRate, int)
 {
+    blockMeasure = sharedData->getMeasureLengthSamples();
+
     for (auto* ring : { &captureBuffer, &snapshotBuffer })
-        ring->prepare (sampleRate, sharedData->getMeasureLengthSamples());
+        ring->prepare (sampleRate, blockMeasure);
 
     grainStorage.reserve (2, getLongestGrain (captureBuffer.getLongestMeasure()));
     setGrainLength (1);
@@ -86,10 +88,10 @@ float GrainSampler::getPitchRatio() const noexcept
     return std::clamp (isInSemitones ? std::exp2 (value (grainPitch) / 12) : value (grainPitch) / 100, 1 / maxPitchRatio, maxPitchRatio);
 }
 
-int GrainSampler::getWantedGrainSamples() const noexcept
+int GrainSampler::getWantedGrainSamples (float pitchRatio) const noexcept
 {
     // The extra sample makes a repeating grain drift against the beat. It is part of the sound.
-    return std::min (int (std::ceil (getAbsGrainLength())) + 1, grainStorage.getNumSamples());
+    return std::min (int (std::ceil (getRelGrainLength() * pitchRatio)) + 1, grainStorage.getNumSamples());
 }
 
 int GrainSampler::getLongestGrain (int measureSamples) noexcept
@@ -173,7 +175,7 @@ void GrainSampler::startGrain (int position) noexcept
 //==============================================================================
 bool GrainSampler::makeRoomForMeasure() noexcept
 {
-    const auto measure = sharedData->getMeasureLengthSamples();
+    const auto measure = blockMeasure = sharedData->getMeasureLengthSamples();
     const auto isCaptureNew = captureBuffer.makeRoomFor (measure), isSnapshotNew = snapshotBuffer.makeRoomFor (measure);
     const auto isGrainNew = grainStorage.takeRoomFor (getLongestGrain (std::min (measure, captureBuffer.getLongestMeasureEver())));
 
@@ -191,20 +193,22 @@ bool GrainSampler::makeRoomForMeasure() noexcept
 
 int GrainSampler::getMeasureSamples() const noexcept
 {
-    const auto measure = sharedData->getMeasureLengthSamples();
-    return std::min (captureBuffer.fitMeasure (measure), snapshotBuffer.fitMeasure (measure));
+    return std::min (captureBuffer.fitMeasure (blockMeasure), snapshotBuffer.fitMeasure (blockMeasure));
 }
 
 bool GrainSampler::takeRequests() noexcept
 {
+    // Most blocks find nothing asked for, and a plain load is cheaper than taking a flag.
+    const auto take = [] (std::atomic<bool>& flag) { return flag.load (std::memory_order_relaxed) && flag.exchange (false); };
+
     // A stored position means nothing until the length of the measure is known.
-    if (captureBuffer.getNumSamples() == getMeasureSamples() && isPlacementPending.exchange (false))
+    if (captureBuffer.getNumSamples() == getMeasureSamples() && take (isPlacementPending))
         startGrainAtPositionParam();
 
-    if (restartPending.exchange (false))
+    if (take (restartPending))
         readPosition = 0;
 
-    return rebuildPending.exchange (false);
+    return take (rebuildPending);
 }
 
 double GrainSampler::getMeasurePhase() const noexcept
@@ -225,7 +229,7 @@ void GrainSampler::recInput (const juce::AudioBuffer<float>& input) noexcept
     const auto measure = captureBuffer.getNumSamples(), half = measure / 2, numSamples = input.getNumSamples();
 
     // The measure in full, should the capture hold only a part of it.
-    const auto index = int (getMeasurePhase() * sharedData->getMeasureLengthSamples()) % measure;
+    const auto index = int (getMeasurePhase() * blockMeasure) % measure;
     const auto end = (index + numSamples) % measure;
 
     captureBuffer.write (index, input);

@@ -76,14 +76,15 @@ protected:
 
     // The rest is for the audio thread.
 
-    /** Asks for room for the tempo's measure, and takes in what was made since. Returns whether it did: then the recordings and the
-        grain are silent, and the grain must be cut again.
+    /** First in every block: reads the tempo's measure for the block, asks for room for it, and takes in what was made since.
+        Returns whether it did: then the recordings and the grain are silent, and the grain must be cut again.
     */
     bool makeRoomForMeasure() noexcept;
 
-    /** The length that the capture should have now: the measure, halved until both recordings have room for it. */
+    /** The length that the capture should have in this block: the measure, halved until both recordings have room for it. */
     int getMeasureSamples() const noexcept;
-    int getWantedGrainSamples() const noexcept;
+    int getWantedGrainSamples() const noexcept { return getWantedGrainSamples (getPitchRatio()); }
+    int getWantedGrainSamples (float pitchRatio) const noexcept;
 
     /** Acts on what the parameters have asked for since the last block. Returns whether the grain must be cut again. */
     bool takeRequests() noexcept;
@@ -115,6 +116,10 @@ private:
     static int getLongestGrain (int measureSamples) noexcept;
 
     GrowingStorage grainStorage;
+
+    /** The host's measure in samples, as the block began. */
+    int blockMeasure = 1;
+
     std::atomic<bool> gateEnabled { false };
     std::atomic<bool> rebuildPending { false }, restartPending { false }, isPlacementPending { false };
 };

@@ -1,6 +1,7 @@
 #include "effects/StutterProcessor.h"
 
 #include "dsp/StereoBlocks.h"
+#include "support/ExactWraps.h"
 #include "support/GainRamps.h"
 
 namespace tessarel
@@ -65,10 +66,11 @@ void StutterProcessor::prepareToPlay_internal (double sampleRate, int blockSize)
 
 void StutterProcessor::processBlock_internal (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
-    pitchRatio.setTargetValue (getPitchRatio());
+    const auto ratio = getPitchRatio();
+    pitchRatio.setTargetValue (ratio);
     makeRoomForMeasure();
 
-    if (takeRequests() || grainBuffer.getNumSamples() != getWantedGrainSamples())
+    if (takeRequests() || grainBuffer.getNumSamples() != getWantedGrainSamples (ratio))
         rebuildGrain();
 
     const auto inputLevel = dynamicsEnabled ? std::optional (levelOf (buffer)) : std::nullopt;
@@ -156,14 +158,14 @@ void StutterProcessor::renderGrains (juce::AudioBuffer<float>& output) noexcept
     std::ranges::generate (speeds, [this] { return pitchRatio.getNextValue(); });
 
     const auto distance = std::reduce (speeds.begin(), speeds.end(), 0.0);
-    const auto fraction = std::fmod (double (readPosition), 1.0);
+    const auto fraction = exactFraction (readPosition);
     fillSourceBlock (int (std::ceil (fraction + distance)) + 1);
 
     output.clear();
     resampler.resample_Using_Freq_Array (sourceBlock, output, speeds, fraction);
 
     // After a move this counts from 0, wherever in the block the move came.
-    readPosition = float (std::fmod (readPosition + distance, grainBuffer.getNumSamples()));
+    readPosition = float (exactWrap (readPosition + distance, grainBuffer.getNumSamples()));
 }
 
 void StutterProcessor::matchLevel (juce::AudioBuffer<float>& grains, float inputLevel) noexcept
