@@ -2,10 +2,36 @@
 
 #include "support/CircularBuffer.h"
 
-#include <numeric>
+#include <emmintrin.h>
+
 
 namespace tessarel
 {
+namespace
+{
+/** Four lanes at once: a column is summed again at every block that writes into it. */
+float sumOfSquares (const float* samples, int count) noexcept
+{
+    auto lanes = _mm_setzero_ps();
+    int i = 0;
+
+    for (; i + 4 <= count; i += 4)
+    {
+        const auto four = _mm_loadu_ps (samples + i);
+        lanes = _mm_add_ps (lanes, _mm_mul_ps (four, four));
+    }
+
+    alignas (16) std::array<float, 4> sums;
+    _mm_store_ps (sums.data(), lanes);
+    auto sum = (sums[0] + sums[1]) + (sums[2] + sums[3]);
+
+    for (; i < count; ++i)
+        sum += samples[i] * samples[i];
+
+    return sum;
+}
+} // namespace
+
 void CaptureRing::prepare (double sampleRate, int measureSamples, int measures)
 {
     numMeasures = measures;
@@ -94,8 +120,7 @@ void CaptureRing::updateOutline (juce::Range<int> stretch) noexcept
         {
             const auto* samples = ring.getReadPointer (channel, column * width);
             const auto count = std::min (width, ring.getNumSamples() - column * width);
-            const auto sum = std::transform_reduce (samples, samples + count, samples, 0.0f);
-            meanSquares[size_t (channel)][size_t (column)].store (sum / float (count), std::memory_order_relaxed);
+            meanSquares[size_t (channel)][size_t (column)].store (sumOfSquares (samples, count) / float (count), std::memory_order_relaxed);
         }
 }
 
