@@ -3,6 +3,8 @@
 #include "dsp/StereoBlocks.h"
 #include "effects/EmbeddedFilter.h"
 
+#include <bit>
+
 namespace tessarel
 {
 namespace
@@ -51,19 +53,29 @@ void ReverbProcessor::setPlayHead (juce::AudioPlayHead* newPlayHead)
 
 void ReverbProcessor::updateRoom() noexcept
 {
-    const auto share = [this] (Param percentage) { return std::clamp (value (percentage) / 100, 0.0f, 1.0f); };
+    const std::array settings { value (size), value (damping), value (width), value (freeze) };
 
-    reverb.setParameters ({ .roomSize = share (size),
-                            .damping = share (damping),
+    const auto bits = std::bit_cast<std::array<std::uint32_t, 4>> (settings);
+
+    if (bits == sentRoom)
+        return;
+
+    sentRoom = bits;
+
+    const auto share = [] (float percentage) { return std::clamp (percentage / 100, 0.0f, 1.0f); };
+
+    reverb.setParameters ({ .roomSize = share (settings[0]),
+                            .damping = share (settings[1]),
                             .wetLevel = 1,
                             .dryLevel = 0,
-                            .width = share (width),
-                            .freezeMode = value (freeze) });
+                            .width = share (settings[2]),
+                            .freezeMode = settings[3] });
 }
 
 void ReverbProcessor::prepareToPlay_internal (double sampleRate, int blockSize)
 {
     // In this order the room starts at its settings, instead of gliding to them.
+    sentRoom.reset();
     updateRoom();
     reverb.setSampleRate (roomRate);
 

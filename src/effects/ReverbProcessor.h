@@ -51,10 +51,16 @@ private:
     void processBlock_internal (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
 
     void addFilterParams();
+
+    /** Sends the room's settings to the engine when they have moved since it last had them. */
     void updateRoom() noexcept;
 
     juce::ReferenceCountedObjectPtr<WaveGenMod> lfo;
     juce::Reverb reverb;
+
+    /** Size, damping, width and freeze as the engine last had them, bit for bit. Sending the same again would change nothing. */
+    std::optional<std::array<std::uint32_t, 4>> sentRoom;
+
     PreDelay preDelayLine;
     BlockCopy wetCopy;
 };

@@ -118,6 +118,36 @@ TEST (Reverb, FreezeHoldsTheTail)
     EXPECT_NEAR (decibels (late / early), 0, 1);
 }
 
+TEST (Reverb, TakesEachMoveOfItsRoomWhilePlaying)
+{
+    // Set before it plays, the room starts there; moved during silence, it glides there and must sound the same once settled.
+    const std::vector<std::pair<int, float>> moves { { ReverbProcessor::size, 90 }, { ReverbProcessor::damping, 10 }, { ReverbProcessor::width, 20 } };
+
+    ReverbProcessor preset, moved;
+
+    for (const auto& [index, value] : moves)
+        preset.param (index).setParamValue (value);
+
+    Player presetPlayer (preset), movedPlayer (moved);
+    presetPlayer.render (constant (0, 2400));
+    movedPlayer.render (constant (0, 2400));
+
+    for (const auto& [index, value] : moves)
+    {
+        moved.param (index).setParamValue (value);
+        movedPlayer.render (constant (0, 800));
+        presetPlayer.render (constant (0, 800));
+    }
+
+    const auto heard = movedPlayer.render (impulse (24000));
+    EXPECT_EQ (largestDifference (heard, presetPlayer.render (impulse (24000))), 0);
+
+    // And back: without the move the tail would sound as before.
+    moved.param (ReverbProcessor::size).setParamValue (20);
+    const auto shorter = movedPlayer.render (impulse (24000));
+    EXPECT_LT (rmsOf (tail (shorter, 8000)), rmsOf (tail (heard, 8000)) / 2);
+}
+
 TEST (Convolver, MatchesTheDirectSumInBlocksOfAnyLength)
 {
     const auto taps = noise (1300, 0.1f, 1), input = noise (3000);
