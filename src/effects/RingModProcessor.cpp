@@ -98,10 +98,10 @@ void RingModProcessor::processBlock_internal (juce::AudioBuffer<float>& buffer, 
     auto block = mainChannels (buffer);
     const auto wave = carrier.renderBlock (block.getNumSamples());
 
-    for (int channel = 0; channel < block.getNumChannels(); ++channel)
-        juce::FloatVectorOperations::multiply (block.getWritePointer (channel), wave.data(), wave.size());
-
-    block.applyGain (2);
+    // Twice the product, in one pass over each channel.
+    for (auto* samples : std::span (block.getArrayOfWritePointers(), size_t (block.getNumChannels())))
+        for (size_t i = 0; i < wave.size(); ++i)
+            samples[i] = samples[i] * wave[i] * 2.0f;
 
     for (auto* stage : stages)
     {
