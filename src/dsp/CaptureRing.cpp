@@ -1,7 +1,5 @@
 #include "dsp/CaptureRing.h"
 
-#include "support/CircularBuffer.h"
-
 #include <emmintrin.h>
 
 
@@ -90,10 +88,23 @@ void CaptureRing::setLength (int numSamples) noexcept
 
 void CaptureRing::write (int index, const juce::AudioBuffer<float>& block) noexcept
 {
-    CopyToCircularBuffer (ring, index, block);
+    const auto size = ring.getNumSamples(), numSamples = block.getNumSamples();
 
-    const auto size = ring.getNumSamples();
-    const auto start = index % size, end = start + block.getNumSamples();
+    if (index < 0 || size == 0)
+        return;
+
+    const auto start = index % size, end = start + numSamples;
+
+    // Plain copies: whatever reads the ring works on its samples inside a block, where denormals count as 0 anyway.
+    for (int done = 0, at = start; done < numSamples; at = 0)
+    {
+        const auto length = std::min (numSamples - done, size - at);
+
+        for (int channel = 0; channel < std::min (numChannels, block.getNumChannels()); ++channel)
+            juce::FloatVectorOperations::copy (ring.getWritePointer (channel, at), block.getReadPointer (channel, done), length);
+
+        done += length;
+    }
 
     for (const auto stretch : { juce::Range (start, std::min (end, size)), juce::Range (0, std::clamp (end - size, 0, size)) })
         if (! stretch.isEmpty())
