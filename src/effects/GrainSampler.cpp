@@ -88,6 +88,17 @@ float GrainSampler::getPitchRatio() const noexcept
     return std::clamp (isInSemitones ? std::exp2 (value (grainPitch) / 12) : value (grainPitch) / 100, 1 / maxPitchRatio, maxPitchRatio);
 }
 
+float GrainSampler::getBlockPitchRatio() noexcept
+{
+    const auto pitch = value (grainPitch);
+    const auto isInSemitones = param (grainPitch).getQuantizeType() == QuantizeType::pitch;
+
+    if (! juce::exactlyEqual (pitch, heldPitch.value) || isInSemitones != heldPitch.isInSemitones)
+        heldPitch = { pitch, isInSemitones, getPitchRatio() };
+
+    return heldPitch.ratio;
+}
+
 int GrainSampler::getWantedGrainSamples (float pitchRatio) const noexcept
 {
     // The extra sample makes a repeating grain drift against the beat. It is part of the sound.

@@ -74,6 +74,9 @@ protected:
 
     float getPitchRatio() const noexcept;
 
+    /** Audio thread. The same, worked out again only when the pitch has moved. */
+    float getBlockPitchRatio() noexcept;
+
     // The rest is for the audio thread.
 
     /** First in every block: reads the tempo's measure for the block, asks for room for it, and takes in what was made since.
@@ -119,6 +122,13 @@ private:
 
     /** The host's measure in samples, as the block began. */
     int blockMeasure = 1;
+
+    struct HeldPitch
+    {
+        float value = std::numeric_limits<float>::quiet_NaN();
+        bool isInSemitones = false;
+        float ratio = 1;
+    } heldPitch;
 
     std::atomic<bool> gateEnabled { false };
     std::atomic<bool> rebuildPending { false }, restartPending { false }, isPlacementPending { false };

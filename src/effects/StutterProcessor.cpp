@@ -66,7 +66,7 @@ void StutterProcessor::prepareToPlay_internal (double sampleRate, int blockSize)
 
 void StutterProcessor::processBlock_internal (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
-    const auto ratio = getPitchRatio();
+    const auto ratio = getBlockPitchRatio();
     pitchRatio.setTargetValue (ratio);
     makeRoomForMeasure();
 
@@ -152,12 +152,23 @@ void StutterProcessor::fillSourceBlock (int numSamples) noexcept
     }
 }
 
+double takeSpeeds (juce::SmoothedValue<float>& ratio, std::span<float> speeds) noexcept
+{
+    if (ratio.isSmoothing() || speeds.empty())
+    {
+        std::ranges::generate (speeds, [&] { return ratio.getNextValue(); });
+        return std::reduce (speeds.begin(), speeds.end(), 0.0);
+    }
+
+    // Any sum of a float with itself, up to 2^29 of them, is exact in double precision, and so is this product.
+    std::ranges::fill (speeds, ratio.getTargetValue());
+    return double (speeds.size()) * double (ratio.getTargetValue());
+}
+
 void StutterProcessor::renderGrains (juce::AudioBuffer<float>& output) noexcept
 {
     speeds.resize (size_t (output.getNumSamples()));
-    std::ranges::generate (speeds, [this] { return pitchRatio.getNextValue(); });
-
-    const auto distance = std::reduce (speeds.begin(), speeds.end(), 0.0);
+    const auto distance = takeSpeeds (pitchRatio, speeds);
     const auto fraction = exactFraction (readPosition);
     fillSourceBlock (int (std::ceil (fraction + distance)) + 1);
 

@@ -53,4 +53,7 @@ private:
     juce::AudioBuffer<float> wetBuffer;
     BlockCopy wetCopy;
 };
+
+/** Audio thread. The ratio's next values, one for each speed, and their sum: the distance that they play. */
+double takeSpeeds (juce::SmoothedValue<float>& ratio, std::span<float> speeds) noexcept;
 } // namespace tessarel

@@ -9,6 +9,7 @@
 #include "tests/support/Waiting.h"
 
 #include <gtest/gtest.h>
+#include <numeric>
 
 // The effects that follow the measure, which here lasts 96000 samples.
 
@@ -482,6 +483,30 @@ TEST_F (Stutter, DynamicsFollowsTheInputAndSurvivesSilence)
     player.render (constant (0.1f, measure));
     set (grainPosition, 50);
     EXPECT_NEAR (lastSample (player.render (constant (0.3f, 11000), 16)), 0.3, 0.02);
+}
+
+// Settled, the speeds are summed in one multiply; gliding, one at a time. Either way the distance is the sum as it always was.
+TEST (StutterSpeeds, AreTheRatiosNextValuesAndTheirSum)
+{
+    for (const auto [from, to] : { std::pair (1.0f, 1.0f), { 0.25f, 0.25f }, { 1.4983071f, 1.4983071f }, { 4.0f, 4.0f }, { 1.0f, 2.0f } })
+        for (const auto numSamples : { 1, 16, 17, 4097 })
+        {
+            juce::SmoothedValue<float> ratio (from), reference (from);
+
+            for (auto* value : { &ratio, &reference })
+            {
+                value->reset (100);
+                value->setTargetValue (to);
+            }
+
+            std::vector<float> speeds ((size_t) numSamples), expected ((size_t) numSamples);
+            const auto distance = takeSpeeds (ratio, speeds);
+            std::ranges::generate (expected, [&] { return reference.getNextValue(); });
+
+            EXPECT_EQ (speeds, expected) << from << " to " << to << " over " << numSamples;
+            EXPECT_EQ (distance, std::reduce (expected.begin(), expected.end(), 0.0)) << from << " to " << to << " over " << numSamples;
+            EXPECT_EQ (ratio.getCurrentValue(), reference.getCurrentValue());
+        }
 }
 
 TEST_F (Stutter, StaysFiniteAtTheExtremes)
