@@ -1,6 +1,7 @@
 #include "effects/GrainSampler.h"
 
 #include "support/CircularBuffer.h"
+#include "support/ExactWraps.h"
 
 namespace tessarel
 {
@@ -230,9 +231,9 @@ double GrainSampler::getMeasurePhase() const noexcept
 
     const auto position = sharedData->playHead.getPositionInfo();
     const auto signature = position.getTimeSignature();
-    const double beats = signature ? std::clamp (signature->numerator, 2, 20) : 2;
+    const auto beats = signature ? std::clamp (signature->numerator, 2, 20) : 2;
 
-    return std::max (0.0, std::fmod (position.getPpqPosition().orFallback (0.0), beats) / beats);
+    return std::max (0.0, exactWrapWhole (position.getPpqPosition().orFallback (0.0), beats) / beats);
 }
 
 void GrainSampler::recInput (const juce::AudioBuffer<float>& input) noexcept

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
 
 /*  std::fmod is exact, and so are these; they only spare its cost in the cases that an audio thread meets in nearly every block.
     They give the very same bits as std::fmod, the sign of a zero included. Safe on any thread.
@@ -21,5 +22,17 @@ inline double exactWrap (double x, double length) noexcept
         return x;
 
     return x >= length && x < 2 * length ? x - length : std::fmod (x, length);
+}
+/** std::fmod (x, length) for a whole length of 1 to 2^20, such as the beats of a measure. Below 2^52 the product of a whole
+    quotient and the length is exact, and so is what it leaves of x: one division in place of std::fmod's loop.
+*/
+inline double exactWrapWhole (double x, int length) noexcept
+{
+    if (! (x >= 0 && x < 0x1p52))
+        return std::fmod (x, length);
+
+    const double whole = length;
+    const auto rest = x - double (std::int64_t (x / whole)) * whole;
+    return rest < 0 ? rest + whole : rest;
 }
 } // namespace tessarel

@@ -1,5 +1,6 @@
 #include "support/ExactWraps.h"
 
+#include <array>
 #include <bit>
 #include <gtest/gtest.h>
 #include <limits>
@@ -29,6 +30,20 @@ TEST (ExactWraps, GiveWhatFmodGivesAtTheEdgesOfEachShortcut)
         for (const double x : { 0.0, -0.0, 0.5, below (length), length, length + 0.125, below (2 * length), 2 * length, 2 * length + 1,
                                 7 * length + 0.375, -0.5, -length, -3 * length - 0.25, inf, std::numeric_limits<double>::quiet_NaN() })
             EXPECT_TRUE (isSame (exactWrap (x, length), std::fmod (x, length))) << x << " in " << length;
+}
+
+TEST (ExactWraps, WrapByWholeBeatsAsFmodDoes)
+{
+    const auto near = [] (double x) { return std::array { std::nextafter (x, -inf), x, std::nextafter (x, inf) }; };
+
+    for (int beats = 1; beats <= 20; ++beats)
+        for (const double multiple : { 0.0, 1.0, 3.0, 1000.0, 123456789.0, 0x1p52 / beats - 1, 0x1p52 / beats })
+            for (const auto x : near (multiple * beats))
+                for (const auto sign : { 1.0, -1.0 })
+                    EXPECT_TRUE (isSame (exactWrapWhole (sign * x, beats), std::fmod (sign * x, beats))) << sign * x << " by " << beats;
+
+    for (const double x : { -0.0, 0.1, 2.9999999, 1e300, inf, std::numeric_limits<double>::quiet_NaN() })
+        EXPECT_TRUE (isSame (exactWrapWhole (x, 4), std::fmod (x, 4))) << x;
 }
 
 TEST (ExactWraps, GiveWhatFmodGivesForPositionsThatAGrainPasses)
