@@ -5,41 +5,65 @@
 
 namespace tessarel::test
 {
-// The outline follows every write, whole columns and the one the write stops in alike, and over wraps of the ring.
+namespace
+{
+// A width of eleven samples a column, so that columns end between groups of four.
+constexpr int ringSamples = 45000, columnSamples = ringSamples / 4096 + 1;
+
+juce::AudioBuffer<float> partOf (const Audio& audio, int start, int length, int numChannels = 2)
+{
+    return { const_cast<float* const*> (audio.getArrayOfReadPointers()), numChannels, start, length };
+}
+
+/** Every column's level against the samples that the ring holds. */
+void expectOutlineOfWhatItHolds (const CaptureRing& ring, const std::string& after)
+{
+    const auto& samples = ring.getSamples();
+
+    for (int channel = 0; channel < 2; ++channel)
+        for (int start = 0; start < ringSamples; start += columnSamples)
+        {
+            const auto count = std::min (columnSamples, ringSamples - start);
+            auto sum = 0.0;
+
+            for (int i = start; i < start + count; ++i)
+                sum += juce::square (double (samples.getSample (channel, i)));
+
+            ASSERT_NEAR (ring.getRMSLevel (channel, start, count), std::sqrt (sum / count), 1e-6)
+                << "channel " << channel << ", column " << start / columnSamples << " after " << after;
+        }
+}
+} // namespace
+
+// The outline follows every write: whole columns and the one a write stops in, in order or not, over wraps of the ring.
 TEST (CaptureRing, OutlinesWhatItHoldsAfterWritesOfAnyLength)
 {
-    constexpr int ringSamples = 45000, columnSamples = ringSamples / 4096 + 1;
     CaptureRing ring;
     ring.prepare (testRate, ringSamples);
     ASSERT_EQ (ring.getNumSamples(), ringSamples);
 
-    const auto input = noise (2 * ringSamples);
+    const auto input = noise (4 * ringSamples), quiet = noise (4 * ringSamples, 0.01f);
     int written = 0;
 
     for (const int blockLength : { 7, 1, 16, 33, 512, 4097 })
     {
-        for (int end = written + ringSamples / 4; written < end;)
-        {
-            const auto length = std::min (blockLength, end - written);
-            const juce::AudioBuffer<float> block (const_cast<float* const*> (input.getArrayOfReadPointers()), 2, written, length);
-            ring.write (written, block);
-            written += length;
-        }
+        for (int end = written + ringSamples / 4; written < end; written += std::min (blockLength, end - written))
+            ring.write (written, partOf (input, written, std::min (blockLength, end - written)));
 
-        const auto& samples = ring.getSamples();
+        expectOutlineOfWhatItHolds (ring, "blocks of " + std::to_string (blockLength));
+    }
 
-        for (int channel = 0; channel < 2; ++channel)
-            for (const int column : { 0, 1, written % ringSamples / columnSamples, (written - 1) % ringSamples / columnSamples, (ringSamples - 1) / columnSamples })
-            {
-                const auto start = column * columnSamples, count = std::min (columnSamples, ringSamples - start);
-                auto sum = 0.0;
+    // Much quieter over what was loud: what a column loses must leave no trace of what it had.
+    for (int i = 0; i < ringSamples + 100; i += 16)
+        ring.write (written + i, partOf (quiet, i, 16));
 
-                for (int i = start; i < start + count; ++i)
-                    sum += juce::square (double (samples.getSample (channel, i)));
+    expectOutlineOfWhatItHolds (ring, "a quiet lap");
 
-                EXPECT_NEAR (ring.getRMSLevel (channel, start, count), std::sqrt (sum / count), 1e-6)
-                    << "column " << column << " after blocks of " << blockLength;
-            }
+    for (const auto [index, length, numChannels] : { std::tuple (written + 12345, 16, 2), { 3, 5, 2 }, { 8, 9, 1 }, { 20, 16, 2 },
+                                                     { 77, 2 * ringSamples + 7, 2 } })
+    {
+        ring.write (index, partOf (input, 1000, length, numChannels));
+        expectOutlineOfWhatItHolds (ring, "a write of " + std::to_string (length) + " at " + std::to_string (index));
     }
 }
 } // namespace tessarel::test
