@@ -59,8 +59,8 @@ TEST (CaptureRing, OutlinesWhatItHoldsAfterWritesOfAnyLength)
 
     expectOutlineOfWhatItHolds (ring, "a quiet lap");
 
-    for (const auto [index, length, numChannels] : { std::tuple (written + 12345, 16, 2), { 3, 5, 2 }, { 8, 9, 1 }, { 20, 16, 2 },
-                                                     { 77, 2 * ringSamples + 7, 2 } })
+    for (const auto [index, length, numChannels] :
+         { std::tuple (written + 12345, 16, 2), { 3, 5, 2 }, { 8, 9, 1 }, { 20, 16, 2 }, { 77, 2 * ringSamples + 7, 2 } })
     {
         ring.write (index, partOf (input, 1000, length, numChannels));
         expectOutlineOfWhatItHolds (ring, "a write of " + std::to_string (length) + " at " + std::to_string (index));

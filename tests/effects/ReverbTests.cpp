@@ -121,7 +121,9 @@ TEST (Reverb, FreezeHoldsTheTail)
 TEST (Reverb, TakesEachMoveOfItsRoomWhilePlaying)
 {
     // Set before it plays, the room starts there; moved during silence, it glides there and must sound the same once settled.
-    const std::vector<std::pair<int, float>> moves { { ReverbProcessor::size, 90 }, { ReverbProcessor::damping, 10 }, { ReverbProcessor::width, 20 } };
+    const std::vector<std::pair<int, float>> moves { { ReverbProcessor::size, 90 },
+                                                     { ReverbProcessor::damping, 10 },
+                                                     { ReverbProcessor::width, 20 } };
 
     ReverbProcessor preset, moved;
 
