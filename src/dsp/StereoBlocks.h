@@ -29,9 +29,15 @@ inline std::span<float> samplesOf (juce::AudioBuffer<float>& block, int channel)
 /** block = block * dryGain + wet * wetGain, over the channels that both have. */
 inline void mixInto (juce::AudioBuffer<float>& block, float dryGain, const juce::AudioBuffer<float>& wet, float wetGain)
 {
+    // Unless the wet is marked clear, adding it reads every dry sample through arithmetic, so a dry gain of 1 would change nothing:
+    // not even a denormal, which the addition takes as 0 wherever the multiply would have flushed it.
+    const auto isDryKept = juce::exactlyEqual (dryGain, 1.0f) && ! wet.hasBeenCleared();
+
     for (int channel = 0; channel < std::min (block.getNumChannels(), wet.getNumChannels()); ++channel)
     {
-        block.applyGain (channel, 0, block.getNumSamples(), dryGain);
+        if (! isDryKept)
+            block.applyGain (channel, 0, block.getNumSamples(), dryGain);
+
         block.addFrom (channel, 0, wet, channel, 0, block.getNumSamples(), wetGain);
     }
 }
