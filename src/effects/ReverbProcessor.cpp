@@ -54,7 +54,6 @@ void ReverbProcessor::setPlayHead (juce::AudioPlayHead* newPlayHead)
 void ReverbProcessor::updateRoom() noexcept
 {
     const std::array settings { value (size), value (damping), value (width), value (freeze) };
-
     const auto bits = std::bit_cast<std::array<std::uint32_t, 4>> (settings);
 
     if (bits == sentRoom)
