@@ -113,14 +113,15 @@ void MySharedData::setFocusedMod (AutoMod* mod)
 
 int MySharedData::getMeasureLengthSamples() const noexcept
 {
-    const auto position = playHead.getPositionInfo();
+    // Several processors ask in every block, and the whole position is a large thing to make.
+    const auto numerator = playHead.getKnownNumerator();
     const auto rate = sampleRate.load();
 
-    if (rate <= 0 || ! position.getTimeSignature().hasValue())
+    if (rate <= 0 || ! numerator)
         return 44100;
 
-    const auto beats = std::clamp (position.getTimeSignature()->numerator, 2, 20);
-    const auto samples = rate * (60 / position.getBpm().orFallback (CustomPlayHead::defaultBpm)) * beats;
+    const auto beats = std::clamp (*numerator, 2, 20);
+    const auto samples = rate * (60 / playHead.getKnownBpm().value_or (CustomPlayHead::defaultBpm)) * beats;
     return (int) std::clamp (samples, 1.0, std::numeric_limits<int>::max() / 16.0);
 }
 
