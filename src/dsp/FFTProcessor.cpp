@@ -46,12 +46,12 @@ SpectralTransform& FFTProcessor::getTransform()
 }
 
 //==============================================================================
-void FFTProcessor::analyse (const juce::AudioBuffer<float>& block) noexcept
+void FFTProcessor::analyse (const juce::AudioBuffer<float>& block, juce::uint32 blockTime) noexcept
 {
     if (enabledParam.getParamValue() == 0 || getProcessingRate() == 0)
         return;
 
-    lastBlockTime = juce::Time::getMillisecondCounter();
+    lastBlockTime = blockTime;
     mainPipe.feed (block, fftSize - 1);
 
     // The shared transport counts in samples of the processing rate, as the ring does; the host's does not.
@@ -59,13 +59,18 @@ void FFTProcessor::analyse (const juce::AudioBuffer<float>& block) noexcept
         historyBuffer.write (block, sharedData->playHead.getPositionInfo().getTimeInSamples().orFallback (0));
 }
 
-void FFTProcessor::process_difference (const juce::AudioBuffer<float>& reference, const juce::AudioBuffer<float>& main) noexcept
+void FFTProcessor::feedReference (const juce::AudioBuffer<float>& reference) noexcept
+{
+    if (getProcessingRate() != 0)
+        referencePipe.feed (reference, fftSize);
+}
+
+void FFTProcessor::feedMain (const juce::AudioBuffer<float>& main, juce::uint32 blockTime) noexcept
 {
     if (getProcessingRate() == 0)
         return;
 
-    lastBlockTime = juce::Time::getMillisecondCounter();
-    referencePipe.feed (reference, fftSize);
+    lastBlockTime = blockTime;
     mainPipe.feed (main, fftSize);
 }
 

@@ -32,11 +32,24 @@ public:
     int getFFTSize() const noexcept { return fftSize; }
 
     //==============================================================================
-    /** Audio thread. What processBlock() does, without the cost of the processing frame. */
-    void analyse (const juce::AudioBuffer<float>&) noexcept;
+    /** Audio thread. What processBlock() does, without the cost of the processing frame. An owner that feeds several analysers
+        the same block may read the clock once for them all.
+    */
+    void analyse (const juce::AudioBuffer<float>&, juce::uint32 blockTime = juce::Time::getMillisecondCounter()) noexcept;
 
     /** Audio thread. Feeds getMelDiffSpec(). */
-    void process_difference (const juce::AudioBuffer<float>& reference, const juce::AudioBuffer<float>& main) noexcept;
+    void process_difference (const juce::AudioBuffer<float>& reference, const juce::AudioBuffer<float>& main,
+                             juce::uint32 blockTime = juce::Time::getMillisecondCounter()) noexcept
+    {
+        feedReference (reference);
+        feedMain (main, blockTime);
+    }
+
+    /** process_difference() in its two halves, for an owner that would otherwise keep a copy of the reference until the main
+        signal is ready. The reference comes first.
+    */
+    void feedReference (const juce::AudioBuffer<float>& reference) noexcept;
+    void feedMain (const juce::AudioBuffer<float>& main, juce::uint32 blockTime) noexcept;
 
     /** The millisecond counter when a block was last fed. */
     std::atomic<juce::uint32> lastBlockTime { 0 };

@@ -1,7 +1,5 @@
 #include "effects/CompressorProcessor.h"
 
-#include "support/CircularBuffer.h"
-
 namespace tessarel
 {
 namespace
@@ -137,14 +135,16 @@ void CompressorProcessor::processBlock_internal (juce::AudioBuffer<float>& buffe
     if (isOn (enableEQ))
         sidechainEQ.processBlock (detectorBuffer, midi);
 
-    calculateGainArray (isMidSide);
+    const auto isPlaying = sharedData->playHead.isPlaying();
+    calculateGainArray (isMidSide, isPlaying);
     delayByLookahead (buffer);
 
-    const auto& input = delayedInput.copyFrom (buffer);
+    // Only the level history reads the input as it was before the gains.
+    const auto* input = isPlaying ? &delayedInput.copyFrom (buffer) : nullptr;
     applyGains (buffer, isMidSide);
 
-    if (sharedData->playHead.isPlaying())
-        recordLevels (input, buffer);
+    if (input != nullptr)
+        recordLevels (*input, buffer);
 
     if (makesUp)
         outputGain.makeUpFor (inputRMS, buffer.getRMSLevel (firstSourceChannel, 0, numSamples));
@@ -182,13 +182,42 @@ void CompressorProcessor::delayByLookahead (juce::AudioBuffer<float>& buffer) no
     const auto length = lookaheadBuffer.getNumSamples();
 
     const auto delaySamples = getLookaheadSamples();
-    CopyToCircularBuffer (lookaheadBuffer, lookaheadWritePos, buffer);
+    copyAcrossRing (buffer, lookaheadWritePos, ToRing::write);
 
     // Without a delay, what would come back is what was just written.
     if (delaySamples > 0 || buffer.getNumSamples() > length)
-        CopyFromCircularBuffer (buffer, lookaheadBuffer, (lookaheadWritePos + length - delaySamples) % length);
+        copyAcrossRing (buffer, (lookaheadWritePos + length - delaySamples) % length, ToRing::read);
 
     lookaheadWritePos = (lookaheadWritePos + buffer.getNumSamples()) % length;
+}
+
+/** The first two channels of the block into the ring from `ringIndex` on, or out of it, wrapping as often as the block asks. */
+void CompressorProcessor::copyAcrossRing (juce::AudioBuffer<float>& block, int ringIndex, ToRing direction) noexcept
+{
+    const auto length = lookaheadBuffer.getNumSamples();
+    const auto numChannels = std::min (lookaheadBuffer.getNumChannels(), block.getNumChannels());
+    const auto copy = [] (float* destination, const float* source, int count)
+    { juce::FloatVectorOperations::copy (destination, source, count); };
+
+    if (length == 0)
+        return;
+
+    ringIndex %= length;
+
+    for (int done = 0; done < block.getNumSamples(); ringIndex = 0)
+    {
+        const auto stretch = std::min (block.getNumSamples() - done, length - ringIndex);
+
+        for (int channel = 0; channel < numChannels; ++channel)
+        {
+            if (direction == ToRing::write)
+                copy (lookaheadBuffer.getWritePointer (channel, ringIndex), block.getReadPointer (channel, done), stretch);
+            else
+                copy (block.getWritePointer (channel, done), lookaheadBuffer.getReadPointer (channel, ringIndex), stretch);
+        }
+
+        done += stretch;
+    }
 }
 
 void CompressorProcessor::applyGains (juce::AudioBuffer<float>& buffer, bool isMidSide) const noexcept
@@ -228,20 +257,20 @@ struct CompressorProcessor::FollowerSettings
 };
 
 /** Turns each channel of the detector signal into a gain per sample. */
-void CompressorProcessor::calculateGainArray (bool isMidSide) noexcept
+void CompressorProcessor::calculateGainArray (bool isMidSide, bool isPlaying) noexcept
 {
     const auto law = getGainLaw();
     const auto numSamples = detectorBuffer.getNumSamples();
     const auto sampleRate = getProcessingRate();
 
     FollowerSettings settings { .sampleRate = sampleRate,
-                                .attackCoefficient = getFollowerCoefficient (value (attack), sampleRate),
-                                .releaseCoefficient = getFollowerCoefficient (value (release), sampleRate),
+                                .attackCoefficient = attackCoefficient.get (value (attack), sampleRate),
+                                .releaseCoefficient = releaseCoefficient.get (value (release), sampleRate),
                                 .usesPeak = isOn (usePeak),
                                 .releasesAutomatically = isOn (autoRelease),
                                 .attacksDownwards = law.actsBelowThreshold(),
                                 .historyPeriodSamples = getHistoryPeriodSamples(),
-                                .isPlaying = sharedData->playHead.isPlaying() };
+                                .isPlaying = isPlaying };
 
     envelopes.setSize (2, numSamples, false, false, true);
     gainArrays.setSize (2, numSamples, false, false, true);

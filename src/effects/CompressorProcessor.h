@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Blocks.h"
 #include "dsp/HeldGain.h"
 #include "effects/CompressorGainLaw.h"
 #include "effects/Dynamics.h"
@@ -115,12 +116,19 @@ private:
     CompressorGainLaw getGainLaw() const noexcept { return { compressorMode, value (threshold), value (ratio), value (knee) }; }
 
     void buildDetectorSignal (const juce::AudioBuffer<float>& source, bool isMidSide) noexcept;
-    void calculateGainArray (bool isMidSide) noexcept;
+    void calculateGainArray (bool isMidSide, bool isPlaying) noexcept;
     void measureChunks (float link, bool needsPeaks) noexcept;
     void follow (FollowerSettings&) noexcept;
     void computeGains (int channel, int start, int length, const CompressorGainLaw&) noexcept;
     void recordChunk (float level, std::span<const float> envelopes, std::span<const float> gains, const FollowerSettings&) noexcept;
+    enum class ToRing
+    {
+        write,
+        read
+    };
+
     void delayByLookahead (juce::AudioBuffer<float>&) noexcept;
+    void copyAcrossRing (juce::AudioBuffer<float>& block, int ringIndex, ToRing) noexcept;
     void applyGains (juce::AudioBuffer<float>&, bool isMidSide) const noexcept;
 
     juce::AudioBuffer<float> detectorBuffer, envelopes, gainArrays, lookaheadBuffer;
@@ -129,6 +137,7 @@ private:
     int lookaheadWritePos = 0;
 
     std::array<Follower, 2> followers;
+    HeldCoefficient attackCoefficient, releaseCoefficient;
     GlidingGain outputGain;
 
     int historyCounter = 0;

@@ -32,6 +32,10 @@ void GlidingGain::makeUpFor (float inputRMS, float outputRMS) noexcept
 
 void GlidingGain::applyTo (juce::AudioBuffer<float>& buffer) noexcept
 {
+    // A gain that rests at unity leaves every sample as it is.
+    if (! gain.isSmoothing() && juce::exactlyEqual (gain.getCurrentValue(), 1.0f))
+        return;
+
     const auto startGain = gain.getCurrentValue();
     applyGainRamp (buffer, 0, buffer.getNumSamples(), startGain, gain.skip (buffer.getNumSamples()));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/HeldGain.h"
 #include "support/LockFreeQueue.h"
 #include "support/RunningRMS.h"
 
@@ -41,6 +42,28 @@ double getFollowerCoefficient (double timeMs, double sampleRate) noexcept;
 /** A release that lengthens with the crest factor: 20 ms for a steady level. The RMS must be above 0. */
 double getAutoReleaseCoefficient (float peak, float rms, double sampleRate) noexcept;
 
+/** getFollowerCoefficient(), worked out again only when the time or the rate moves: the exponential costs more than the rest of
+    a short block, and a time seldom moves. One thread.
+*/
+class HeldCoefficient
+{
+public:
+    double get (double timeMs, double sampleRate) noexcept
+    {
+        if (! juce::exactlyEqual (timeMs, heldMs) || ! juce::exactlyEqual (sampleRate, heldRate))
+        {
+            heldMs = timeMs;
+            heldRate = sampleRate;
+            coefficient = getFollowerCoefficient (timeMs, sampleRate);
+        }
+
+        return coefficient;
+    }
+
+private:
+    double heldMs = std::numeric_limits<double>::quiet_NaN(), heldRate = 0, coefficient = 0;
+};
+
 //==============================================================================
 /** A gain that starts at 0 and takes 200 ms to reach each new target. */
 class GlidingGain
@@ -48,7 +71,7 @@ class GlidingGain
 public:
     void prepare (double sampleRate) noexcept { gain.reset (sampleRate, 0.2); }
 
-    void setTargetDb (float gainDb) noexcept { gain.setTargetValue (juce::Decibels::decibelsToGain (gainDb)); }
+    void setTargetDb (float gainDb) noexcept { gain.setTargetValue (targetGain.fromDb (gainDb)); }
 
     /** Aims to restore half, in dB, of a change in level. Keeps its target while the output is silent. */
     void makeUpFor (float inputRMS, float outputRMS) noexcept;
@@ -57,6 +80,7 @@ public:
 
 private:
     juce::SmoothedValue<float> gain;
+    HeldGain targetGain;
 };
 
 //==============================================================================

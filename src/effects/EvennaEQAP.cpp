@@ -115,21 +115,26 @@ void EvennaEQAP::prepareToPlay_internal (double sampleRate, int blockSize)
         getControls (band).pushValues();
         bands[size_t (band)].prepare ({ sampleRate, juce::uint32 (blockSize), 2 });
     }
-
-    inputCopy.reserve (maxBlockChannels, blockSize);
 }
 
 void EvennaEQAP::processBlock_internal (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
-    const auto& input = inputCopy.copyFrom (buffer);
-    inputAnalyser.analyse (input);
+    // One reading of the clock stamps all three analysers. The difference analyser hears the input before the bands filter it, so
+    // that no copy of it need wait for the output.
+    const auto blockTime = juce::Time::getMillisecondCounter();
+    inputAnalyser.analyse (buffer, blockTime);
+    differenceAnalyser.feedReference (buffer);
 
     filterBands (buffer);
-    outputAnalyser.analyse (buffer);
-    differenceAnalyser.process_difference (input, buffer);
+    outputAnalyser.analyse (buffer, blockTime);
+    differenceAnalyser.feedMain (buffer, blockTime);
 
+    // A gain that rests at unity leaves every sample as it is.
     const auto gain = postGainLevel.fromDb (value (postGain));
-    applyGainRamp (buffer, 0, buffer.getNumSamples(), std::exchange (lastPostGain, gain), gain);
+
+    if (! juce::exactlyEqual (gain, 1.0f) || ! juce::exactlyEqual (lastPostGain, 1.0f))
+        applyGainRamp (buffer, 0, buffer.getNumSamples(), std::exchange (lastPostGain, gain), gain);
+
     limiter.process (buffer);
 }
 

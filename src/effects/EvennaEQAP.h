@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/Blocks.h"
 #include "core/SimpleLimiter.h"
 #include "dsp/FFTProcessor.h"
 #include "dsp/HeldGain.h"
@@ -94,7 +93,6 @@ private:
     bool refreshBandResponse (int band, int numPoints);
     void rebuildPaths (int numPoints);
 
-    BlockCopy inputCopy;
     StageChain restingBands;
     float lastPostGain = 0;
     HeldGain postGainLevel;

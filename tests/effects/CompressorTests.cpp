@@ -104,10 +104,11 @@ TEST_F (Compressor, DelaysByItsLookaheadAndReportsIt)
     set (lookahead, 10);
     EXPECT_TRUE (waitUntil ([&] { return compressor.getLatencySamples() == 480; }));
 
-    const auto input = noise (5000, 0.01f);
+    // Long enough to pass the end of its half-second ring.
+    const auto input = noise (30000, 0.01f);
     const auto output = player.render (input, 333);
 
-    for (int i = 480; i < 5000; ++i)
+    for (int i = 480; i < input.getNumSamples(); ++i)
         ASSERT_FLOAT_EQ (output.getSample (1, i), input.getSample (1, i - 480)) << i;
 }
 
@@ -462,6 +463,15 @@ TEST (DynamicsLevels, ConvertsManyLevelsAsTheLibraryDoesToWithinTheLastBit)
     }
 
     EXPECT_EQ (gains[1001], 1.0f);
+}
+
+TEST (DynamicsLevels, WorksAFollowerCoefficientOutAgainWhenItsTimeOrItsRateMoves)
+{
+    HeldCoefficient held;
+
+    for (const auto& [timeMs, rate] :
+         { std::pair (1.0, 48000.0), { 1.0, 48000.0 }, { 50.0, 48000.0 }, { 50.0, 96000.0 }, { 0.0, 96000.0 }, { 1.0, 96000.0 } })
+        EXPECT_EQ (held.get (timeMs, rate), getFollowerCoefficient (timeMs, rate)) << timeMs << " ms at " << rate << " Hz";
 }
 
 TEST (DynamicsLevels, ConvertsManyGainsAsOneAtATimeDoesToWithinFourStepsOfTheLastBit)

@@ -254,6 +254,52 @@ TEST_F (Evenna, DrawsWhatIsHeard)
     EXPECT_TRUE (curveBounds (0).isEmpty());
 }
 
+TEST_F (Evenna, RisesFromSilenceInItsFirstBlockAndThenPassesAtUnity)
+{
+    eq.loadDefaultPreset = false;
+    eq.limiter.setEnabled (false);
+
+    for (auto& band : eq.bands)
+        band.set = false;
+
+    const auto output = player.render (constant (0.5f, 1024), 512);
+    EXPECT_EQ (output.getSample (0, 0), 0);
+    EXPECT_FLOAT_EQ (output.getSample (1, 256), 0.25f);
+
+    for (int i = 512; i < output.getNumSamples(); ++i)
+        ASSERT_FLOAT_EQ (output.getSample (0, i), 0.5f) << i;
+}
+
+TEST_F (Evenna, ShowsItsViewsTheInputTheOutputAndWhatItDidToIt)
+{
+    constexpr int numBands = 128;
+    eq.loadDefaultPreset = false;
+    eq.limiter.setEnabled (false);
+    keepOnePeak (12);
+
+    // A view's first question opens the flow.
+    for (auto* analyser : { &eq.inputAnalyser, &eq.outputAnalyser })
+        analyser->getMelSpectrum (numBands, true);
+
+    eq.differenceAnalyser.getMelDiffSpec (numBands);
+    player.render (noise (20000, 0.1f));
+
+    const auto bandOf = [] (float hz) { return size_t (std::round (AudioSpectrumMel.convertTo0to1 (hz) * numBands)); };
+    const auto differences = eq.differenceAnalyser.getMelDiffSpec (numBands);
+    const auto inputBands = eq.inputAnalyser.getMelSpectrum (numBands, true);
+    const auto outputBands = eq.outputAnalyser.getMelSpectrum (numBands, true);
+
+    for (const auto& [hz, gainDb] : { std::pair (1000.0f, 12.0f), { 100.0f, 0.0f }, { 10000.0f, 0.0f } })
+    {
+        const auto band = bandOf (hz);
+        EXPECT_NEAR (differences[band], gainDb, 0.5) << hz << " Hz";
+        EXPECT_NEAR (20 * (outputBands[band] - inputBands[band]), gainDb, 0.5) << hz << " Hz";
+    }
+
+    for (const auto* analyser : { &eq.inputAnalyser, &eq.outputAnalyser, &eq.differenceAnalyser })
+        EXPECT_NE (analyser->lastBlockTime.load(), 0u);
+}
+
 TEST_F (Evenna, FindsThePeakThatFallsBetweenTwoPoints)
 {
     keepOnePeak (24);
