@@ -51,7 +51,7 @@ void FFTProcessor::analyse (const juce::AudioBuffer<float>& block, juce::uint32 
     if (enabledParam.getParamValue() == 0 || getProcessingRate() == 0)
         return;
 
-    lastBlockTime = blockTime;
+    lastBlockTime.store (blockTime, std::memory_order_relaxed);
     mainPipe.feed (block, fftSize - 1);
 
     // The shared transport counts in samples of the processing rate, as the ring does; the host's does not.
@@ -70,7 +70,7 @@ void FFTProcessor::feedMain (const juce::AudioBuffer<float>& main, juce::uint32 
     if (getProcessingRate() == 0)
         return;
 
-    lastBlockTime = blockTime;
+    lastBlockTime.store (blockTime, std::memory_order_relaxed);
     mainPipe.feed (main, fftSize);
 }
 

@@ -51,7 +51,9 @@ public:
     void feedReference (const juce::AudioBuffer<float>& reference) noexcept;
     void feedMain (const juce::AudioBuffer<float>& main, juce::uint32 blockTime) noexcept;
 
-    /** The millisecond counter when a block was last fed. */
+    /** The millisecond counter when a block was last fed. Stored with no ordering, since nothing else is read by it: a locked
+        store costs more than the rest of a feed that no view reads.
+    */
     std::atomic<juce::uint32> lastBlockTime { 0 };
 
     /** Set before preparing. Every block then also goes into the ring, at the transport's place in the measure. */
