@@ -4,12 +4,18 @@ namespace tessarel
 {
 void SimpleLimiter::process (juce::AudioBuffer<float>& buffer) noexcept
 {
-    const auto ceiling = juce::Decibels::decibelsToGain (std::clamp (thresholdDb.load(), -99.0f, 99.0f));
-    auto gain = currentGain.load();
+    // The power costs more than the rest of a short block at rest, and the threshold seldom moves.
+    if (const auto levelDb = std::clamp (thresholdDb.load(), -99.0f, 99.0f); ! juce::exactlyEqual (levelDb, ceilingDb))
+    {
+        ceilingDb = levelDb;
+        ceiling = juce::Decibels::decibelsToGain (levelDb);
+    }
+
+    auto gain = currentGain.load (std::memory_order_relaxed);
 
     if (! enabled || (gain == 1 && heldPeak <= ceiling && buffer.getMagnitude (0, buffer.getNumSamples()) <= ceiling))
     {
-        currentGain = 1;
+        currentGain.store (1, std::memory_order_relaxed);
         heldPeak = 0;
         return;
     }
@@ -47,7 +53,7 @@ void SimpleLimiter::process (juce::AudioBuffer<float>& buffer) noexcept
             channel[i] *= gain;
     }
 
-    currentGain = gain;
+    currentGain.store (gain, std::memory_order_relaxed);
 }
 
 void SimpleLimiter::saveScene (juce::ValueTree node) const

@@ -44,5 +44,6 @@ private:
     std::atomic<float> thresholdDb { -6 }, attackSamples { 100 }, releaseSamples { 10000 }, currentGain { 1 };
 
     float heldPeak = 0, holdSamplesLeft = 0, attackStep = 0;
+    float ceilingDb = std::numeric_limits<float>::quiet_NaN(), ceiling = 0; // The threshold as a gain, while it stands.
 };
 } // namespace tessarel

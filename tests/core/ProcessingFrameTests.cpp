@@ -443,6 +443,19 @@ TEST (SimpleLimiter, HoldsALoudSineAtItsThresholdAndReleases)
     EXPECT_EQ (largestDifference (tail (quiet, 4800), tail (sine (1000, 0.25f, 48000), 4800)), 0);
 }
 
+TEST (SimpleLimiter, HoldsALoudSineAtEachNewThreshold)
+{
+    SimpleLimiter limiter;
+
+    for (const auto thresholdDb : { -6.0f, -12.0f, -3.0f })
+    {
+        limiter.setThreshold (thresholdDb);
+        auto loud = sine (1000, 4, 9600);
+        limiter.process (loud);
+        EXPECT_NEAR (decibels (peakOf (tail (loud, 4800))), thresholdDb, 0.01) << thresholdDb;
+    }
+}
+
 TEST (CustomPlayHead, FollowsTheHostOrRunsByItself)
 {
     TestProcessor master (TestProcessor::master);
