@@ -127,7 +127,9 @@ void CompressorProcessor::processBlock_internal (juce::AudioBuffer<float>& buffe
     const auto isMidSide = useMidSideMode.load(), makesUp = isOn (autoMakeup);
     const auto inputRMS = makesUp ? buffer.getRMSLevel (firstSourceChannel, 0, numSamples) : 0.0f;
 
-    buffer.applyGain (preGainLevel.fromDb (value (preGain)));
+    // JUCE's gain would multiply every sample by a gain of exactly 1 too.
+    if (const auto preGainFactor = preGainLevel.fromDb (value (preGain)); ! juce::exactlyEqual (preGainFactor, 1.0f))
+        buffer.applyGain (preGainFactor);
 
     const auto numSourceChannels = std::min (2, buffer.getNumChannels() - firstSourceChannel);
     buildDetectorSignal ({ buffer.getArrayOfWritePointers() + firstSourceChannel, numSourceChannels, numSamples }, isMidSide);

@@ -196,6 +196,16 @@ TEST_F (Compressor, CompressesMidAndSideApart)
     expectGainsDb (0, -7.5);
 }
 
+TEST_F (Compressor, RaisesEveryChannelByItsPreGainFirst)
+{
+    set (preGain, 6);
+    EXPECT_NEAR (gainDbAt (-30), 6, 0.01);
+
+    // The sidechain at -18 dB is heard at -12, 3 dB over the threshold.
+    set (sidechain, 1);
+    EXPECT_NEAR (decibels (lastSample (settle ({ 0.01f, 0.01f, levelOf (-18), levelOf (-18) })) / 0.01f), 6 - 1.5, 0.01);
+}
+
 TEST_F (Compressor, MakesUpHalfOfWhatItTakesButDoesNotBlastOutOfSilence)
 {
     set (autoMakeup, 1);
