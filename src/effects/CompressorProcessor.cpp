@@ -131,8 +131,9 @@ void CompressorProcessor::processBlock_internal (juce::AudioBuffer<float>& buffe
     if (const auto preGainFactor = preGainLevel.fromDb (value (preGain)); ! juce::exactlyEqual (preGainFactor, 1.0f))
         buffer.applyGain (preGainFactor);
 
-    const auto numSourceChannels = std::min (2, buffer.getNumChannels() - firstSourceChannel);
-    buildDetectorSignal ({ buffer.getArrayOfWritePointers() + firstSourceChannel, numSourceChannels, numSamples }, isMidSide);
+    const auto* const* channels = buffer.getArrayOfReadPointers();
+    const auto lastSourceChannel = std::min (firstSourceChannel + 1, buffer.getNumChannels() - 1);
+    buildDetectorSignal (channels[firstSourceChannel], channels[lastSourceChannel], numSamples, isMidSide);
 
     if (isOn (enableEQ))
         sidechainEQ.processBlock (detectorBuffer, midi);
@@ -160,18 +161,17 @@ void CompressorProcessor::processBlock_internal (juce::AudioBuffer<float>& buffe
             buffer.copyFrom (channel, 0, detectorBuffer, channel, 0, numSamples);
 }
 
-/** Mid and side, or left and right narrowed by the stereo link. */
-void CompressorProcessor::buildDetectorSignal (const juce::AudioBuffer<float>& source, bool isMidSide) noexcept
+/** Mid and side, or left and right narrowed by the stereo link. A mono source is its own right channel. */
+void CompressorProcessor::buildDetectorSignal (const float* left, const float* right, int numSamples, bool isMidSide) noexcept
 {
-    detectorBuffer.setSize (2, source.getNumSamples(), false, false, true);
+    detectorBuffer.setSize (2, numSamples, false, false, true);
 
     const auto width = 1 - value (stereoLink) / 100;
-    const auto *left = source.getReadPointer (0), *right = source.getReadPointer (source.getNumChannels() - 1);
     auto *first = detectorBuffer.getWritePointer (0), *second = detectorBuffer.getWritePointer (1);
 
     const auto sideInFirst = isMidSide ? 0 : -width, midInSecond = isMidSide ? 0.0f : 1.0f, sideInSecond = isMidSide ? 1 : width;
 
-    for (int i = 0; i < source.getNumSamples(); ++i)
+    for (int i = 0; i < numSamples; ++i)
     {
         const auto mid = 0.5f * (left[i] + right[i]), side = 0.5f * (right[i] - left[i]);
         first[i] = mid + sideInFirst * side;
@@ -190,7 +190,9 @@ void CompressorProcessor::delayByLookahead (juce::AudioBuffer<float>& buffer) no
     if (delaySamples > 0 || buffer.getNumSamples() > length)
         copyAcrossRing (buffer, (lookaheadWritePos + length - delaySamples) % length, ToRing::read);
 
-    lookaheadWritePos = (lookaheadWritePos + buffer.getNumSamples()) % length;
+    // A division costs more than the rest of this for a short block, and the ring holds more than a block.
+    if ((lookaheadWritePos += buffer.getNumSamples()) >= length)
+        lookaheadWritePos %= length;
 }
 
 /** The first two channels of the block into the ring from `ringIndex` on, or out of it, wrapping as often as the block asks. */
@@ -204,7 +206,8 @@ void CompressorProcessor::copyAcrossRing (juce::AudioBuffer<float>& block, int r
     if (length == 0)
         return;
 
-    ringIndex %= length;
+    if (ringIndex >= length)
+        ringIndex %= length;
 
     for (int done = 0; done < block.getNumSamples(); ringIndex = 0)
     {

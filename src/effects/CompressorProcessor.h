@@ -115,7 +115,7 @@ private:
 
     CompressorGainLaw getGainLaw() const noexcept { return { compressorMode, value (threshold), value (ratio), value (knee) }; }
 
-    void buildDetectorSignal (const juce::AudioBuffer<float>& source, bool isMidSide) noexcept;
+    void buildDetectorSignal (const float* left, const float* right, int numSamples, bool isMidSide) noexcept;
     void calculateGainArray (bool isMidSide, bool isPlaying) noexcept;
     void measureChunks (float link, bool needsPeaks) noexcept;
     void follow (FollowerSettings&) noexcept;
