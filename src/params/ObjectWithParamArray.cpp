@@ -90,12 +90,6 @@ void ObjectWithParamArray::retireParams()
 }
 
 //==============================================================================
-std::span<MidiParam* const> ObjectWithParamArray::getParams() const noexcept
-{
-    const auto size = (size_t) numParams.load(); // First, so that the table is at least as new.
-    return { table.load(), size };
-}
-
 MidiParam* ObjectWithParamArray::findParam (int index) const noexcept
 {
     return juce::isPositiveAndBelow (index, numParams.load()) ? &param (index) : nullptr;

@@ -42,8 +42,12 @@ public:
     const std::vector<ParamGroup>& getParamGroups() const noexcept { return groups; }
 
     //==============================================================================
-    /** The parameters there are now. The span stays good when more are appended. */
-    std::span<MidiParam* const> getParams() const noexcept;
+    /** The parameters there are now. The span stays good when more are appended. Inline, since every value() asks for it. */
+    std::span<MidiParam* const> getParams() const noexcept
+    {
+        const auto size = (size_t) numParams.load(); // First, so that the table is at least as new.
+        return { table.load(), size };
+    }
 
     /** The index must exist. */
     MidiParam& param (int index) const noexcept { return *getParams()[(size_t) index]; }
