@@ -32,14 +32,14 @@ public:
     int getFFTSize() const noexcept { return fftSize; }
 
     //==============================================================================
-    /** Audio thread. What processBlock() does, without the cost of the processing frame. An owner that feeds several analysers
-        the same block may read the clock once for them all.
+    /** Audio thread. What processBlock() does, without the cost of the processing frame. The stamp is the millisecond counter as
+        the host's block found it, read once for all the analysers in it (see InternalPlugin::getBlockTime()).
     */
-    void analyse (const juce::AudioBuffer<float>&, juce::uint32 blockTime = juce::Time::getMillisecondCounter()) noexcept;
+    void analyse (const juce::AudioBuffer<float>&, juce::uint32 blockTime = getBlockTime()) noexcept;
 
     /** Audio thread. Feeds getMelDiffSpec(). */
     void process_difference (const juce::AudioBuffer<float>& reference, const juce::AudioBuffer<float>& main,
-                             juce::uint32 blockTime = juce::Time::getMillisecondCounter()) noexcept
+                             juce::uint32 blockTime = getBlockTime()) noexcept
     {
         feedReference (reference);
         feedMain (main, blockTime);

@@ -119,9 +119,9 @@ void EvennaEQAP::prepareToPlay_internal (double sampleRate, int blockSize)
 
 void EvennaEQAP::processBlock_internal (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
-    // One reading of the clock stamps all three analysers. The difference analyser hears the input before the bands filter it, so
-    // that no copy of it need wait for the output.
-    const auto blockTime = juce::Time::getMillisecondCounter();
+    // One stamp for all three analysers. The difference analyser hears the input before the bands filter it, so that no copy of it
+    // need wait for the output.
+    const auto blockTime = getBlockTime();
     inputAnalyser.analyse (buffer, blockTime);
     differenceAnalyser.feedReference (buffer);
 
