@@ -181,23 +181,24 @@ void ModulatorSet::process (const juce::AudioBuffer<float>& input, const juce::M
     const auto isWorking = [] (const AutoMod::Ptr& mod) { return mod->kind != AutoMod::emptyMod; };
     const std::array listsInOrder { &all->metaMods, &all->mods };
 
-    // Most processors have only an empty slot, and nothing to work out.
-    if (std::ranges::any_of (listsInOrder, [&] (const List* list) { return std::ranges::any_of (*list, isWorking); }))
-    {
-        const ModContext context { processor.getProcessingRate(), input, midi, processor.sharedData->playHead.getModTransport() };
+    // Most processors have only an empty slot, and nothing to work out. An empty slot's links never move, so it has nothing to commit.
+    if (std::ranges::none_of (listsInOrder, [&] (const List* list) { return std::ranges::any_of (*list, isWorking); }))
+        return;
 
-        for (const auto* list : listsInOrder)
-            for (const auto& mod : *list)
-                if (isWorking (mod))
-                {
-                    mod->processLearntMidi (midi);
-                    mod->process (context);
-                }
-    }
+    const ModContext context { processor.getProcessingRate(), input, midi, processor.sharedData->playHead.getModTransport() };
 
     for (const auto* list : listsInOrder)
         for (const auto& mod : *list)
-            mod->commit();
+            if (isWorking (mod))
+            {
+                mod->processLearntMidi (midi);
+                mod->process (context);
+            }
+
+    for (const auto* list : listsInOrder)
+        for (const auto& mod : *list)
+            if (isWorking (mod))
+                mod->commit();
 }
 
 bool ModulatorSet::handleLearntKey (const juce::KeyPress& key, bool isDown)

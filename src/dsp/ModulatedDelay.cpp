@@ -28,7 +28,7 @@ juce::AudioBuffer<float>& ModulatedDelay::process (const juce::AudioBuffer<float
     const auto blockStart = writePosition;
     const auto startGain = resampler.getReadGain();
 
-    CopyToCircularBuffer (delayBuffer, writePosition, block);
+    write (block);
     writePosition = (writePosition + numSamples) % length;
     planSteps (wave, sweepSamples, baseSamples);
 
@@ -38,14 +38,44 @@ juce::AudioBuffer<float>& ModulatedDelay::process (const juce::AudioBuffer<float
     addTailsAtJumps (startPosition, startGain, blockStart);
     playTails (blockStart);
 
-    delayShare = float (lastDelaySamples / length);
+    delayShare.store (float (lastDelaySamples / length), std::memory_order_relaxed);
     return wetBuffer;
 }
 
-double ModulatedDelay::wrap (double position) const noexcept
+/** The block goes in at the write position, over the channels that both have. A block fits in the ring, which prepare() sized so. */
+void ModulatedDelay::write (const juce::AudioBuffer<float>& block) noexcept
 {
-    const double length = delayBuffer.getNumSamples();
-    return std::fmod (std::fmod (position, length) + length, length);
+    const auto numSamples = block.getNumSamples(), length = delayBuffer.getNumSamples();
+
+    if (numSamples > length)
+        return CopyToCircularBuffer (delayBuffer, writePosition, block);
+
+    const auto beforeWrap = std::min (numSamples, length - writePosition);
+
+    for (int channel = 0; channel < std::min (block.getNumChannels(), delayBuffer.getNumChannels()); ++channel)
+    {
+        auto* ring = delayBuffer.getWritePointer (channel);
+        const auto* input = block.getReadPointer (channel);
+
+        // Multiplied rather than copied, as the ring has always been written: with denormals off, that flushes them.
+        juce::FloatVectorOperations::copyWithMultiply (ring + writePosition, input, 1.0f, beforeWrap);
+        juce::FloatVectorOperations::copyWithMultiply (ring, input + beforeWrap, 1.0f, numSamples - beforeWrap);
+    }
+}
+
+// Nearly every position lies within a length of the ring, where it needs no fmod().
+double ModulatedDelay::wrap (double position, double length) noexcept
+{
+    const auto raised = (std::abs (position) < length ? position : std::fmod (position, length)) + length;
+
+    if (raised < length)
+        return raised;
+
+    // Exact, as the difference of two numbers within a factor of two of each other always is.
+    if (raised < 2 * length)
+        return raised - length;
+
+    return std::fmod (raised, length);
 }
 
 void ModulatedDelay::planSteps (std::span<const float> wave, double sweepSamples, double baseSamples) noexcept
@@ -94,6 +124,9 @@ void ModulatedDelay::startTail (int sample, double position, float rate, float g
 
 void ModulatedDelay::playTails (int blockStart) noexcept
 {
+    if (std::ranges::none_of (tails, &Tail::isPlaying))
+        return;
+
     const auto length = delayBuffer.getNumSamples();
     auto* const* wet = wetBuffer.getArrayOfWritePointers();
     const auto* const* ring = delayBuffer.getArrayOfReadPointers();

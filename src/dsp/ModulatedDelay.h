@@ -23,6 +23,9 @@ public:
     /** Any thread. The delay at the end of the last block, as a share of the ring. */
     float getDelayShare() const noexcept { return delayShare; }
 
+    /** A position in a ring of `length`: to the last bit what fmod (fmod (position, length) + length, length) gives, at less cost. */
+    static double wrap (double position, double length) noexcept;
+
 private:
     /** The playback that a jump left. It is read as it goes, since a short delay would otherwise reach past what has been written. */
     struct Tail
@@ -34,7 +37,8 @@ private:
         int length = 0, played = 0, firstSample = 0;
     };
 
-    double wrap (double position) const noexcept;
+    void write (const juce::AudioBuffer<float>& block) noexcept;
+    double wrap (double position) const noexcept { return wrap (position, delayBuffer.getNumSamples()); }
 
     void planSteps (std::span<const float> wave, double sweepSamples, double baseSamples) noexcept;
     void addTailsAtJumps (double startPosition, float startGain, int blockStart) noexcept;

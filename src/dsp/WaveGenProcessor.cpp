@@ -72,17 +72,18 @@ std::span<const float> WaveGenProcessor::renderBlock (int numSamples) noexcept
         return wave;
 
     updateShape();
-    generator->volume = getBlockVolume();
-    generator->stereo = false;
+    const auto volume = getBlockVolume();
+    generator->volume.store (volume, std::memory_order_relaxed);
+    generator->stereo.store (false, std::memory_order_relaxed);
 
     const auto cycleSeconds = toSeconds (param (freq), sharedData->playHead.getModTransport().getMeasureSeconds());
     generator->render (wave, getBlockPitchRatio() / cycleSeconds, getProcessingRate());
     feedDisplay (wave);
 
     if (std::exchange (isFirstBlock, false))
-        gain.setCurrentAndTargetValue (generator->volume);
+        gain.setCurrentAndTargetValue (volume);
 
-    gain.setTargetValue (generator->volume);
+    gain.setTargetValue (volume);
     gain.applyGain (wave.data(), (int) wave.size());
     return wave;
 }
@@ -118,12 +119,15 @@ double WaveGenProcessor::getBlockPitchRatio() noexcept
     return blockPitchRatio;
 }
 
+// Nothing else is published with these, so they need no ordering, which would cost the audio thread more than the rest of a short block.
 void WaveGenProcessor::updateShape() noexcept
 {
-    generator->skew = value (warp) / 100;
-    generator->phaseAngleTarget = juce::degreesToRadians (value (phase));
-    generator->toneOffset = value (tone);
-    generator->overtoneDepth = std::clamp (value (toneDepth) / 100, 0.0f, 1.0f);
+    constexpr auto order = std::memory_order_relaxed;
+
+    generator->skew.store (value (warp) / 100, order);
+    generator->phaseAngleTarget.store (juce::degreesToRadians (value (phase)), order);
+    generator->toneOffset.store (value (tone), order);
+    generator->overtoneDepth.store (std::clamp (value (toneDepth) / 100, 0.0f, 1.0f), order);
 }
 
 void WaveGenProcessor::feedDisplay (std::span<const float> wave) noexcept

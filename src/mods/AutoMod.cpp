@@ -198,9 +198,10 @@ bool AutoMod::isIntendedFor (const MidiParam& param) const
 }
 
 //==============================================================================
+// What is published here orders nothing else, and an ordered store would cost more than many a modulator's whole block.
 void AutoMod::process (const ModContext& context)
 {
-    measureSeconds = context.transport.getMeasureSeconds();
+    measureSeconds.store (context.transport.getMeasureSeconds(), std::memory_order_relaxed);
     auto output = 0.0f;
 
     if (enabled)
@@ -208,9 +209,10 @@ void AutoMod::process (const ModContext& context)
     else
         rest();
 
-    state.output = std::isnan (output) ? 0.0f : std::clamp (output, -1.0f, 1.0f);
-    setLinkOffsets (state.output);
-    feedDisplay (context.getBlockSeconds());
+    output = std::isnan (output) ? 0.0f : std::clamp (output, -1.0f, 1.0f);
+    state.output.store (output, std::memory_order_relaxed);
+    setLinkOffsets (output);
+    feedDisplay (context.getBlockSeconds(), output);
 }
 
 void AutoMod::setLinkOffsets (float output)
@@ -229,12 +231,12 @@ void AutoMod::commit()
         link->input.commit();
 }
 
-void AutoMod::feedDisplay (double blockSeconds)
+void AutoMod::feedDisplay (double blockSeconds, float output)
 {
     secondsSinceDisplay = std::min (secondsSinceDisplay + blockSeconds, historyLength * historyIntervalSeconds);
 
     for (; secondsSinceDisplay >= historyIntervalSeconds; secondsSinceDisplay -= historyIntervalSeconds)
-        displayQueue.write (state.output);
+        displayQueue.write (output);
 }
 
 juce::Array<float> AutoMod::getLatestData()

@@ -177,7 +177,7 @@ private:
     bool isUnipolar() const noexcept { return range.getParamValue() >= 0.5f; }
     void followSyncSwitch();
     void setLinkOffsets (float output);
-    void feedDisplay (double blockSeconds);
+    void feedDisplay (double blockSeconds, float output);
 
     std::atomic<bool> enabled { true };
     Published<juce::String> userName;

@@ -91,7 +91,9 @@ void SeqMod::setAutomationData (float position, float value) noexcept
 //==============================================================================
 float SeqMod::render (const ModContext& context)
 {
-    playPosition = (float) cycleFraction (clock.advance (context, toSeconds (length, measureSeconds), isSynced()));
+    // The views read it, and need no ordering.
+    playPosition.store ((float) cycleFraction (clock.advance (context, toSeconds (length, measureSeconds), isSynced())),
+                        std::memory_order_relaxed);
 
     auto givesWay = false;
 

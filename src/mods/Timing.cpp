@@ -44,9 +44,9 @@ void setFollowsTempo (MidiParam& param, bool shouldFollow, double measureSeconds
 
 double CycleClock::advance (const ModContext& context, double cycleSeconds, bool isLocked) noexcept
 {
-    if (const auto hostCycles = context.transport.getPositionSeconds() / cycleSeconds;
-        isLocked && context.transport.isPlaying && std::isfinite (hostCycles))
-        cycles = hostCycles;
+    if (isLocked && context.transport.isPlaying)
+        if (const auto hostCycles = context.transport.getPositionSeconds() / cycleSeconds; std::isfinite (hostCycles))
+            cycles = hostCycles;
 
     return std::exchange (cycles, cycles + context.getBlockSeconds() / cycleSeconds);
 }

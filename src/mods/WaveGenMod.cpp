@@ -7,7 +7,7 @@ float WaveGenMod::render (const ModContext& context)
     const auto cycleSeconds = toSeconds (freq, measureSeconds);
     const auto cycles = clock.advance (context, cycleSeconds, isSynced()) + phase.getParamValue() / 360.0;
 
-    generator->skew = skew.getParamValue() / 100;
+    generator->skew.store (skew.getParamValue() / 100, std::memory_order_relaxed); // For the views, which need no ordering.
     generator->publishPhase (cycles, 1 / (cycleSeconds * context.sampleRate));
 
     return fromBipolar (generator->getShape().valueAt (cycles)) * amp.getParamValue() / 100 + offset.getParamValue() / 100;

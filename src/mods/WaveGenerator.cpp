@@ -9,6 +9,13 @@ namespace tessarel
 namespace
 {
 constexpr auto twoPi = juce::MathConstants<double>::twoPi;
+constexpr double phaseGlideSeconds = 0.01;
+
+/** What fmod() gives, without its cost while the count is short, as it nearly always is. */
+double shorten (double count, double longest) noexcept
+{
+    return std::abs (count) < longest ? count : std::fmod (count, longest);
+}
 
 /** Scaled so that the sum stays within the range of its parts. */
 float mixPartials (float wave, float partial, float depth) noexcept
@@ -30,10 +37,11 @@ float WaveGenerator::getCurrentPhase() const noexcept
     return (float) (cycleFraction (publishedCycles) * twoPi);
 }
 
+// Only displays read these, so they need no ordering, which on most machines would cost more than the rest of a short block.
 void WaveGenerator::publishPhase (double cycleCount, double cyclesPerSample) noexcept
 {
-    publishedCycles = cycleCount;
-    phaseIncrement = (float) (cyclesPerSample * twoPi);
+    publishedCycles.store (cycleCount, std::memory_order_relaxed);
+    phaseIncrement.store ((float) (cyclesPerSample * twoPi), std::memory_order_relaxed);
 }
 
 void WaveGenerator::resetPhase() noexcept
@@ -44,13 +52,13 @@ void WaveGenerator::resetPhase() noexcept
 
 void WaveGenerator::render (std::span<float> output, double frequencyHz, double sampleRate) noexcept
 {
-    constexpr double phaseGlideSeconds = 0.01, lowestAudibleHz = 20;
+    constexpr double lowestAudibleHz = 20;
     constexpr double longestCount = 1 << 20; // Keeps the count small enough for its fraction to stay exact.
 
     const auto shape = getShape();
     const auto step = frequencyHz / sampleRate;
-    const double ratio = getToneRatio(), shiftTarget = phaseAngleTarget / twoPi;
-    const auto glide = std::min (1.0, 1 / (phaseGlideSeconds * sampleRate));
+    const double ratio = getBlockToneRatio(), shiftTarget = phaseAngleTarget / twoPi;
+    const auto glide = getBlockGlide (sampleRate);
     const float depth = overtoneDepth;
     const bool isBandLimited = bandLimited || frequencyHz > lowestAudibleHz, restartsTone = hardSync;
 
@@ -73,10 +81,33 @@ void WaveGenerator::render (std::span<float> output, double frequencyHz, double 
         toneCycles += step * ratio;
     }
 
-    cycles = std::fmod (cycles, longestCount);
-    toneCycles = std::fmod (toneCycles, longestCount);
+    cycles = shorten (cycles, longestCount);
+    toneCycles = shorten (toneCycles, longestCount);
     phaseShiftCycles = shift;
     publishPhase (cycles + shift, step);
+}
+
+// The power and the division cost more than the rest of a short block, and their inputs seldom move.
+float WaveGenerator::getBlockToneRatio() noexcept
+{
+    if (const float offset = toneOffset; ! juce::exactlyEqual (offset, blockToneOffset))
+    {
+        blockToneOffset = offset;
+        blockToneRatio = std::exp2 (offset / 12);
+    }
+
+    return blockToneRatio;
+}
+
+double WaveGenerator::getBlockGlide (double sampleRate) noexcept
+{
+    if (! juce::exactlyEqual (sampleRate, blockGlideRate))
+    {
+        blockGlideRate = sampleRate;
+        blockGlide = std::min (1.0, 1 / (phaseGlideSeconds * sampleRate));
+    }
+
+    return blockGlide;
 }
 
 void WaveGenerator::renderSnapshot (juce::AudioBuffer<float>& buffer, int numSamples, WaveType type) const

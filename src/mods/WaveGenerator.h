@@ -65,10 +65,16 @@ public:
     void loadScene (const juce::ValueTree& node);
 
 private:
+    float getBlockToneRatio() noexcept;
+    double getBlockGlide (double sampleRate) noexcept;
+
     std::atomic<double> publishedCycles { 0.0 };
     std::atomic<float> phaseIncrement { 0.0f };
 
+    // The audio thread's.
     double cycles = 0, toneCycles = 0;
     std::optional<double> phaseShiftCycles;
+    float blockToneOffset = std::numeric_limits<float>::quiet_NaN(), blockToneRatio = 1;
+    double blockGlideRate = 0, blockGlide = 1;
 };
 } // namespace tessarel

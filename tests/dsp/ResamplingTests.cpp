@@ -1,4 +1,5 @@
 #include "dsp/LiveResampler.h"
+#include "dsp/ModulatedDelay.h"
 #include "dsp/SkipFader.h"
 
 #include <gtest/gtest.h>
@@ -154,5 +155,62 @@ TEST (SkipFader, LeavesOutTailsThatWouldNotHelp)
     fader.addFade (899, source, 1, 1);
     fader.processFades (output);
     EXPECT_FLOAT_EQ (output.getSample (0, 50), 0.5f);
+}
+} // namespace tessarel::test
+
+namespace tessarel::test
+{
+// The delay line wraps its positions without fmod() where it can, and must land on the very same bits.
+TEST (ModulatedDelay, WrapsAPositionIntoTheRingAsFmodDoes)
+{
+    constexpr double length = 88200, tiny = std::numeric_limits<double>::denorm_min(), huge = HUGE_VAL;
+    const auto justBelow = std::nextafter (length, 0.0), justAbove = std::nextafter (length, huge), notANumber = std::nan ("");
+    const auto byFmod = [] (double position) { return std::fmod (std::fmod (position, length) + length, length); };
+
+    const std::array edges { 0.0,
+                             -0.0,
+                             tiny,
+                             -tiny,
+                             1.0e-12,
+                             -1.0e-12,
+                             0.3,
+                             -0.3,
+                             1234.56789,
+                             -1234.5678,
+                             justBelow,
+                             length,
+                             justAbove,
+                             -justBelow,
+                             -length,
+                             2 * length,
+                             -2 * length,
+                             -3.5 * length,
+                             7.25 * length + 0.1,
+                             2 * length - 1.0e-9,
+                             1.0e300,
+                             -1.0e300,
+                             huge,
+                             -huge,
+                             notANumber };
+
+    for (const auto position : edges)
+    {
+        const auto expected = byFmod (position), wrapped = ModulatedDelay::wrap (position, length);
+
+        if (std::isnan (expected))
+            EXPECT_TRUE (std::isnan (wrapped)) << position;
+        else
+            EXPECT_EQ (std::bit_cast<std::uint64_t> (wrapped), std::bit_cast<std::uint64_t> (expected))
+                << std::setprecision (17) << position;
+    }
+
+    juce::Random random (7);
+
+    for (int i = 0; i < 100000; ++i)
+    {
+        const auto position = (random.nextDouble() * 4 - 2) * length;
+        ASSERT_EQ (std::bit_cast<std::uint64_t> (ModulatedDelay::wrap (position, length)), std::bit_cast<std::uint64_t> (byFmod (position)))
+            << std::setprecision (17) << position;
+    }
 }
 } // namespace tessarel::test

@@ -175,4 +175,26 @@ TEST (WaveGenProcessor, FollowsALevelInDbAndAPitchOffsetThatMoveBetweenBlocks)
         EXPECT_NEAR (levelAt (player.render (constant (0, 9600), 64), hz), juce::Decibels::decibelsToGain (levelDb), 0.002) << levelDb;
     }
 }
+
+// The second partial's ratio is worked out again only when "Tear" moves, so each move between blocks must be heard, and a move back.
+TEST (WaveGenProcessor, FollowsATearThatMovesBetweenBlocks)
+{
+    Lfo lfo;
+    lfo.generator->waveType = sineWave;
+    lfo.param (Lfo::freq).setParamValue (500);
+    lfo.param (Lfo::toneDepth).setParamValue (100);
+    Player player (lfo);
+
+    for (const auto semitones : { 7.0f, 12.0f, 7.0f })
+    {
+        lfo.param (Lfo::tone).setParamValue (semitones);
+        player.render (constant (0, 4800), 64);
+
+        const auto wave = player.render (constant (0, 9600), 64);
+        const auto partialHz = 500 * std::exp2 (semitones / 12);
+        EXPECT_NEAR (levelAt (wave, 500), 0.5, 0.005) << semitones;
+        EXPECT_NEAR (levelAt (wave, partialHz), 0.5, 0.005) << semitones;
+        EXPECT_LT (levelAt (wave, semitones == 12 ? 500 * std::exp2 (7.0 / 12) : 1000), 0.01) << semitones;
+    }
+}
 } // namespace tessarel::test
