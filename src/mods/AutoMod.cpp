@@ -83,7 +83,8 @@ void AutoMod::setEnabled (bool shouldBeEnabled)
     if (! shouldBeEnabled)
     {
         setLinkOffsets (0.0f);
-        commit();
+        commitLinks();
+        ++*linkEdits; // The audio thread must set its own offsets again.
     }
 
     sendChangeMessage();
@@ -139,7 +140,7 @@ ModLink::Ptr AutoMod::findLink (const MidiParam& param) const
 
 ModLink::Ptr AutoMod::addModLink (MidiParam& target, float amount)
 {
-    auto link = std::make_shared<ModLink> (target, amount, colour);
+    auto link = std::make_shared<ModLink> (target, amount, colour, linkEdits);
 
     links.update (
         [&] (auto& all)
@@ -147,6 +148,8 @@ ModLink::Ptr AutoMod::addModLink (MidiParam& target, float amount)
             std::erase_if (all, [] (const auto& other) { return other->getTarget() == nullptr; });
             all.push_back (link);
         });
+
+    ++*linkEdits;
 
     sendChangeMessage();
     return link;
@@ -182,6 +185,8 @@ void AutoMod::removeModLinksIf (const std::function<bool (const ModLink&)>& shou
             link->visitTarget ([] (MidiParam& target) { target.setRecording (false); });
     }
 
+    ++*linkEdits;
+
     if (! removed.empty())
         announceChange();
 }
@@ -211,7 +216,18 @@ void AutoMod::process (const ModContext& context)
 
     output = std::isnan (output) ? 0.0f : std::clamp (output, -1.0f, 1.0f);
     state.output.store (output, std::memory_order_relaxed);
-    setLinkOffsets (output);
+
+    // Most modulators stand still for many blocks, and then their links would get the offsets that they already have.
+    const auto edits = linkEdits->load();
+    offsetsMoved = edits != linkEditsApplied || ! juce::exactlyEqual (output, outputApplied);
+
+    if (offsetsMoved)
+    {
+        linkEditsApplied = edits;
+        outputApplied = output;
+        setLinkOffsets (output);
+    }
+
     feedDisplay (context.getBlockSeconds(), output);
 }
 
@@ -224,6 +240,12 @@ void AutoMod::setLinkOffsets (float output)
 }
 
 void AutoMod::commit()
+{
+    if (std::exchange (offsetsMoved, false))
+        commitLinks();
+}
+
+void AutoMod::commitLinks()
 {
     const auto all = links.read();
 

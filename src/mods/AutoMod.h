@@ -107,7 +107,7 @@ public:
     /** Audio thread. Works out the block's output and hands it to the links. */
     void process (const ModContext&);
 
-    /** Audio thread. Makes the targets take up their new sums. */
+    /** Audio thread. Makes the targets take up the new sums of the last process(), if it moved them. */
     void commit();
 
     const ModState& getState() const noexcept { return state; }
@@ -177,16 +177,24 @@ private:
     bool isUnipolar() const noexcept { return range.getParamValue() >= 0.5f; }
     void followSyncSwitch();
     void setLinkOffsets (float output);
+    void commitLinks();
     void feedDisplay (double blockSeconds, float output);
 
     std::atomic<bool> enabled { true };
     Published<juce::String> userName;
     Published<std::vector<ModLink::Ptr>> links;
-    Published<ModLink::Ptr> intendedTarget; ///< Silent: only a safe way to hold the parameter.
+    const ModLink::EditCount linkEdits =
+        std::make_shared<std::atomic<juce::uint32>> (0); ///< Of the links, their amounts and their offsets.
+    Published<ModLink::Ptr> intendedTarget;              ///< Silent: only a safe way to hold the parameter.
 
     std::vector<MidiParam*> timeParams;
     std::mutex syncLock;
     bool timesAreSynced = false;
+
+    // The audio thread's: what the links were last given.
+    juce::uint32 linkEditsApplied = ~0u;
+    float outputApplied = 0.0f;
+    bool offsetsMoved = false;
 
     LockFreeQueue displayQueue { historyLength + 1 };
     double secondsSinceDisplay = 0;

@@ -9,8 +9,13 @@ class ModLink
 {
 public:
     using Ptr = std::shared_ptr<ModLink>;
+    using EditCount = std::shared_ptr<std::atomic<juce::uint32>>;
 
-    ModLink (MidiParam& target, float initialAmount, juce::Colour colour) : input (target, colour) { setAmount (initialAmount); }
+    /** `edits`, if any, counts every change of the amount. */
+    ModLink (MidiParam& target, float initialAmount, juce::Colour colour, EditCount edits = {}) : input (target, colour), editCount (edits)
+    {
+        setAmount (initialAmount);
+    }
 
     /** Not for the audio thread. Null once the parameter has been deleted. */
     MidiParam* getTarget() const noexcept { return input.getTarget(); }
@@ -37,12 +42,16 @@ public:
     {
         amount = std::isnan (newAmount) ? 0.0f : std::clamp (newAmount, -1.0f, 1.0f);
         input.setDepth (amount);
+
+        if (editCount != nullptr)
+            ++*editCount;
     }
 
 private:
     friend class AutoMod;
 
     ModulationInput input;
+    const EditCount editCount;
     std::atomic<float> amount { 0.0f };
 };
 } // namespace tessarel

@@ -113,21 +113,31 @@ void SeqMod::rest()
         visitFirstTarget ([this] (MidiParam& target) { followTarget (target); });
 }
 
+// The target's value is turned into a position only while a take needs it, since that costs more than the rest of the block.
 void SeqMod::followTarget (MidiParam& target)
 {
-    const auto position = target.convertTo0to1 (target.getUnmodulatedValue());
     const auto shouldTake = recording && isEnabled() && target.isGesturing();
+    const auto positionOf = [&] (float value) { return target.convertTo0to1 (value); };
 
     if (shouldTake != isTaking)
     {
-        shouldTake ? beginTake() : endTake (position);
+        if (shouldTake)
+        {
+            takeOrigin = valueBeforeTake ? positionOf (*valueBeforeTake) : 0.0f;
+            beginTake();
+        }
+        else
+        {
+            endTake (positionOf (target.getUnmodulatedValue()));
+        }
+
         target.setRecording (shouldTake);
     }
 
     if (shouldTake)
-        recordStep (position);
+        recordStep (positionOf (target.getUnmodulatedValue()));
     else
-        takeOrigin = position;
+        valueBeforeTake = target.getUnmodulatedValue();
 }
 
 /** Spreads what is there over the finest steps, joined by straight lines. */

@@ -77,6 +77,7 @@ private:
     bool wasUntouched = true; ///< As `values` stood at `editsSeen` edits.
     std::bitset<maxSteps> stepsInTake;
     int lastRecordedStep = noStep;
-    float takeOrigin = 0.0f; ///< The target's position, from which recorded values are offsets.
+    std::optional<float> valueBeforeTake; ///< The target's, in the last block before a take.
+    float takeOrigin = 0.0f;              ///< Its position, from which recorded values are offsets.
 };
 } // namespace tessarel

@@ -116,6 +116,34 @@ TEST (AutoMod, LinksAddUpAndLeaveNothingBehind)
     EXPECT_FALSE (bench.target.isAutomating());
 }
 
+// A modulator that stands still gives its links nothing new, so every edit of them must still reach the targets.
+TEST (AutoMod, AModulatorThatStandsStillStillAnswersEveryEditOfItsLinks)
+{
+    Bench<MetaMod> bench;
+    MidiParam other { ParamSpec { .name = "Other", .range = { 0, 100 }, .initial = 50 } };
+    bench.mod.meta.setParamValue (50);
+
+    const auto link = bench.mod.addModLink (bench.target, 0.2f);
+    bench.run (0.002);
+    EXPECT_NEAR (bench.target.getParamValue(), 60, 1e-3);
+
+    bench.mod.addModLink (other, -0.4f);
+    bench.run (0.001);
+    EXPECT_NEAR (other.getParamValue(), 30, 1e-3);
+
+    link->setAmount (0.6f);
+    bench.run (0.001);
+    EXPECT_NEAR (bench.target.getParamValue(), 80, 1e-3);
+
+    // Off and on again between two blocks.
+    bench.mod.setEnabled (false);
+    EXPECT_EQ (bench.target.getParamValue(), 50);
+    bench.mod.setEnabled (true);
+    bench.run (0.001);
+    EXPECT_NEAR (bench.target.getParamValue(), 80, 1e-3);
+    EXPECT_NEAR (other.getParamValue(), 30, 1e-3);
+}
+
 TEST (EnvFollMod, MapsTheLevelAndThenAttacksHoldsAndReleases)
 {
     Bench<EnvFollMod> bench;
