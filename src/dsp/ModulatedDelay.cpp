@@ -59,7 +59,9 @@ void ModulatedDelay::write (const juce::AudioBuffer<float>& block) noexcept
 
         // Multiplied rather than copied, as the ring has always been written: with denormals off, that flushes them.
         juce::FloatVectorOperations::copyWithMultiply (ring + writePosition, input, 1.0f, beforeWrap);
-        juce::FloatVectorOperations::copyWithMultiply (ring, input + beforeWrap, 1.0f, numSamples - beforeWrap);
+
+        if (beforeWrap < numSamples)
+            juce::FloatVectorOperations::copyWithMultiply (ring, input + beforeWrap, 1.0f, numSamples - beforeWrap);
     }
 }
 

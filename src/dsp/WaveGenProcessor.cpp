@@ -84,7 +84,11 @@ std::span<const float> WaveGenProcessor::renderBlock (int numSamples) noexcept
         gain.setCurrentAndTargetValue (volume);
 
     gain.setTargetValue (volume);
-    gain.applyGain (wave.data(), (int) wave.size());
+
+    // A steady 1 changes no sample: it could only flush a denormal, and the wave, rendered with denormals off, holds none.
+    if (gain.isSmoothing() || ! juce::exactlyEqual (volume, 1.0f))
+        gain.applyGain (wave.data(), (int) wave.size());
+
     return wave;
 }
 

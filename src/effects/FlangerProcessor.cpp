@@ -62,22 +62,70 @@ void FlangerProcessor::prepareToPlay_internal (double sampleRate, int blockSize)
     feedbackPosition = 0;
 }
 
-// It grows with the measure, and shrinks only by being prepared.
-juce::AudioBuffer<float> FlangerProcessor::getFeedbackRing() noexcept
+// It grows with the measure, and shrinks only by being prepared, so it is never shorter than a block.
+void FlangerProcessor::growFeedbackRing() noexcept
 {
     feedbackLength = std::clamp (sharedData->getMeasureLengthSamples() / echoesPerMeasure, feedbackLength, feedbackBuffer.getNumSamples());
+}
+
+juce::AudioBuffer<float> FlangerProcessor::getFeedbackRing() noexcept
+{
     return { feedbackBuffer.getArrayOfWritePointers(), feedbackBuffer.getNumChannels(), feedbackLength };
+}
+
+/** The echo of the wet signal, from a sixteenth of a measure ago. */
+void FlangerProcessor::addFeedback (juce::AudioBuffer<float>& block) noexcept
+{
+    if (block.getNumSamples() > feedbackLength)
+        return AddFromCircularBuffer (block, getFeedbackRing(), feedbackPosition);
+
+    const auto numSamples = block.getNumSamples(), beforeWrap = std::min (numSamples, feedbackLength - feedbackPosition);
+
+    for (int channel = 0; channel < std::min (block.getNumChannels(), feedbackBuffer.getNumChannels()); ++channel)
+    {
+        auto* samples = block.getWritePointer (channel);
+        const auto* ring = feedbackBuffer.getReadPointer (channel);
+
+        // Multiplied by 1 rather than added alone, as it always was: with denormals off, that flushes them.
+        juce::FloatVectorOperations::addWithMultiply (samples, ring + feedbackPosition, 1.0f, beforeWrap);
+
+        if (beforeWrap < numSamples)
+            juce::FloatVectorOperations::addWithMultiply (samples + beforeWrap, ring, 1.0f, numSamples - beforeWrap);
+    }
+}
+
+/** The wet block goes into the ring at the feedback gain, ramped from the last block's when it has moved. */
+void FlangerProcessor::writeFeedback (const juce::AudioBuffer<float>& wet, float gain) noexcept
+{
+    const auto lastGain = std::exchange (lastFeedbackGain, gain);
+
+    if (! juce::exactlyEqual (lastGain, gain) || wet.getNumSamples() > feedbackLength)
+    {
+        auto ring = getFeedbackRing();
+        return CopyToCircularBuffer (ring, feedbackPosition, wet, lastGain, gain);
+    }
+
+    const auto numSamples = wet.getNumSamples(), beforeWrap = std::min (numSamples, feedbackLength - feedbackPosition);
+
+    for (int channel = 0; channel < std::min (wet.getNumChannels(), feedbackBuffer.getNumChannels()); ++channel)
+    {
+        auto* ring = feedbackBuffer.getWritePointer (channel);
+        const auto* samples = wet.getReadPointer (channel);
+        juce::FloatVectorOperations::copyWithMultiply (ring + feedbackPosition, samples, gain, beforeWrap);
+
+        if (beforeWrap < numSamples)
+            juce::FloatVectorOperations::copyWithMultiply (ring, samples + beforeWrap, gain, numSamples - beforeWrap);
+    }
 }
 
 void FlangerProcessor::processBlock_internal (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
-    auto feedbackRing = getFeedbackRing();
-    AddFromCircularBuffer (buffer, feedbackRing, feedbackPosition);
+    growFeedbackRing();
+    addFeedback (buffer);
 
     auto& wet = line.process (buffer, lfo.renderBlock (buffer.getNumSamples()), msToSamples (value (depth)) / 2, baseDelaySamples);
 
-    const auto feedbackGain = value (feedback) / 100;
-    CopyToCircularBuffer (feedbackRing, feedbackPosition, wet, std::exchange (lastFeedbackGain, feedbackGain), feedbackGain);
+    writeFeedback (wet, value (feedback) / 100);
     feedbackPosition = (feedbackPosition + buffer.getNumSamples()) % feedbackLength;
 
     if (buffer.getNumChannels() > 1)

@@ -38,7 +38,10 @@ private:
     void prepareToPlay_internal (double sampleRate, int blockSize) override;
     void processBlock_internal (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
 
+    void growFeedbackRing() noexcept;
     juce::AudioBuffer<float> getFeedbackRing() noexcept;
+    void addFeedback (juce::AudioBuffer<float>& block) noexcept;
+    void writeFeedback (const juce::AudioBuffer<float>& wet, float gain) noexcept;
 
     ModulatedDelay line;
 

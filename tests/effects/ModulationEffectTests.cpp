@@ -136,6 +136,28 @@ TEST (Flanger, DoublesTheInputAndFeedsTheCopyBackASixteenthLater)
     }
 }
 
+// The copy is written just after the feedback ring wraps, 5512 samples in, and read back just after its next wrap.
+TEST (Flanger, FeedsTheCopyBackAcrossTheWrapOfItsRing)
+{
+    constexpr int copy = 5512 + 10, start = copy - 2000, echo = copy + 5512, copyOfEcho = echo + 2000, secondEcho = copyOfEcho + 5512;
+
+    for (const auto blockLength : { 77, 512, 1000 })
+    {
+        FlangerProcessor flanger;
+        flanger.param (FlangerProcessor::depth).setParamValue (0.025f);
+        flanger.param (FlangerProcessor::feedback).setParamValue (50);
+        flanger.param (FlangerProcessor::spread).setParamValue (100);
+
+        const auto input = generate (secondEcho + 1000, [] (int i) { return i == start ? 1.0 : 0.0; });
+        const auto output = Player (flanger, 44100).render (input, blockLength);
+
+        for (const auto& [at, level] : { std::pair (copy, 0.5), { echo, 0.25 }, { copyOfEcho, 0.25 }, { secondEcho, 0.125 } })
+            EXPECT_NEAR (sumOf (output, at, at + 5), level, 1e-3) << blockLength << " at " << at;
+
+        EXPECT_NEAR (sumOf (output, 0, output.getNumSamples()), 1.625, 1e-3) << blockLength;
+    }
+}
+
 TEST (Flanger, SpreadScalesTheSideOfTheCopy)
 {
     for (const auto& [spread, left, right] : { std::tuple (0.0f, 0.25, 0.25), { 100.0f, 0.5, 0.0 }, { 200.0f, 0.75, -0.25 } })
