@@ -1,5 +1,6 @@
 #include "dsp/ModulatedDelay.h"
 
+#include "dsp/StereoBlocks.h"
 #include "support/CircularBuffer.h"
 
 namespace tessarel
@@ -18,6 +19,7 @@ void ModulatedDelay::prepare (int ringSamples, int blockSize)
     readSteps.resize (size_t (blockSize));
     writePosition %= delayBuffer.getNumSamples();
     tails = {};
+    anyTailPlays = false;
 }
 
 juce::AudioBuffer<float>& ModulatedDelay::process (const juce::AudioBuffer<float>& block, std::span<const float> wave, double sweepSamples,
@@ -40,6 +42,24 @@ juce::AudioBuffer<float>& ModulatedDelay::process (const juce::AudioBuffer<float
 
     delayShare.store (float (lastDelaySamples / length), std::memory_order_relaxed);
     return wetBuffer;
+}
+
+/** The same samples as tessarel::mixInto() gives, in one pass in place of two, which in a short block cost more than the mixing. That
+    treats a buffer marked clear apart, and so is left to do it.
+*/
+void ModulatedDelay::mixInto (juce::AudioBuffer<float>& block, float dryGain, float wetGain) noexcept
+{
+    if (block.hasBeenCleared() || wetBuffer.hasBeenCleared())
+        return tessarel::mixInto (block, dryGain, wetBuffer, wetGain);
+
+    for (int channel = 0; channel < std::min (block.getNumChannels(), wetBuffer.getNumChannels()); ++channel)
+    {
+        auto* samples = block.getWritePointer (channel);
+        const auto* wet = wetBuffer.getReadPointer (channel);
+
+        for (int i = 0; i < block.getNumSamples(); ++i)
+            samples[i] = samples[i] * dryGain + wet[i] * wetGain;
+    }
 }
 
 /** The block goes in at the write position, over the channels that both have. A block fits in the ring, which prepare() sized so. */
@@ -122,11 +142,12 @@ void ModulatedDelay::startTail (int sample, double position, float rate, float g
     tail = {
         .delaySamples = wrap (blockStart + sample - position), .rate = rate, .gain = gain, .length = tailSamples, .firstSample = sample
     };
+    anyTailPlays = true;
 }
 
 void ModulatedDelay::playTails (int blockStart) noexcept
 {
-    if (std::ranges::none_of (tails, &Tail::isPlaying))
+    if (! anyTailPlays)
         return;
 
     const auto length = delayBuffer.getNumSamples();
@@ -156,5 +177,7 @@ void ModulatedDelay::playTails (int blockStart) noexcept
             ++tail.played;
         }
     }
+
+    anyTailPlays = std::ranges::any_of (tails, &Tail::isPlaying);
 }
 } // namespace tessarel

@@ -20,6 +20,9 @@ public:
     juce::AudioBuffer<float>& process (const juce::AudioBuffer<float>& block, std::span<const float> wave, double sweepSamples,
                                        double baseSamples = 0) noexcept;
 
+    /** block = block * dryGain + what process() last returned * wetGain, over the channels that both have. */
+    void mixInto (juce::AudioBuffer<float>& block, float dryGain, float wetGain) noexcept;
+
     /** Any thread. The delay at the end of the last block, as a share of the ring. */
     float getDelayShare() const noexcept { return delayShare; }
 
@@ -49,6 +52,7 @@ private:
     juce::AudioBuffer<float> delayBuffer, wetBuffer;
     std::vector<float> readSteps;
     std::array<Tail, 8> tails;
+    bool anyTailPlays = false;
 
     int writePosition = 0;
     double lastSweepSamples = 0, lastDelaySamples = 0;

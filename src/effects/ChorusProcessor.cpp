@@ -1,7 +1,5 @@
 #include "effects/ChorusProcessor.h"
 
-#include "dsp/StereoBlocks.h"
-
 namespace tessarel
 {
 namespace
@@ -49,6 +47,7 @@ void ChorusProcessor::processBlock_internal (juce::AudioBuffer<float>& buffer, j
         return;
 
     const auto sweepSamples = msToSamples (value (delay)) * param (depth).getParamValueProp();
-    mixInto (buffer, voiceGain, line.process (buffer, lfo.renderBlock (buffer.getNumSamples()), sweepSamples), voiceGain);
+    line.process (buffer, lfo.renderBlock (buffer.getNumSamples()), sweepSamples);
+    line.mixInto (buffer, voiceGain, voiceGain);
 }
 } // namespace tessarel

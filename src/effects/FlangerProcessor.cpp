@@ -132,6 +132,6 @@ void FlangerProcessor::processBlock_internal (juce::AudioBuffer<float>& buffer, 
         scaleSide (wet, value (spread) / 100);
 
     feedStereoScope (wet);
-    mixInto (buffer, 0.5f, wet, 0.5f);
+    line.mixInto (buffer, 0.5f, 0.5f);
 }
 } // namespace tessarel

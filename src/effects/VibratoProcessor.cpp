@@ -1,7 +1,5 @@
 #include "effects/VibratoProcessor.h"
 
-#include "dsp/StereoBlocks.h"
-
 namespace tessarel
 {
 VibratoProcessor::VibratoProcessor() : LfoEffect (type)
@@ -28,6 +26,7 @@ void VibratoProcessor::processBlock_internal (juce::AudioBuffer<float>& buffer, 
         return;
 
     const auto sweepSamples = msToSamples (value (delay)) * value (depth) / 100;
-    mixInto (buffer, 0, line.process (buffer, lfo.renderBlock (buffer.getNumSamples()), sweepSamples), 1);
+    line.process (buffer, lfo.renderBlock (buffer.getNumSamples()), sweepSamples);
+    line.mixInto (buffer, 0, 1);
 }
 } // namespace tessarel

@@ -1,6 +1,7 @@
 #include "dsp/LiveResampler.h"
 #include "dsp/ModulatedDelay.h"
 #include "dsp/SkipFader.h"
+#include "dsp/StereoBlocks.h"
 
 #include <gtest/gtest.h>
 
@@ -211,6 +212,38 @@ TEST (ModulatedDelay, WrapsAPositionIntoTheRingAsFmodDoes)
         const auto position = (random.nextDouble() * 4 - 2) * length;
         ASSERT_EQ (std::bit_cast<std::uint64_t> (ModulatedDelay::wrap (position, length)), std::bit_cast<std::uint64_t> (byFmod (position)))
             << std::setprecision (17) << position;
+    }
+}
+} // namespace tessarel::test
+
+namespace tessarel::test
+{
+// The delay line mixes its output in one pass, and must give the samples that the shared two-pass mix gives.
+TEST (ModulatedDelay, MixesInOnePassAsTheTwoPassMixDoes)
+{
+    constexpr int numSamples = 37;
+    const std::array specials { 0.0f, -0.0f, 1.0f, -1.0f, 1.0e-30f, std::numeric_limits<float>::infinity(), std::nanf ("") };
+    juce::Random random (3);
+
+    ModulatedDelay line;
+    line.prepare (4800, numSamples);
+    const auto input = makeBuffer (numSamples, [&] (int i) { return random.nextFloat() * 2 - 1 + (i % 5 == 0 ? 1.0e-3 * i : 0); });
+    std::vector<float> wave (numSamples, 0.3f);
+    const auto& wet = line.process (input, wave, 20);
+
+    for (const auto& [dryGain, wetGain] : { std::pair (0.7f, 0.7f), { 0.0f, 1.0f }, { 0.5f, 0.5f }, { 1.0f, 0.0f } })
+    {
+        auto onePass = makeBuffer (numSamples, [&] (int i) { return specials[size_t (i) % specials.size()] + 0.25 * i; });
+        auto twoPass = onePass;
+
+        line.mixInto (onePass, dryGain, wetGain);
+        mixInto (twoPass, dryGain, wet, wetGain);
+
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < numSamples; ++i)
+                EXPECT_EQ (std::bit_cast<std::uint32_t> (onePass.getSample (channel, i)),
+                           std::bit_cast<std::uint32_t> (twoPass.getSample (channel, i)))
+                    << dryGain << " " << wetGain << " at " << i;
     }
 }
 } // namespace tessarel::test
