@@ -10,6 +10,10 @@ float WaveGenMod::render (const ModContext& context)
     generator->skew.store (skew.getParamValue() / 100, std::memory_order_relaxed); // For the views, which need no ordering.
     generator->publishPhase (cycles, 1 / (cycleSeconds * context.sampleRate));
 
+    // At no amplitude the wave adds a zero, whose sign matters only to an offset of -0. An effect's own LFO waits there until it is asked.
+    if (const auto shift = offset.getParamValue() / 100; amp.getParamValue() == 0 && ! (shift == 0 && std::signbit (shift)))
+        return shift;
+
     return fromBipolar (generator->getShape().valueAt (cycles)) * amp.getParamValue() / 100 + offset.getParamValue() / 100;
 }
 

@@ -63,6 +63,30 @@ TEST (LfoMod, SwingsItsTargetAtAnyBlockLengthWhileTheHostValueStandsStill)
     }
 }
 
+// An effect's own LFO stands at no amplitude until it is asked, and then gives its offset alone.
+TEST (LfoMod, AtNoAmplitudeGivesItsOffsetAloneAndSwingsOnceItHasOne)
+{
+    for (const auto offsetPercent : { 0.0f, 30.0f, -20.0f })
+    {
+        Bench<WaveGenMod> bench;
+        bench.mod.freq.setParamValue (5);
+        bench.mod.offset.setParamValue (offsetPercent);
+        bench.mod.addModLink (bench.target, 0.5f);
+
+        for (int block = 0; block < 20; ++block)
+        {
+            bench.runBlock (constant (0, 101));
+            ASSERT_EQ (bench.mod.getOutput(), offsetPercent / 100) << offsetPercent;
+            ASSERT_NEAR (bench.target.getParamValue(), 50 + offsetPercent / 2, 1e-3) << offsetPercent;
+        }
+
+        // Its clock ran on meanwhile: the last block of these starts 20 * 101 + 49 * 48 samples in.
+        bench.mod.amp.setParamValue (100);
+        const auto swing = bench.run (0.05) - offsetPercent / 100;
+        EXPECT_NEAR (swing, std::sin (twoPi * 5 * (20 * 101 + 49 * 48) / testRate), 1e-4) << offsetPercent;
+    }
+}
+
 TEST (LfoMod, SyncedItFollowsTempoAndPosition)
 {
     Bench<WaveGenMod> bench;
