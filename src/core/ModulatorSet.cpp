@@ -30,6 +30,11 @@ bool holds (const ModulatorSet::List& list, const AutoMod::Ptr& mod)
 {
     return std::ranges::find (list, mod) != list.end();
 }
+
+bool isWorking (const AutoMod::Ptr& mod)
+{
+    return mod->kind != AutoMod::emptyMod;
+}
 } // namespace
 
 ModulatorSet::ModulatorSet (InternalPlugin& owner) : processor (owner), lists ({ .mods = { new AutoMod } }) {}
@@ -51,6 +56,7 @@ void ModulatorSet::editLists (const std::function<void (Lists&)>& edit)
     const auto before = *lists.read();
     lists.update (edit);
     const auto after = *lists.read();
+    hasWorkingMods = std::ranges::any_of (after.mods, isWorking) || std::ranges::any_of (after.metaMods, isWorking);
 
     // An editor may keep a removed modulator alive, and its targets must not stay where it left them.
     for (const auto* list : { &before.mods, &before.metaMods })
@@ -177,14 +183,13 @@ void ModulatorSet::gestureStarted (MidiParam& param)
 //==============================================================================
 void ModulatorSet::process (const juce::AudioBuffer<float>& input, const juce::MidiBuffer& midi)
 {
-    const auto all = lists.read();
-    const auto isWorking = [] (const AutoMod::Ptr& mod) { return mod->kind != AutoMod::emptyMod; };
-    const std::array listsInOrder { &all->metaMods, &all->mods };
-
-    // Most processors have only an empty slot, and nothing to work out. An empty slot's links never move, so it has nothing to commit.
-    if (std::ranges::none_of (listsInOrder, [&] (const List* list) { return std::ranges::any_of (*list, isWorking); }))
+    // Most processors have only an empty slot, and nothing to work out: an empty slot's links never move. Reading the lists would cost
+    // more than the rest of their block.
+    if (! hasWorkingMods)
         return;
 
+    const auto all = lists.read();
+    const std::array listsInOrder { &all->metaMods, &all->mods };
     const ModContext context { processor.getProcessingRate(), input, midi, processor.sharedData->playHead.getModTransport() };
 
     for (const auto* list : listsInOrder)

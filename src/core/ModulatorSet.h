@@ -108,6 +108,7 @@ private:
 
     InternalPlugin& processor;
     Published<Lists> lists;
+    std::atomic<bool> hasWorkingMods { false }; ///< Whether either list holds a modulator of a kind other than the empty one.
     Published<std::vector<PendingLink>> pendingLinks;
     std::atomic<bool> recordMods { false };
 };
