@@ -9,6 +9,12 @@ namespace
 {
 constexpr int tailSamples = 2000;
 constexpr float quietestTail = 0.0001f, slowestTail = 0.001f;
+
+/** index % length for an index of 0 or more, without the division while it lies below twice the length, as it nearly always does. */
+int wrapIndex (int index, int length) noexcept
+{
+    return index < length ? index : index < 2 * length ? index - length : index % length;
+}
 } // namespace
 
 void ModulatedDelay::prepare (int ringSamples, int blockSize)
@@ -31,7 +37,7 @@ juce::AudioBuffer<float>& ModulatedDelay::process (const juce::AudioBuffer<float
     const auto startGain = resampler.getReadGain();
 
     write (block);
-    writePosition = (writePosition + numSamples) % length;
+    writePosition = wrapIndex (writePosition + numSamples, length);
     planSteps (wave, sweepSamples, baseSamples);
 
     wetBuffer.setSize (2, numSamples, false, false, true);
@@ -166,7 +172,7 @@ void ModulatedDelay::playTails (int blockStart) noexcept
             }
 
             const auto position = wrap (blockStart + i - tail.delaySamples);
-            const auto index = int (position), next = (index + 1) % length;
+            const auto index = int (position), next = index + 1 < length ? index + 1 : 0;
             const auto fraction = float (position - index);
             const auto gain = tail.gain * (1 - float (tail.played) / float (tail.length - 1));
 

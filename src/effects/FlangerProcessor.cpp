@@ -126,7 +126,11 @@ void FlangerProcessor::processBlock_internal (juce::AudioBuffer<float>& buffer, 
     auto& wet = line.process (buffer, lfo.renderBlock (buffer.getNumSamples()), msToSamples (value (depth)) / 2, baseDelaySamples);
 
     writeFeedback (wet, value (feedback) / 100);
-    feedbackPosition = (feedbackPosition + buffer.getNumSamples()) % feedbackLength;
+    feedbackPosition += buffer.getNumSamples();
+
+    // A modulo, without the division while the block is no longer than the ring, as it always is.
+    if (feedbackPosition >= feedbackLength)
+        feedbackPosition = feedbackPosition < 2 * feedbackLength ? feedbackPosition - feedbackLength : feedbackPosition % feedbackLength;
 
     if (buffer.getNumChannels() > 1)
         scaleSide (wet, value (spread) / 100);
