@@ -50,8 +50,8 @@ juce::AudioBuffer<float>& ModulatedDelay::process (const juce::AudioBuffer<float
     return wetBuffer;
 }
 
-/** The same samples as tessarel::mixInto() gives, in one pass in place of two, which in a short block cost more than the mixing. That
-    treats a buffer marked clear apart, and so is left to do it.
+/** The same samples as tessarel::mixInto() gives, in one pass in place of its two, whose calls cost more than the mixing of a short
+    block. It treats a buffer marked clear apart, and so is left to do that.
 */
 void ModulatedDelay::mixInto (juce::AudioBuffer<float>& block, float dryGain, float wetGain) noexcept
 {

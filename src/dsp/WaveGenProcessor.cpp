@@ -123,7 +123,7 @@ double WaveGenProcessor::getBlockPitchRatio() noexcept
     return blockPitchRatio;
 }
 
-// Nothing else is published with these, so they need no ordering, which would cost the audio thread more than the rest of a short block.
+// Nothing else is published with these, so they need no ordering, which would make each store several times as dear.
 void WaveGenProcessor::updateShape() noexcept
 {
     constexpr auto order = std::memory_order_relaxed;

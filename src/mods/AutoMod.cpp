@@ -203,7 +203,7 @@ bool AutoMod::isIntendedFor (const MidiParam& param) const
 }
 
 //==============================================================================
-// What is published here orders nothing else, and an ordered store would cost more than many a modulator's whole block.
+// What is published here orders nothing else, so it needs no ordering, which would make each store several times as dear.
 void AutoMod::process (const ModContext& context)
 {
     measureSeconds.store (context.transport.getMeasureSeconds(), std::memory_order_relaxed);

@@ -113,7 +113,7 @@ void SeqMod::rest()
         visitFirstTarget ([this] (MidiParam& target) { followTarget (target); });
 }
 
-// The target's value is turned into a position only while a take needs it, since that costs more than the rest of the block.
+// The target's value is turned into a position only while a take needs it: reading the target's scale is dear on the audio thread.
 void SeqMod::followTarget (MidiParam& target)
 {
     const auto shouldTake = recording && isEnabled() && target.isGesturing();

@@ -37,7 +37,7 @@ float WaveGenerator::getCurrentPhase() const noexcept
     return (float) (cycleFraction (publishedCycles) * twoPi);
 }
 
-// Only displays read these, so they need no ordering, which on most machines would cost more than the rest of a short block.
+// Only displays read these, so they need no ordering, which would make each store several times as dear.
 void WaveGenerator::publishPhase (double cycleCount, double cyclesPerSample) noexcept
 {
     publishedCycles.store (cycleCount, std::memory_order_relaxed);
@@ -87,7 +87,7 @@ void WaveGenerator::render (std::span<float> output, double frequencyHz, double 
     publishPhase (cycles + shift, step);
 }
 
-// The power and the division cost more than the rest of a short block, and their inputs seldom move.
+// The power and the division cost as much as several samples, and their inputs seldom move.
 float WaveGenerator::getBlockToneRatio() noexcept
 {
     if (const float offset = toneOffset; ! juce::exactlyEqual (offset, blockToneOffset))

@@ -154,7 +154,7 @@ TEST (Flanger, FeedsTheCopyBackAcrossTheWrapOfItsRing)
         for (const auto& [at, level] : { std::pair (copy, 0.5), { echo, 0.25 }, { copyOfEcho, 0.25 }, { secondEcho, 0.125 } })
             EXPECT_NEAR (sumOf (output, at, at + 5), level, 1e-3) << blockLength << " at " << at;
 
-        EXPECT_NEAR (sumOf (output, 0, output.getNumSamples()), 1.625, 1e-3) << blockLength;
+        EXPECT_NEAR (sumOf (output, 0, output.getNumSamples() - 1), 1.625, 1e-3) << blockLength;
     }
 }
 
