@@ -413,6 +413,21 @@ TEST (AudioNode, WakesFromRestForAMoveOrAView)
     EXPECT_NEAR (lastSample (pass()), 0.5f, 1e-3f);
     EXPECT_EQ (largestDifference (pass(), input), 0);
 
+    // Through a parameter that shares its value, as a processor's "Gain" does with its output node's volume, and for the mute.
+    MidiParam link ("Link", node.volumeParam);
+    link.setParamValue (-6.0206f);
+    pass();
+    EXPECT_NEAR (lastSample (pass()), 0.25f, 1e-6f);
+    link.setParamValue (0);
+    pass();
+    EXPECT_EQ (largestDifference (pass(), input), 0);
+    node.muteParam.setParamValue (1);
+    pass();
+    EXPECT_EQ (lastSample (pass()), 0);
+    node.muteParam.setParamValue (0);
+    pass();
+    EXPECT_EQ (largestDifference (pass(), input), 0);
+
     const AudioNode::MeterReader reader (node);
     pass();
     EXPECT_EQ (node.getPeakLevel (1), 0.5f);
