@@ -276,12 +276,7 @@ juce::String MidiParam::getUnits() const
     return shared()->scale.read()->active().units;
 }
 
-namespace
-{
-/** Units of up to eight bytes, as one number: an audio thread asks for them in every block. No UTF-8 text holds a byte of 0xff. */
-constexpr auto unpackableUnits = ~std::uint64_t {};
-
-std::uint64_t packUnits (juce::StringRef units) noexcept
+std::uint64_t MidiParam::packUnits (juce::StringRef units) noexcept
 {
     const auto numBytes = units.text.sizeInBytes() - 1;
     std::uint64_t packed = 0;
@@ -292,7 +287,6 @@ std::uint64_t packUnits (juce::StringRef units) noexcept
     std::memcpy (&packed, units.text.getAddress(), numBytes);
     return packed;
 }
-} // namespace
 
 bool MidiParam::hasUnits (juce::StringRef units) const noexcept
 {

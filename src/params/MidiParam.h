@@ -94,6 +94,18 @@ public:
     juce::String getUnits() const;
     bool hasUnits (juce::StringRef) const noexcept;
 
+    /** The same for a literal, which costs two loads: an audio thread asks in every block. */
+    template <size_t numChars>
+    bool hasUnits (const char (&units)[numChars]) const noexcept
+    {
+        static_assert (numChars - 1 <= sizeof (std::uint64_t), "longer units are compared as text");
+        std::uint64_t packed = 0;
+        std::memcpy (&packed, units, numChars - 1);
+
+        const auto held = packedUnits.load();
+        return held != unpackableUnits ? held == packed : hasUnits (juce::StringRef (units));
+    }
+
     /** Makes a two-state switch over 0..1, which hosts and menus show as "Off" and "On". A toggle stores whole numbers only;
         any other kind keeps the fraction that automation or a modulator gives it, as "Engage" passes it on to the Live slots.
     */
@@ -226,6 +238,10 @@ private:
 
     // Copies of the holder's scale, which every scale change and every new holder refresh.
     std::atomic<QuantizeType> activeType { QuantizeType::unquantised };
+    /** Units of up to eight bytes, as one number: an audio thread asks for them in every block. No UTF-8 text holds a byte of 0xff.
+    */
+    static constexpr auto unpackableUnits = ~std::uint64_t {};
+    static std::uint64_t packUnits (juce::StringRef) noexcept;
     std::atomic<std::uint64_t> packedUnits { 0 };
     std::array<std::atomic<Listener*>, 4> ownListeners {};
     std::atomic<bool> isPrimary { false }, isRegistered { false }, startedGesture { false }, gestureWasTold { false };
