@@ -38,13 +38,9 @@ void WetRamp::setLength (int samples) noexcept
     ramp.reset (samples);
 }
 
-void WetRamp::blend (juce::AudioBuffer<float>& output, const juce::AudioBuffer<float>& wet, const juce::AudioBuffer<float>& dry,
-                     float target, int maxChannels) noexcept
+void WetRamp::blendSamples (juce::AudioBuffer<float>& output, const juce::AudioBuffer<float>& wet, const juce::AudioBuffer<float>& dry,
+                            float target, int maxChannels) noexcept
 {
-    // What is heard is the output already, and stays so.
-    if (! ramp.isSmoothing() && getCurrent() == target && &(target == 1 ? wet : dry) == &output && (target == 0 || target == 1))
-        return;
-
     const auto numSamples = output.getNumSamples();
     ramp.setTargetValue (target);
     const auto from = ramp.getCurrentValue();
@@ -89,13 +85,9 @@ void MidiCopy::reserve()
     events.ensureSize (midiCapacityBytes);
 }
 
-juce::MidiBuffer& MidiCopy::copyFrom (const juce::MidiBuffer& source, int start, int numSamples, int oversampling)
+juce::MidiBuffer& MidiCopy::copyEvents (const juce::MidiBuffer& source, int start, int numSamples, int oversampling)
 {
     events.clear();
-
-    // As most blocks come.
-    if (source.isEmpty())
-        return events;
 
     for (auto event = source.findNextSamplePosition (start); event != source.end() && (*event).samplePosition < start + numSamples; ++event)
         add ((*event).data, (*event).numBytes, ((*event).samplePosition - start) * oversampling);

@@ -39,9 +39,17 @@ public:
 
     /** output = wet * amount + dry * (1 - amount), over the channels that all three have. The output may be either input. */
     void blend (juce::AudioBuffer<float>& output, const juce::AudioBuffer<float>& wet, const juce::AudioBuffer<float>& dry, float target,
-                int maxChannels = maxBlockChannels) noexcept;
+                int maxChannels = maxBlockChannels) noexcept
+    {
+        // What is heard is the output already, and stays so: as most blends find it, so it is seen to here.
+        if (! (! ramp.isSmoothing() && getCurrent() == target && &(target == 1 ? wet : dry) == &output && (target == 0 || target == 1)))
+            blendSamples (output, wet, dry, target, maxChannels);
+    }
 
 private:
+    void blendSamples (juce::AudioBuffer<float>& output, const juce::AudioBuffer<float>& wet, const juce::AudioBuffer<float>& dry,
+                       float target, int maxChannels) noexcept;
+
     juce::SmoothedValue<float> ramp;
     int length = 0;
 };
@@ -53,10 +61,19 @@ public:
     void reserve();
 
     /** The events of a stretch of samples, timed from its start and stretched by `oversampling`. */
-    juce::MidiBuffer& copyFrom (const juce::MidiBuffer&, int start, int numSamples, int oversampling = 1);
+    juce::MidiBuffer& copyFrom (const juce::MidiBuffer& source, int start, int numSamples, int oversampling = 1)
+    {
+        // As most blocks come.
+        if (source.isEmpty() && events.isEmpty())
+            return events;
+
+        return copyEvents (source, start, numSamples, oversampling);
+    }
     void add (const juce::uint8* data, int numBytes, int samplePosition);
 
 private:
+    juce::MidiBuffer& copyEvents (const juce::MidiBuffer&, int start, int numSamples, int oversampling);
+
     juce::MidiBuffer events;
 };
 } // namespace tessarel
