@@ -116,10 +116,12 @@ void DelayProcessor::processBlock_internal (juce::AudioBuffer<float>& buffer, ju
 
 void DelayProcessor::addEchoes (juce::AudioBuffer<float>& block, juce::MidiBuffer& midi) noexcept
 {
+    const auto wetGain = wetLevel.fromDb (value (wet));
+    const auto measureSeconds = sharedData->playHead.getModTransport().getMeasureSeconds();
     std::array<std::optional<DelayLine::Settings>, numLines> settings;
 
     for (int line = 0; line < numLines; ++line)
-        if (auto& lineSettings = settings[size_t (line)] = getSettings (line))
+        if (auto& lineSettings = settings[size_t (line)] = getSettings (line, wetGain, measureSeconds))
             lines[size_t (line)].readEchoes (block.getNumSamples(), *lineSettings);
 
     // Side by side, the two filters cost little more than one.
@@ -146,19 +148,30 @@ bool DelayProcessor::hasHostPaused() noexcept
     return gapMs > longestGapMs && ! isNonRealtime() && ! (master != nullptr && master->isNonRealtime());
 }
 
-// Off the beat grid the two times have no units, but still count measures.
-double DelayProcessor::toSamples (const MidiParam& duration) const noexcept
+// Off the beat grid the two times have no units, but still count measures. On it they are in "meas", and need no look at their units.
+double DelayProcessor::toSamples (const MidiParam& duration, double measureSeconds) const noexcept
 {
-    const auto measureSeconds = sharedData->playHead.getModTransport().getMeasureSeconds();
-    const auto seconds = duration.hasUnits ("sec") ? duration.getParamValue()
-                         : duration.hasUnits ("")  ? duration.getParamValue() * measureSeconds
-                                                   : toSeconds (duration, measureSeconds);
+    const auto seconds = duration.getQuantizeType() == QuantizeType::beat ? toSeconds (duration, measureSeconds)
+                         : duration.hasUnits ("sec")                      ? duration.getParamValue()
+                         : duration.hasUnits ("")                         ? duration.getParamValue() * measureSeconds
+                                                                          : toSeconds (duration, measureSeconds);
     return seconds * getProcessingRate();
 }
 
-std::optional<DelayLine::Settings> DelayProcessor::getSettings (int line) noexcept
+const std::array<float, 2>& DelayProcessor::HeldPan::fromPercent (float panPercent) noexcept
 {
-    const auto wetGain = wetLevel.fromDb (value (wet));
+    if (! juce::exactlyEqual (panPercent, heldPercent))
+    {
+        heldPercent = panPercent;
+        const auto pan = panPercent / 100;
+        gains = { panGain (1 + pan), panGain (1 - pan) };
+    }
+
+    return gains;
+}
+
+std::optional<DelayLine::Settings> DelayProcessor::getSettings (int line, float wetGain, double measureSeconds) noexcept
+{
     const auto lineGain = wetGain * lineLevels[size_t (line)].fromDb (lineParam (line, LineParam::level).getParamValue());
 
     if (lineGain < quietestLineGain)
@@ -166,13 +179,13 @@ std::optional<DelayLine::Settings> DelayProcessor::getSettings (int line) noexce
 
     // Stored presets rely on the second application of "Wet".
     const auto gain = lineGain * wetGain;
-    const auto pan = lineParam (line, LineParam::pan).getParamValue() / 100;
+    const auto& [leftPan, rightPan] = linePans[size_t (line)].fromPercent (lineParam (line, LineParam::pan).getParamValue());
 
-    return DelayLine::Settings { .delaySamples = toSamples (lineParam (line, LineParam::time)),
-                                 .offsetSamples = toSamples (lineParam (line, LineParam::offset)),
+    return DelayLine::Settings { .delaySamples = toSamples (lineParam (line, LineParam::time), measureSeconds),
+                                 .offsetSamples = toSamples (lineParam (line, LineParam::offset), measureSeconds),
                                  .feedback = lineParam (line, LineParam::feedback).getParamValue() / 100,
-                                 .leftGain = gain * panGain (1 + pan),
-                                 .rightGain = gain * panGain (1 - pan) };
+                                 .leftGain = gain * leftPan,
+                                 .rightGain = gain * rightPan };
 }
 
 //==============================================================================

@@ -65,10 +65,21 @@ private:
     void migrateLevels (const juce::ValueTree&);
     void loadLine (int line, const juce::ValueTree&);
 
+    /** The two sides' gains of a pan, worked out again only when it moves. */
+    class HeldPan
+    {
+    public:
+        const std::array<float, 2>& fromPercent (float panPercent) noexcept;
+
+    private:
+        float heldPercent = std::numeric_limits<float>::quiet_NaN();
+        std::array<float, 2> gains {};
+    };
+
     bool hasHostPaused() noexcept;
-    double toSamples (const MidiParam& duration) const noexcept;
+    double toSamples (const MidiParam& duration, double measureSeconds) const noexcept;
     /** Nothing for a line too quiet to be heard, which then stands still. */
-    std::optional<DelayLine::Settings> getSettings (int line) noexcept;
+    std::optional<DelayLine::Settings> getSettings (int line, float wetGain, double measureSeconds) noexcept;
     void addEchoes (juce::AudioBuffer<float>&, juce::MidiBuffer&) noexcept;
 
     std::array<DelayLine, numLines> lines;
@@ -76,5 +87,6 @@ private:
     float previousDryGain = 0;
     HeldGain dryLevel, wetLevel;
     std::array<HeldGain, numLines> lineLevels;
+    std::array<HeldPan, numLines> linePans;
 };
 } // namespace tessarel

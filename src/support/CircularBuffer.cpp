@@ -1,72 +1,116 @@
 #include "support/CircularBuffer.h"
 
-#include "support/GainRamps.h"
-
 namespace tessarel
 {
 namespace
 {
-/** Calls copy (channel, ringIndex, blockIndex, length, startGain, endGain) for each stretch between the wraps. */
-template <typename Copy>
-void forEachStretch (const juce::AudioBuffer<float>& ring, int index, const juce::AudioBuffer<float>& block, float startGain, float endGain,
-                     Copy&& copy)
+/*  Short blocks are common, so a stretch costs one plain loop a channel and nothing else. The samples are those of JUCE's ramps to
+    the bit: a steady gain still multiplies, even by 1, so that with denormals switched off a denormal comes out as 0 either way,
+    and a moving gain steps sample by sample as JUCE's does.
+*/
+struct Copy
 {
-    const auto total = block.getNumSamples();
+    static void apply (float& destination, float value) noexcept { destination = value; }
+};
+
+struct Add
+{
+    static void apply (float& destination, float value) noexcept { destination += value; }
+};
+
+template <typename Operation>
+void transferStretch (float* destination, const float* source, int length, float startGain, float endGain) noexcept
+{
+    if (juce::exactlyEqual (startGain, endGain))
+    {
+        for (int i = 0; i < length; ++i)
+            Operation::apply (destination[i], source[i] * startGain);
+
+        return;
+    }
+
+    const auto increment = (endGain - startGain) / (float) length;
+
+    for (int i = 0; i < length; ++i, startGain += increment)
+        Operation::apply (destination[i], startGain * source[i]);
+}
+
+struct Channels
+{
+    float* const* destinations;
+    const float* const* sources;
+    int numChannels;
+};
+
+/** Runs from `index` on in the ring, stretch by stretch between the wraps, and from the start of the block. */
+template <typename Operation, bool isIntoRing>
+void transfer (const Channels& channels, int index, int ringLength, int total, float startGain, float endGain) noexcept
+{
     const auto gainAt = [=] (int sample) { return std::lerp (startGain, endGain, (float) sample / (float) total); };
+    const auto isSteady = juce::exactlyEqual (startGain, endGain);
 
     for (int done = 0; done < total; index = 0)
     {
-        const auto length = std::min (total - done, ring.getNumSamples() - index);
+        const auto length = std::min (total - done, ringLength - index);
+        const auto from = isSteady ? startGain : gainAt (done), to = isSteady ? endGain : gainAt (done + length);
+        const auto destinationIndex = isIntoRing ? index : done, sourceIndex = isIntoRing ? done : index;
 
-        for (int channel = 0; channel < std::min (ring.getNumChannels(), block.getNumChannels()); ++channel)
-            copy (channel, index, done, length, gainAt (done), gainAt (done + length));
+        for (int channel = 0; channel < channels.numChannels; ++channel)
+            transferStretch<Operation> (channels.destinations[channel] + destinationIndex, channels.sources[channel] + sourceIndex, length,
+                                        from, to);
 
         done += length;
     }
+}
+
+template <typename Operation>
+void intoRing (juce::AudioBuffer<float>& ring, int writeIndex, const juce::AudioBuffer<float>& block, float startGain, float endGain)
+{
+    const auto ringLength = ring.getNumSamples(), total = block.getNumSamples();
+    const auto numChannels = std::min (ring.getNumChannels(), block.getNumChannels());
+
+    if (writeIndex < 0 || ringLength == 0 || total <= 0 || numChannels == 0)
+        return;
+
+    transfer<Operation, true> ({ ring.getArrayOfWritePointers(), block.getArrayOfReadPointers(), numChannels }, writeIndex % ringLength,
+                               ringLength, total, startGain, endGain);
+}
+
+template <typename Operation>
+void outOfRing (juce::AudioBuffer<float>& block, const juce::AudioBuffer<float>& ring, int readIndex, float startGain, float endGain)
+{
+    const auto ringLength = ring.getNumSamples(), total = block.getNumSamples();
+    const auto numChannels = std::min (ring.getNumChannels(), block.getNumChannels());
+
+    if (readIndex < 0 || readIndex >= ringLength || total <= 0 || numChannels == 0)
+        return;
+
+    transfer<Operation, false> ({ block.getArrayOfWritePointers(), ring.getArrayOfReadPointers(), numChannels }, readIndex, ringLength,
+                                total, startGain, endGain);
 }
 } // namespace
 
 void CopyToCircularBuffer (juce::AudioBuffer<float>& ring, int writeIndex, const juce::AudioBuffer<float>& block, float startGain,
                            float endGain)
 {
-    if (writeIndex < 0 || ring.getNumSamples() == 0)
-        return;
-
-    forEachStretch (ring, writeIndex % ring.getNumSamples(), block, startGain, endGain,
-                    [&] (int channel, int ringIndex, int blockIndex, int length, float from, float to)
-                    { copyWithGainRamp (ring, channel, ringIndex, block.getReadPointer (channel, blockIndex), length, from, to); });
+    intoRing<Copy> (ring, writeIndex, block, startGain, endGain);
 }
 
 void CopyFromCircularBuffer (juce::AudioBuffer<float>& block, const juce::AudioBuffer<float>& ring, int readIndex, float startGain,
                              float endGain)
 {
-    if (readIndex < 0 || readIndex >= ring.getNumSamples())
-        return;
-
-    forEachStretch (ring, readIndex, block, startGain, endGain,
-                    [&] (int channel, int ringIndex, int blockIndex, int length, float from, float to)
-                    { copyWithGainRamp (block, channel, blockIndex, ring.getReadPointer (channel, ringIndex), length, from, to); });
+    outOfRing<Copy> (block, ring, readIndex, startGain, endGain);
 }
 
 void AddToCircularBuffer (juce::AudioBuffer<float>& ring, int writeIndex, const juce::AudioBuffer<float>& block, float startGain,
                           float endGain)
 {
-    if (writeIndex < 0 || ring.getNumSamples() == 0)
-        return;
-
-    forEachStretch (ring, writeIndex % ring.getNumSamples(), block, startGain, endGain,
-                    [&] (int channel, int ringIndex, int blockIndex, int length, float from, float to)
-                    { addWithGainRamp (ring, channel, ringIndex, block.getReadPointer (channel, blockIndex), length, from, to); });
+    intoRing<Add> (ring, writeIndex, block, startGain, endGain);
 }
 
 void AddFromCircularBuffer (juce::AudioBuffer<float>& block, const juce::AudioBuffer<float>& ring, int readIndex, float startGain,
                             float endGain)
 {
-    if (readIndex < 0 || readIndex >= ring.getNumSamples())
-        return;
-
-    forEachStretch (ring, readIndex, block, startGain, endGain,
-                    [&] (int channel, int ringIndex, int blockIndex, int length, float from, float to)
-                    { addWithGainRamp (block, channel, blockIndex, ring.getReadPointer (channel, ringIndex), length, from, to); });
+    outOfRing<Add> (block, ring, readIndex, startGain, endGain);
 }
 } // namespace tessarel

@@ -161,6 +161,110 @@ TEST (CircularBuffer, RampsAcrossTheWrap)
     EXPECT_THAT (std::vector (block.getReadPointer (0), block.getReadPointer (0) + 4), ElementsAre (0, 2, 6, 12));
 }
 
+namespace
+{
+/** Steady and moving gains, each also as the audio thread runs them, where a denormal becomes 0 as soon as it is multiplied. */
+template <typename Check>
+void forEachGainCase (Check&& check)
+{
+    for (const auto [from, to, withoutDenormals] : { std::tuple (1.0f, 1.0f, false),
+                                                     { 1.0f, 1.0f, true },
+                                                     { 0.0f, 0.0f, false },
+                                                     { 0.5f, 0.5f, true },
+                                                     { -3.0f, -3.0f, false },
+                                                     { 0.0f, 1.0f, false },
+                                                     { 1.0f, 0.25f, true } })
+    {
+        std::optional<juce::ScopedNoDenormals> noDenormals;
+
+        if (withoutDenormals)
+            noDenormals.emplace();
+
+        SCOPED_TRACE (testing::Message() << from << " to " << to << (withoutDenormals ? ", without denormals" : ""));
+        check (from, to);
+    }
+}
+} // namespace
+
+// Into and out of the ring, each stretch between the wraps as JUCE's own ramps give it, odd samples and all, since renders of every
+// effect with a ring are compared bit for bit. The block is longer than the ring, so that it wraps twice.
+TEST (CircularBuffer, GivesTheSamplesOfJUCEsRampsAcrossTheWraps)
+{
+    constexpr auto ringLength = 23, blockLength = 53, start = 17;
+    const auto infinity = std::numeric_limits<float>::infinity();
+    juce::Random random (3);
+
+    const auto noise = [&] (int length)
+    {
+        juce::AudioBuffer<float> buffer (2, length);
+
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < length; ++i)
+                buffer.setSample (channel, i, random.nextFloat() * 4 - 2);
+
+        for (const auto [i, odd] : { std::pair (3, -0.0f), { 5, infinity }, { 13, std::nanf ("") }, { 21, 1e-40f } })
+            buffer.setSample (1, i, odd);
+
+        return buffer;
+    };
+
+    // What JUCE does for each stretch, with the gain at each end of it on the straight line over the block.
+    const auto expectedTransfer =
+        [] (juce::AudioBuffer<float>& destination, const juce::AudioBuffer<float>& source, bool isIntoRing, bool adds, float from, float to)
+    {
+        const auto gainAt = [&] (int sample) { return std::lerp (from, to, (float) sample / (float) blockLength); };
+
+        for (int done = 0, index = start; done < blockLength; index = 0)
+        {
+            const auto length = std::min (blockLength - done, ringLength - index);
+
+            for (int channel = 0; channel < 2; ++channel)
+            {
+                const auto* input = source.getReadPointer (channel, isIntoRing ? done : index);
+                const auto at = isIntoRing ? index : done;
+
+                if (adds)
+                    destination.addFromWithRamp (channel, at, input, length, gainAt (done), gainAt (done + length));
+                else
+                    destination.copyFromWithRamp (channel, at, input, length, gainAt (done), gainAt (done + length));
+            }
+
+            done += length;
+        }
+    };
+
+    const auto sameBits = [] (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
+    {
+        return a.getNumSamples() == b.getNumSamples()
+               && std::memcmp (a.getReadPointer (0), b.getReadPointer (0), (size_t) a.getNumSamples() * sizeof (float)) == 0
+               && std::memcmp (a.getReadPointer (1), b.getReadPointer (1), (size_t) a.getNumSamples() * sizeof (float)) == 0;
+    };
+
+    const auto block = noise (blockLength), ring = noise (ringLength);
+
+    forEachGainCase (
+        [&] (float from, float to)
+        {
+            juce::AudioBuffer<float> expected (ring), actual (ring);
+            expectedTransfer (expected, block, true, false, from, to);
+            CopyToCircularBuffer (actual, start + ringLength, block, from, to); // past the end, it wraps
+            EXPECT_TRUE (sameBits (expected, actual)) << "copy to";
+
+            expectedTransfer (expected, block, true, true, from, to);
+            AddToCircularBuffer (actual, start, block, from, to);
+            EXPECT_TRUE (sameBits (expected, actual)) << "add to";
+
+            juce::AudioBuffer<float> expectedBlock (block), actualBlock (block);
+            expectedTransfer (expectedBlock, ring, false, false, from, to);
+            CopyFromCircularBuffer (actualBlock, ring, start, from, to);
+            EXPECT_TRUE (sameBits (expectedBlock, actualBlock)) << "copy from";
+
+            expectedTransfer (expectedBlock, ring, false, true, from, to);
+            AddFromCircularBuffer (actualBlock, ring, start, from, to);
+            EXPECT_TRUE (sameBits (expectedBlock, actualBlock)) << "add from";
+        });
+}
+
 // The quick paths for a steady gain must give JUCE's samples bit for bit, odd ones included, since renders are compared that way.
 TEST (GainRamps, GiveTheSamplesOfJUCEsRamps)
 {
@@ -178,43 +282,30 @@ TEST (GainRamps, GiveTheSamplesOfJUCEsRamps)
     const auto sameBits = [] (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
     { return std::memcmp (a.getReadPointer (0), b.getReadPointer (0), length * sizeof (float)) == 0; };
 
-    // Also as the audio thread runs them, where a denormal becomes 0 as soon as it is multiplied.
-    for (const auto [from, to, withoutDenormals] : { std::tuple (1.0f, 1.0f, false),
-                                                     { 1.0f, 1.0f, true },
-                                                     { 0.0f, 0.0f, false },
-                                                     { 0.5f, 0.5f, true },
-                                                     { -3.0f, -3.0f, false },
-                                                     { 0.0f, 1.0f, false },
-                                                     { 1.0f, 0.25f, true } })
-    {
-        std::optional<juce::ScopedNoDenormals> noDenormals;
+    forEachGainCase (
+        [&] (float from, float to)
+        {
+            const auto* input = source.getReadPointer (0);
+            juce::AudioBuffer<float> expected (source), actual (source);
 
-        if (withoutDenormals)
-            noDenormals.emplace();
+            expected.applyGainRamp (0, 0, length, from, to);
+            applyGainRamp (actual, 0, 0, length, from, to);
+            EXPECT_TRUE (sameBits (expected, actual)) << "apply";
 
-        SCOPED_TRACE (testing::Message() << from << " to " << to << (withoutDenormals ? ", without denormals" : ""));
+            expected.copyFromWithRamp (0, 0, input, length, from, to);
+            copyWithGainRamp (actual, 0, 0, input, length, from, to);
+            EXPECT_TRUE (sameBits (expected, actual)) << "copy";
 
-        const auto* input = source.getReadPointer (0);
-        juce::AudioBuffer<float> expected (source), actual (source);
+            expected.addFromWithRamp (0, 0, input, length, from, to);
+            addWithGainRamp (actual, 0, 0, input, length, from, to);
+            EXPECT_TRUE (sameBits (expected, actual)) << "add";
 
-        expected.applyGainRamp (0, 0, length, from, to);
-        applyGainRamp (actual, 0, 0, length, from, to);
-        EXPECT_TRUE (sameBits (expected, actual)) << "apply";
-
-        expected.copyFromWithRamp (0, 0, input, length, from, to);
-        copyWithGainRamp (actual, 0, 0, input, length, from, to);
-        EXPECT_TRUE (sameBits (expected, actual)) << "copy";
-
-        expected.addFromWithRamp (0, 0, input, length, from, to);
-        addWithGainRamp (actual, 0, 0, input, length, from, to);
-        EXPECT_TRUE (sameBits (expected, actual)) << "add";
-
-        expected.clear();
-        actual.clear();
-        expected.applyGainRamp (0, 0, length, from, to);
-        applyGainRamp (actual, 0, 0, length, from, to);
-        EXPECT_EQ (actual.hasBeenCleared(), expected.hasBeenCleared());
-    }
+            expected.clear();
+            actual.clear();
+            expected.applyGainRamp (0, 0, length, from, to);
+            applyGainRamp (actual, 0, 0, length, from, to);
+            EXPECT_EQ (actual.hasBeenCleared(), expected.hasBeenCleared());
+        });
 }
 
 TEST (MelScale, Puts800HzInTheMiddle)
