@@ -117,11 +117,11 @@ void DelayProcessor::processBlock_internal (juce::AudioBuffer<float>& buffer, ju
 void DelayProcessor::addEchoes (juce::AudioBuffer<float>& block, juce::MidiBuffer& midi) noexcept
 {
     const auto wetGain = wetLevel.fromDb (value (wet));
-    const auto measureSeconds = sharedData->playHead.getModTransport().getMeasureSeconds();
+    const Timebase timebase { sharedData->playHead.getModTransport().getMeasureSeconds(), getProcessingRate() };
     std::array<std::optional<DelayLine::Settings>, numLines> settings;
 
     for (int line = 0; line < numLines; ++line)
-        if (auto& lineSettings = settings[size_t (line)] = getSettings (line, wetGain, measureSeconds))
+        if (auto& lineSettings = settings[size_t (line)] = getSettings (line, wetGain, timebase))
             lines[size_t (line)].readEchoes (block.getNumSamples(), *lineSettings);
 
     // Side by side, the two filters cost little more than one.
@@ -149,13 +149,13 @@ bool DelayProcessor::hasHostPaused() noexcept
 }
 
 // Off the beat grid the two times have no units, but still count measures. On it they are in "meas", and need no look at their units.
-double DelayProcessor::toSamples (const MidiParam& duration, double measureSeconds) const noexcept
+double DelayProcessor::Timebase::toSamples (const MidiParam& duration) const noexcept
 {
     const auto seconds = duration.getQuantizeType() == QuantizeType::beat ? toSeconds (duration, measureSeconds)
                          : duration.hasUnits ("sec")                      ? duration.getParamValue()
                          : duration.hasUnits ("")                         ? duration.getParamValue() * measureSeconds
                                                                           : toSeconds (duration, measureSeconds);
-    return seconds * getProcessingRate();
+    return seconds * sampleRate;
 }
 
 const std::array<float, 2>& DelayProcessor::HeldPan::fromPercent (float panPercent) noexcept
@@ -170,20 +170,22 @@ const std::array<float, 2>& DelayProcessor::HeldPan::fromPercent (float panPerce
     return gains;
 }
 
-std::optional<DelayLine::Settings> DelayProcessor::getSettings (int line, float wetGain, double measureSeconds) noexcept
+std::optional<DelayLine::Settings> DelayProcessor::getSettings (int line, float wetGain, const Timebase& timebase) noexcept
 {
-    const auto lineGain = wetGain * lineLevels[size_t (line)].fromDb (lineParam (line, LineParam::level).getParamValue());
+    const auto lineParams = getParams().subspan (size_t (paramIndex (line, LineParam::level)), paramsPerLine);
+    const auto valueOf = [&lineParams] (LineParam which) { return lineParams[size_t (which)]->getParamValue(); };
+    const auto lineGain = wetGain * lineLevels[size_t (line)].fromDb (valueOf (LineParam::level));
 
     if (lineGain < quietestLineGain)
         return {};
 
     // Stored presets rely on the second application of "Wet".
     const auto gain = lineGain * wetGain;
-    const auto& [leftPan, rightPan] = linePans[size_t (line)].fromPercent (lineParam (line, LineParam::pan).getParamValue());
+    const auto& [leftPan, rightPan] = linePans[size_t (line)].fromPercent (valueOf (LineParam::pan));
 
-    return DelayLine::Settings { .delaySamples = toSamples (lineParam (line, LineParam::time), measureSeconds),
-                                 .offsetSamples = toSamples (lineParam (line, LineParam::offset), measureSeconds),
-                                 .feedback = lineParam (line, LineParam::feedback).getParamValue() / 100,
+    return DelayLine::Settings { .delaySamples = timebase.toSamples (*lineParams[size_t (LineParam::time)]),
+                                 .offsetSamples = timebase.toSamples (*lineParams[size_t (LineParam::offset)]),
+                                 .feedback = valueOf (LineParam::feedback) / 100,
                                  .leftGain = gain * leftPan,
                                  .rightGain = gain * rightPan };
 }

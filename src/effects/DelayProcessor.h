@@ -76,10 +76,17 @@ private:
         std::array<float, 2> gains {};
     };
 
+    /** What the times of a block are measured against. */
+    struct Timebase
+    {
+        double measureSeconds, sampleRate;
+
+        double toSamples (const MidiParam& duration) const noexcept;
+    };
+
     bool hasHostPaused() noexcept;
-    double toSamples (const MidiParam& duration, double measureSeconds) const noexcept;
     /** Nothing for a line too quiet to be heard, which then stands still. */
-    std::optional<DelayLine::Settings> getSettings (int line, float wetGain, double measureSeconds) noexcept;
+    std::optional<DelayLine::Settings> getSettings (int line, float wetGain, const Timebase&) noexcept;
     void addEchoes (juce::AudioBuffer<float>&, juce::MidiBuffer&) noexcept;
 
     std::array<DelayLine, numLines> lines;

@@ -46,8 +46,21 @@ struct Channels
 template <typename Operation, bool isIntoRing>
 void transfer (const Channels& channels, int index, int ringLength, int total, float startGain, float endGain) noexcept
 {
-    const auto gainAt = [=] (int sample) { return std::lerp (startGain, endGain, (float) sample / (float) total); };
     const auto isSteady = juce::exactlyEqual (startGain, endGain);
+
+    // Most blocks: one steady stretch.
+    if (isSteady && total <= ringLength - index)
+    {
+        const auto destinationIndex = isIntoRing ? index : 0, sourceIndex = isIntoRing ? 0 : index;
+
+        for (int channel = 0; channel < channels.numChannels; ++channel)
+            transferStretch<Operation> (channels.destinations[channel] + destinationIndex, channels.sources[channel] + sourceIndex, total,
+                                        startGain, startGain);
+
+        return;
+    }
+
+    const auto gainAt = [=] (int sample) { return std::lerp (startGain, endGain, (float) sample / (float) total); };
 
     for (int done = 0; done < total; index = 0)
     {

@@ -135,9 +135,9 @@ void CreativeFilter::setFilterType (FilterType newType) noexcept
     responseDirty = true;
 }
 
-void CreativeFilter::setTarget (Param param, float value) noexcept
+void CreativeFilter::setNewTarget (Param param, float value) noexcept
 {
-    if (! std::isfinite (value) || juce::exactlyEqual (targets[param].load(), value))
+    if (! std::isfinite (value))
         return;
 
     targets[param] = value;

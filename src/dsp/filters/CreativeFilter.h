@@ -117,7 +117,14 @@ private:
         std::optional<std::tuple<float, FilterType, Values>> settings;
     };
 
-    void setTarget (Param, float) noexcept;
+    /** Most blocks ask for what they asked for before, which costs only the look. */
+    void setTarget (Param param, float value) noexcept
+    {
+        if (! juce::exactlyEqual (targets[param].load(), value))
+            setNewTarget (param, value);
+    }
+
+    void setNewTarget (Param, float) noexcept;
     Values getTargets() const noexcept;
     FilterTopology& getQueryModel() const;
     void freeRetiredModels();
