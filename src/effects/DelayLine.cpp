@@ -5,6 +5,16 @@
 
 namespace tessarel
 {
+namespace
+{
+/** int (std::floor (value)) for a value in the range of int, without the call that std::floor is where SSE2 is all there is. */
+int floorToInt (double value) noexcept
+{
+    const auto truncated = int (value);
+    return double (truncated) > value ? truncated - 1 : truncated;
+}
+} // namespace
+
 void DelayLine::prepare (double sampleRate, int blockSize)
 {
     if (const auto length = std::max (int (lengthSeconds * sampleRate), 2 * blockSize); length != lineBuffer.getNumSamples())
@@ -35,7 +45,7 @@ void DelayLine::readEchoes (int numSamples, const Settings& settings) noexcept
     // Feeding back behind the offset keeps it out of the repeats.
     AddToCircularBuffer (lineBuffer, getPositionBehind (offsetSamples), blockBuffer, previousFeedback, settings.feedback);
     previousFeedback = settings.feedback;
-    writePosition = (writePosition + numSamples) % lineBuffer.getNumSamples();
+    writePosition = wrap (writePosition + numSamples);
 }
 
 void DelayLine::addEchoesTo (juce::AudioBuffer<float>& output, const Settings& settings) noexcept
@@ -51,7 +61,21 @@ void DelayLine::addEchoesTo (juce::AudioBuffer<float>& output, const Settings& s
 
 int DelayLine::getPositionBehind (double distance) const noexcept
 {
-    return juce::negativeAwareModulo (int (std::floor (writePosition - distance)), lineBuffer.getNumSamples());
+    return wrap (floorToInt (writePosition - distance));
+}
+
+// A block and the distances move a position by less than the ring's length, so one step nearly always brings it back: a division
+// costs far more, and a short block pays it several times.
+int DelayLine::wrap (int position) const noexcept
+{
+    const auto length = lineBuffer.getNumSamples();
+
+    if (position >= length)
+        position -= length;
+    else if (position < 0)
+        position += length;
+
+    return juce::isPositiveAndBelow (position, length) ? position : juce::negativeAwareModulo (position, length);
 }
 
 // A new delay time is crossfaded to over the block.

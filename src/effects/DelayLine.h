@@ -40,6 +40,7 @@ public:
 
 private:
     int getPositionBehind (double distance) const noexcept;
+    int wrap (int position) const noexcept;
     void read (double delaySamples, double offsetSamples) noexcept;
 
     juce::AudioBuffer<float> lineBuffer, blockBuffer;

@@ -85,8 +85,11 @@ void intoRing (juce::AudioBuffer<float>& ring, int writeIndex, const juce::Audio
     if (writeIndex < 0 || ringLength == 0 || total <= 0 || numChannels == 0)
         return;
 
-    transfer<Operation, true> ({ ring.getArrayOfWritePointers(), block.getArrayOfReadPointers(), numChannels }, writeIndex % ringLength,
-                               ringLength, total, startGain, endGain);
+    // Most indices are in the ring already, and a division costs more than the rest of a short block's set-up.
+    const auto index = writeIndex < ringLength ? writeIndex : writeIndex % ringLength;
+
+    transfer<Operation, true> ({ ring.getArrayOfWritePointers(), block.getArrayOfReadPointers(), numChannels }, index, ringLength, total,
+                               startGain, endGain);
 }
 
 template <typename Operation>
