@@ -4,8 +4,6 @@
 #include "mods/Timing.h"
 #include "support/GainRamps.h"
 
-#include <ctime>
-
 namespace tessarel
 {
 namespace
@@ -139,18 +137,6 @@ void DelayProcessor::addEchoes (juce::AudioBuffer<float>& block, juce::MidiBuffe
     for (size_t line = 0; line < lines.size(); ++line)
         if (settings[line])
             lines[line].addEchoesTo (block, *settings[line]);
-}
-
-juce::uint32 DelayProcessor::getCoarseMillisecondCounter() noexcept
-{
-#if JUCE_LINUX
-    timespec now {};
-
-    if (clock_gettime (CLOCK_MONOTONIC_COARSE, &now) == 0)
-        return juce::uint32 ((juce::uint64) now.tv_sec * 1000 + (juce::uint64) now.tv_nsec / 1'000'000);
-#endif
-
-    return juce::Time::getMillisecondCounter();
 }
 
 bool DelayProcessor::hasHostPaused() noexcept

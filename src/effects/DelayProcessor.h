@@ -2,6 +2,7 @@
 
 #include "dsp/HeldGain.h"
 #include "effects/DelayLine.h"
+#include "support/CoarseClock.h"
 
 namespace tessarel
 {
@@ -54,11 +55,6 @@ public:
 
     /** Milliseconds. After a pause of half a second between blocks the old echoes are dropped, unless the host renders offline. */
     std::function<juce::uint32()> clock = getCoarseMillisecondCounter;
-
-    /** A monotonic count of milliseconds that may step by a few at a time, which is fine enough to tell a pause. Where the system has
-        such a clock, reading it costs a fraction of juce::Time::getMillisecondCounter(), and every block reads it.
-    */
-    static juce::uint32 getCoarseMillisecondCounter() noexcept;
 
 private:
     void prepareToPlay_internal (double sampleRate, int blockSize) override;

@@ -106,22 +106,6 @@ TEST_F (Delay, APauseDropsOldEchoesUnlessTheHostRendersOffline)
     }
 }
 
-// The coarse clock that tells a pause may step by a few milliseconds, but keeps pace with the fine one.
-TEST (DelayClock, KeepsPaceWithTheFineOne)
-{
-    constexpr juce::uint32 spanMs = 100, graceMs = 10;
-    const auto fineStart = juce::Time::getMillisecondCounter();
-    const auto coarseStart = DelayProcessor::getCoarseMillisecondCounter();
-
-    while (juce::Time::getMillisecondCounter() - fineStart < spanMs)
-        juce::Thread::yield();
-
-    const auto coarseSpan = DelayProcessor::getCoarseMillisecondCounter() - coarseStart;
-    const auto fineSpan = juce::Time::getMillisecondCounter() - fineStart;
-    EXPECT_GE (coarseSpan + graceMs, spanMs);
-    EXPECT_LE (coarseSpan, fineSpan + graceMs);
-}
-
 // Every bit of the delay's output, at its defaults and at five other settings, in blocks of odd lengths among them. Work that only
 // makes the delay faster leaves these as they are.
 TEST (DelayRenders, AreTheSameToTheBit)
