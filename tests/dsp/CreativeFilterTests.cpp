@@ -433,6 +433,19 @@ TEST (CreativeFilter, RampsTheCutoffIn5MsAndTheDriveIn50)
     expectRampOf (2205);
 }
 
+// A parameter that is not a number, as a broken automation lane may send, leaves the filter where it was.
+TEST (CreativeFilter, KeepsItsTargetsWhenGivenNoNumber)
+{
+    Filter filter (Model::linearSVF, lowPass, { 1000, 1, 0, 24 }), untouched (Model::linearSVF, lowPass, { 1000, 1, 0, 24 });
+    filter.runNoise (300);
+    untouched.runNoise (300);
+
+    filter.moveTo ({ std::nanf (""), std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(), std::nanf ("") });
+    EXPECT_FALSE (filter.isRamping());
+    EXPECT_EQ (filter.getOrder(), 24);
+    EXPECT_EQ (largestDifference (filter.runNoise (512), untouched.runNoise (512)), 0);
+}
+
 // Side by side as each alone: settled on like models, while one ramps, while one crossfades, and on unlike models.
 TEST (CreativeFilter, TwoInStepFilterAsEachAlone)
 {
