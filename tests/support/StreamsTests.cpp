@@ -188,10 +188,10 @@ void forEachGainCase (Check&& check)
 } // namespace
 
 // Into and out of the ring, each stretch between the wraps as JUCE's own ramps give it, odd samples and all, since renders of every
-// effect with a ring are compared bit for bit. The block is longer than the ring, so that it wraps twice.
+// effect with a ring are compared bit for bit: a block that wraps twice, one that ends at the ring's end, and one well inside.
 TEST (CircularBuffer, GivesTheSamplesOfJUCEsRampsAcrossTheWraps)
 {
-    constexpr auto ringLength = 23, blockLength = 53, start = 17;
+    constexpr auto ringLength = 23;
     const auto infinity = std::numeric_limits<float>::infinity();
     juce::Random random (3);
 
@@ -204,34 +204,10 @@ TEST (CircularBuffer, GivesTheSamplesOfJUCEsRampsAcrossTheWraps)
                 buffer.setSample (channel, i, random.nextFloat() * 4 - 2);
 
         for (const auto [i, odd] : { std::pair (3, -0.0f), { 5, infinity }, { 13, std::nanf ("") }, { 21, 1e-40f } })
-            buffer.setSample (1, i, odd);
+            if (i < length)
+                buffer.setSample (1, i, odd);
 
         return buffer;
-    };
-
-    // What JUCE does for each stretch, with the gain at each end of it on the straight line over the block.
-    const auto expectedTransfer =
-        [] (juce::AudioBuffer<float>& destination, const juce::AudioBuffer<float>& source, bool isIntoRing, bool adds, float from, float to)
-    {
-        const auto gainAt = [&] (int sample) { return std::lerp (from, to, (float) sample / (float) blockLength); };
-
-        for (int done = 0, index = start; done < blockLength; index = 0)
-        {
-            const auto length = std::min (blockLength - done, ringLength - index);
-
-            for (int channel = 0; channel < 2; ++channel)
-            {
-                const auto* input = source.getReadPointer (channel, isIntoRing ? done : index);
-                const auto at = isIntoRing ? index : done;
-
-                if (adds)
-                    destination.addFromWithRamp (channel, at, input, length, gainAt (done), gainAt (done + length));
-                else
-                    destination.copyFromWithRamp (channel, at, input, length, gainAt (done), gainAt (done + length));
-            }
-
-            done += length;
-        }
     };
 
     const auto sameBits = [] (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
@@ -241,29 +217,61 @@ TEST (CircularBuffer, GivesTheSamplesOfJUCEsRampsAcrossTheWraps)
                && std::memcmp (a.getReadPointer (1), b.getReadPointer (1), (size_t) a.getNumSamples() * sizeof (float)) == 0;
     };
 
-    const auto block = noise (blockLength), ring = noise (ringLength);
+    const auto ring = noise (ringLength);
 
-    forEachGainCase (
-        [&] (float from, float to)
+    for (const auto [blockLength, start] : { std::pair (53, 17), { 6, 17 }, { 16, 2 } })
+    {
+        SCOPED_TRACE (testing::Message() << blockLength << " from " << start);
+
+        // What JUCE does for each stretch, with the gain at each end of it on the straight line over the block.
+        const auto expectedTransfer = [&] (juce::AudioBuffer<float>& destination, const juce::AudioBuffer<float>& source, bool isIntoRing,
+                                           bool adds, float from, float to)
         {
-            juce::AudioBuffer<float> expected (ring), actual (ring);
-            expectedTransfer (expected, block, true, false, from, to);
-            CopyToCircularBuffer (actual, start + ringLength, block, from, to); // past the end, it wraps
-            EXPECT_TRUE (sameBits (expected, actual)) << "copy to";
+            const auto gainAt = [&] (int sample) { return std::lerp (from, to, (float) sample / (float) blockLength); };
 
-            expectedTransfer (expected, block, true, true, from, to);
-            AddToCircularBuffer (actual, start, block, from, to);
-            EXPECT_TRUE (sameBits (expected, actual)) << "add to";
+            for (int done = 0, index = start; done < blockLength; index = 0)
+            {
+                const auto length = std::min (blockLength - done, ringLength - index);
 
-            juce::AudioBuffer<float> expectedBlock (block), actualBlock (block);
-            expectedTransfer (expectedBlock, ring, false, false, from, to);
-            CopyFromCircularBuffer (actualBlock, ring, start, from, to);
-            EXPECT_TRUE (sameBits (expectedBlock, actualBlock)) << "copy from";
+                for (int channel = 0; channel < 2; ++channel)
+                {
+                    const auto* input = source.getReadPointer (channel, isIntoRing ? done : index);
+                    const auto at = isIntoRing ? index : done;
 
-            expectedTransfer (expectedBlock, ring, false, true, from, to);
-            AddFromCircularBuffer (actualBlock, ring, start, from, to);
-            EXPECT_TRUE (sameBits (expectedBlock, actualBlock)) << "add from";
-        });
+                    if (adds)
+                        destination.addFromWithRamp (channel, at, input, length, gainAt (done), gainAt (done + length));
+                    else
+                        destination.copyFromWithRamp (channel, at, input, length, gainAt (done), gainAt (done + length));
+                }
+
+                done += length;
+            }
+        };
+
+        const auto block = noise (blockLength);
+
+        forEachGainCase (
+            [&] (float from, float to)
+            {
+                juce::AudioBuffer<float> expected (ring), actual (ring);
+                expectedTransfer (expected, block, true, false, from, to);
+                CopyToCircularBuffer (actual, start + ringLength, block, from, to); // past the end, it wraps
+                EXPECT_TRUE (sameBits (expected, actual)) << "copy to";
+
+                expectedTransfer (expected, block, true, true, from, to);
+                AddToCircularBuffer (actual, start, block, from, to);
+                EXPECT_TRUE (sameBits (expected, actual)) << "add to";
+
+                juce::AudioBuffer<float> expectedBlock (block), actualBlock (block);
+                expectedTransfer (expectedBlock, ring, false, false, from, to);
+                CopyFromCircularBuffer (actualBlock, ring, start, from, to);
+                EXPECT_TRUE (sameBits (expectedBlock, actualBlock)) << "copy from";
+
+                expectedTransfer (expectedBlock, ring, false, true, from, to);
+                AddFromCircularBuffer (actualBlock, ring, start, from, to);
+                EXPECT_TRUE (sameBits (expectedBlock, actualBlock)) << "add from";
+            });
+    }
 }
 
 // The quick paths for a steady gain must give JUCE's samples bit for bit, odd ones included, since renders are compared that way.
