@@ -2,7 +2,6 @@
 
 #include "dsp/HeldGain.h"
 #include "effects/DelayLine.h"
-#include "support/CoarseClock.h"
 
 namespace tessarel
 {
@@ -53,8 +52,10 @@ public:
 
     FlowFilterProcessor& getFilter (int line) noexcept { return lines[size_t (line)].filter; }
 
-    /** Milliseconds. After a pause of half a second between blocks the old echoes are dropped, unless the host renders offline. */
-    std::function<juce::uint32()> clock = getCoarseMillisecondCounter;
+    /** Milliseconds. After a pause of half a second between blocks the old echoes are dropped, unless the host renders offline. The
+        counter as the host's block found it, which the analysers of the block read too.
+    */
+    std::function<juce::uint32()> clock = getBlockTime;
 
 private:
     void prepareToPlay_internal (double sampleRate, int blockSize) override;

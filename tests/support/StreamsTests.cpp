@@ -1,5 +1,4 @@
 #include "support/CircularBuffer.h"
-#include "support/CoarseClock.h"
 #include "support/GainRamps.h"
 #include "support/LockFreeQueue.h"
 #include "support/MelScale.h"
@@ -315,23 +314,6 @@ TEST (GainRamps, GiveTheSamplesOfJUCEsRamps)
             applyGainRamp (actual, 0, 0, length, from, to);
             EXPECT_EQ (actual.hasBeenCleared(), expected.hasBeenCleared());
         });
-}
-
-// It may step by a few milliseconds, but keeps pace with the fine counter.
-TEST (CoarseClock, KeepsPaceWithTheFineCounter)
-{
-    constexpr juce::uint32 spanMs = 100, graceMs = 10;
-    const auto fineStart = juce::Time::getMillisecondCounter();
-    const auto coarseStart = getCoarseMillisecondCounter();
-    EXPECT_LE (std::abs ((int) (coarseStart - fineStart)), (int) graceMs) << "the same count";
-
-    while (juce::Time::getMillisecondCounter() - fineStart < spanMs)
-        juce::Thread::yield();
-
-    const auto coarseSpan = getCoarseMillisecondCounter() - coarseStart;
-    const auto fineSpan = juce::Time::getMillisecondCounter() - fineStart;
-    EXPECT_GE (coarseSpan + graceMs, spanMs);
-    EXPECT_LE (coarseSpan, fineSpan + graceMs);
 }
 
 TEST (MelScale, Puts800HzInTheMiddle)
