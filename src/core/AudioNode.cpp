@@ -16,7 +16,10 @@ AudioNode::AudioNode (const juce::String& name)
       panParam (ParamSpec { .name = "Pan", .range = { -100, 100 }, .units = "%", .initial = 0, .reset = 0 }),
       muteParam (ParamSpec { .name = "Mute", .button = ButtonMode::toggle }),
       soloParam (ParamSpec { .name = "Solo", .button = ButtonMode::toggle })
-{}
+{
+    for (auto* param : { &volumeParam, &panParam, &muteParam })
+        param->countChangesIn (&settingsChanges);
+}
 
 AudioNode::Gains AudioNode::calculateCurrentVolume() noexcept
 {
@@ -47,6 +50,9 @@ void AudioNode::process (juce::AudioBuffer<float>& buffer)
 {
     restsUnwatched = false;
 
+    // Before the settings, so that a change that comes between the two is counted after what is read here.
+    const auto changesSeen = settingsChanges.load (std::memory_order_acquire);
+
     const auto numSamples = buffer.getNumSamples();
     const auto numChannels = buffer.getNumChannels();
 
@@ -63,7 +69,7 @@ void AudioNode::process (juce::AudioBuffer<float>& buffer)
         to == unity && from == unity && ! isMetering && numDisplayReaders.load (std::memory_order_relaxed) == 0)
     {
         restsUnwatched = true;
-        restingSettings = *lastSettings;
+        restingChanges = changesSeen;
         return;
     }
 

@@ -11,6 +11,13 @@ namespace tessarel
 */
 class AudioNode
 {
+    // What a resting node looks at in each block, in one cache line; made before the parameters that count their changes here, so
+    // that it outlives them.
+    std::atomic<std::uint32_t> settingsChanges { 0 }; ///< Of volume, pan and mute.
+    std::atomic<int> numDisplayReaders { 0 }, numMeterReaders { 0 };
+    bool restsUnwatched = false; ///< At unity, with nobody watching, since the last block, as long as the count stays this:
+    std::uint32_t restingChanges = 0;
+
 public:
     explicit AudioNode (const juce::String& name);
 
@@ -52,8 +59,9 @@ public:
     /** Applies volume, pan and mute, ramped over the block, and feeds the meters and displays that are watched. */
     void processAudio (juce::AudioBuffer<float>& buffer)
     {
-        // Most nodes rest at unity with nobody watching, which leaves nothing to do but to see that they still do.
-        if (! (restsUnwatched && readSettings() == restingSettings && ! isWatched()))
+        // Most nodes rest at unity with nobody watching, which leaves nothing to do but to see that they still do: from a count of
+        // their settings' changes, which spares the three parameters a look.
+        if (! (restsUnwatched && settingsChanges.load (std::memory_order_acquire) == restingChanges && ! isWatched()))
             process (buffer);
     }
 
@@ -123,11 +131,9 @@ private:
     static void scaleAndMeter (float* samples, int count, float gain, Meter&) noexcept;
     static void meterSamples (const float* samples, int count, Meter&) noexcept;
 
-    std::atomic<int> numDisplayReaders { 0 }, numMeterReaders { 0 };
     bool isMetering = false; ///< Audio thread.
     std::optional<Settings> lastSettings;
-    bool restsUnwatched = false; ///< At unity, with nobody watching, since the last block, as long as the settings stay these:
-    Settings restingSettings;
+
     Gains lastGains {};
     std::optional<Gains> previousGains;
     std::array<Meter, 2> meters;

@@ -135,6 +135,8 @@ void MidiParam::moveTo (float normalised, Audience audience)
 /** Goes round again if the holder, or its value, changed meanwhile: see ParameterValueObject::refreshOutput(). */
 void MidiParam::refreshRealValue() noexcept
 {
+    const auto previous = realValue.load();
+
     for (auto real = shared()->output.load();;)
     {
         realValue = real;
@@ -144,6 +146,10 @@ void MidiParam::refreshRealValue() noexcept
         else
             break;
     }
+
+    if (auto* counter = changeCounter.load (std::memory_order_relaxed);
+        counter != nullptr && std::bit_cast<std::uint32_t> (previous) != std::bit_cast<std::uint32_t> (realValue.load()))
+        counter->fetch_add (1, std::memory_order_release);
 
     refreshPosition();
 }

@@ -38,6 +38,11 @@ public:
     /** The position of getParamValue(), never inverted. */
     float getParamValueProp() const noexcept { return realPosition; }
 
+    /** Has every change of the real value counted in `counter`, after the value itself has changed: an audio-thread reader that
+        finds the count as it was knows the value without reading it. The counter must outlive the parameter.
+    */
+    void countChangesIn (std::atomic<std::uint32_t>* counter) noexcept { changeCounter = counter; }
+
     /** The real value without modulation. */
     float getUnmodulatedValue() const noexcept;
 
@@ -235,6 +240,7 @@ private:
     Published<ParameterValueObject::Ptr> holder;
     std::mutex relinkLock;
     std::atomic<float> realValue { 0.0f }, realPosition { 0.0f };
+    std::atomic<std::atomic<std::uint32_t>*> changeCounter { nullptr };
 
     // Copies of the holder's scale, which every scale change and every new holder refresh.
     std::atomic<QuantizeType> activeType { QuantizeType::unquantised };
