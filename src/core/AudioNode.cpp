@@ -23,7 +23,7 @@ AudioNode::AudioNode (const juce::String& name)
 
 AudioNode::Gains AudioNode::calculateCurrentVolume() noexcept
 {
-    const auto settings = readSettings();
+    const Settings settings { volumeParam.getParamValue(), panParam.getParamValue(), muteParam.getParamValue() };
 
     if (std::exchange (lastSettings, settings) == settings)
         return lastGains;

@@ -15,8 +15,8 @@ class AudioNode
     // that it outlives them.
     std::atomic<std::uint32_t> settingsChanges { 0 }; ///< Of volume, pan and mute.
     std::atomic<int> numDisplayReaders { 0 }, numMeterReaders { 0 };
-    bool restsUnwatched = false; ///< At unity, with nobody watching, since the last block, as long as the count stays this:
-    std::uint32_t restingChanges = 0;
+    bool restsUnwatched = false;     ///< At unity with nobody watching since the last block, while the count stays at:
+    std::uint32_t restingChanges = 0; ///< the count when the node came to rest.
 
 public:
     explicit AudioNode (const juce::String& name);
@@ -117,7 +117,6 @@ private:
     /** What was summed before a view came along would stand for audio that it never showed. */
     void followMeterReaders (bool isWatched) noexcept;
 
-    Settings readSettings() const noexcept { return { volumeParam.getParamValue(), panParam.getParamValue(), muteParam.getParamValue() }; }
     void process (juce::AudioBuffer<float>&);
 
     /** Works the gains out again only when a parameter has moved. */
@@ -133,7 +132,6 @@ private:
 
     bool isMetering = false; ///< Audio thread.
     std::optional<Settings> lastSettings;
-
     Gains lastGains {};
     std::optional<Gains> previousGains;
     std::array<Meter, 2> meters;
