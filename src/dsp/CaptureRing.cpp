@@ -6,26 +6,16 @@ namespace tessarel
 {
 namespace
 {
-/** Four lanes at once: a column is summed again at every block that writes into it. */
-float sumOfSquares (const float* samples, int count) noexcept
+/** Adds the squares of the samples from `from` to `to`, both multiples of four, lane by lane. */
+__m128 addSquares (__m128 lanes, const float* samples, int from, int to) noexcept
 {
-    auto lanes = _mm_setzero_ps();
-    int i = 0;
-
-    for (; i + 4 <= count; i += 4)
+    for (int i = from; i < to; i += 4)
     {
         const auto four = _mm_loadu_ps (samples + i);
         lanes = _mm_add_ps (lanes, _mm_mul_ps (four, four));
     }
 
-    alignas (16) std::array<float, 4> sums;
-    _mm_store_ps (sums.data(), lanes);
-    auto sum = (sums[0] + sums[1]) + (sums[2] + sums[3]);
-
-    for (; i < count; ++i)
-        sum += samples[i] * samples[i];
-
-    return sum;
+    return lanes;
 }
 } // namespace
 
@@ -79,6 +69,7 @@ void CaptureRing::setLength (int numSamples) noexcept
     jassert (numSamples > 0 && numSamples <= storage.getNumSamples());
     ring.setDataToReferTo (storage.getWritePointers(), numChannels, numSamples);
     length = numSamples;
+    forgetProgress();
 
     for (auto& columns : meanSquares)
         for (auto& column : columns)
@@ -119,6 +110,7 @@ void CaptureRing::copyFrom (const CaptureRing& other, juce::Range<int> stretch) 
         ring.copyFrom (channel, stretch.getStart(), other.ring.getReadPointer (channel, stretch.getStart()), stretch.getLength());
 
     markUsed (stretch);
+    forgetProgress();
 }
 
 void CaptureRing::updateOutline (juce::Range<int> stretch) noexcept
@@ -128,10 +120,40 @@ void CaptureRing::updateOutline (juce::Range<int> stretch) noexcept
     for (int channel = 0; channel < numChannels; ++channel)
         for (auto column = stretch.getStart() / width; column * width < stretch.getEnd(); ++column)
         {
-            const auto* samples = ring.getReadPointer (channel, column * width);
             const auto count = std::min (width, ring.getNumSamples() - column * width);
-            meanSquares[size_t (channel)][size_t (column)].store (sumOfSquares (samples, count) / float (count), std::memory_order_relaxed);
+            const auto written = stretch.getIntersectionWith ({ column * width, column * width + count }) - column * width;
+            meanSquares[size_t (channel)][size_t (column)].store (sumColumn (channel, column, written) / float (count),
+                                                                  std::memory_order_relaxed);
         }
+}
+
+/** The column's sum of squares, four lanes at a time and then one by one. `written` is the part of the column that has just
+    changed, counted from its start.
+*/
+float CaptureRing::sumColumn (int channel, int column, juce::Range<int> written) noexcept
+{
+    const auto width = samplesPerColumn (ring.getNumSamples());
+    const auto* samples = ring.getReadPointer (channel, column * width);
+    const auto count = std::min (width, ring.getNumSamples() - column * width), whole = count & ~3;
+
+    auto& left = progress[size_t (channel)];
+    const auto goesOn = left.column == column && left.offset <= written.getStart();
+    const auto from = goesOn ? left.offset : 0, keptAt = written.getEnd() & ~3;
+
+    auto lanes = addSquares (goesOn ? _mm_load_ps (left.lanes.sums.data()) : _mm_setzero_ps(), samples, from, keptAt);
+    _mm_store_ps (left.lanes.sums.data(), lanes);
+    left.column = column;
+    left.offset = keptAt;
+    lanes = addSquares (lanes, samples, keptAt, whole);
+
+    alignas (16) std::array<float, 4> sums;
+    _mm_store_ps (sums.data(), lanes);
+    auto sum = (sums[0] + sums[1]) + (sums[2] + sums[3]);
+
+    for (int i = whole; i < count; ++i)
+        sum += samples[i] * samples[i];
+
+    return sum;
 }
 
 float CaptureRing::getRMSLevel (int channel, int startSample, int numSamples) const noexcept

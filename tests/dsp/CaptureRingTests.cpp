@@ -66,4 +66,41 @@ TEST (CaptureRing, OutlinesWhatItHoldsAfterWritesOfAnyLength)
         expectOutlineOfWhatItHolds (ring, "a write of " + std::to_string (length) + " at " + std::to_string (index));
     }
 }
+// Short writes go on summing a column where the last one stopped. The figures must be those of a sum from the column's start, to
+// the bit: taking a ring again at its own length recomputes every column so, and a second ring does that after every write.
+TEST (CaptureRing, GoesOnSummingAColumnToTheSameFigures)
+{
+    CaptureRing running, recomputed;
+
+    for (auto* ring : { &running, &recomputed })
+        ring->prepare (testRate, ringSamples);
+
+    const auto input = noise (2 * ringSamples), other = noise (2 * ringSamples, 0.3f);
+    std::vector<std::tuple<int, int, const Audio*>> writes;
+    int written = 0;
+
+    for (const int blockLength : { 16, 1, 3, 17, 4, 33 })
+        for (int end = written + 2 * columnSamples + 5; written < end; written += blockLength)
+            writes.emplace_back (written, blockLength, &input);
+
+    // Back into a column behind where the last write stopped in it, and on from there; then over the ring's end.
+    const auto column = 20 * columnSamples;
+
+    for (const auto [index, length] : { std::pair (column, 9), { column + 5, 2 }, { column + 7, 16 }, { column + 2 * columnSamples, 16 },
+                                        { column + columnSamples + 1, 4 }, { ringSamples - 9, 16 }, { 7, 16 } })
+        writes.emplace_back (index, length, &other);
+
+    for (const auto [index, length, source] : writes)
+    {
+        for (auto* ring : { &running, &recomputed })
+            ring->write (index, partOf (*source, index % ringSamples, length));
+
+        recomputed.resize (ringSamples);
+
+        for (int channel = 0; channel < 2; ++channel)
+            for (int start = 0; start < ringSamples; start += columnSamples)
+                ASSERT_EQ (running.getRMSLevel (channel, start, 1), recomputed.getRMSLevel (channel, start, 1))
+                    << "channel " << channel << ", column " << start / columnSamples << " after a write of " << length << " at " << index;
+    }
+}
 } // namespace tessarel::test
