@@ -83,7 +83,8 @@ void CaptureRing::write (int index, const juce::AudioBuffer<float>& block) noexc
     if (index < 0 || size == 0)
         return;
 
-    const auto start = index % size, end = start + numSamples;
+    // Most indices lie in the ring already, and a division costs more than the rest of a short block's set-up.
+    const auto start = index < size ? index : index % size, end = start + numSamples;
 
     // Plain copies: whatever reads the ring works on its samples inside a block, where denormals count as 0 anyway.
     for (int done = 0, at = start; done < numSamples; at = 0)
@@ -115,35 +116,40 @@ void CaptureRing::copyFrom (const CaptureRing& other, juce::Range<int> stretch) 
 
 void CaptureRing::updateOutline (juce::Range<int> stretch) noexcept
 {
-    const auto width = samplesPerColumn (ring.getNumSamples());
+    if (stretch.isEmpty())
+        return;
 
-    for (int channel = 0; channel < numChannels; ++channel)
-        for (auto column = stretch.getStart() / width; column * width < stretch.getEnd(); ++column)
+    const auto size = ring.getNumSamples(), width = samplesPerColumn (size);
+    const auto first = stretch.getStart() / width, last = (stretch.getEnd() - 1) / width;
+
+    for (auto column = first; column <= last; ++column)
+    {
+        const auto begin = column * width, count = std::min (width, size - begin);
+        const auto written = stretch.getIntersectionWith ({ begin, begin + count }) - begin;
+
+        // The lanes kept go on only over samples that have not changed since they were summed.
+        const auto from = progress.column == column && progress.offset <= written.getStart() ? progress.offset : 0;
+        const auto keptAt = written.getEnd() & ~3;
+        progress.column = column;
+        progress.offset = keptAt;
+
+        for (int channel = 0; channel < numChannels; ++channel)
         {
-            const auto count = std::min (width, ring.getNumSamples() - column * width);
-            const auto written = stretch.getIntersectionWith ({ column * width, column * width + count }) - column * width;
-            meanSquares[size_t (channel)][size_t (column)].store (sumColumn (channel, column, written) / float (count),
-                                                                  std::memory_order_relaxed);
+            auto& lanes = progress.lanes[size_t (channel)];
+            const auto sum = sumSquares (ring.getReadPointer (channel, begin), count, from, keptAt, lanes);
+            meanSquares[size_t (channel)][size_t (column)].store (sum / float (count), std::memory_order_relaxed);
         }
+    }
 }
 
-/** The column's sum of squares, four lanes at a time and then one by one. `written` is the part of the column that has just
-    changed, counted from its start.
+/** A column's sum of squares, four lanes at a time and then one by one. The lanes come in summed up to `from`, and are left summed
+    up to `keptAt`: both multiples of four.
 */
-float CaptureRing::sumColumn (int channel, int column, juce::Range<int> written) noexcept
+float CaptureRing::sumSquares (const float* samples, int count, int from, int keptAt, Lanes& kept) noexcept
 {
-    const auto width = samplesPerColumn (ring.getNumSamples());
-    const auto* samples = ring.getReadPointer (channel, column * width);
-    const auto count = std::min (width, ring.getNumSamples() - column * width), whole = count & ~3;
-
-    auto& left = progress[size_t (channel)];
-    const auto goesOn = left.column == column && left.offset <= written.getStart();
-    const auto from = goesOn ? left.offset : 0, keptAt = written.getEnd() & ~3;
-
-    auto lanes = addSquares (goesOn ? _mm_load_ps (left.lanes.sums.data()) : _mm_setzero_ps(), samples, from, keptAt);
-    _mm_store_ps (left.lanes.sums.data(), lanes);
-    left.column = column;
-    left.offset = keptAt;
+    const auto whole = count & ~3;
+    auto lanes = addSquares (from > 0 ? _mm_load_ps (kept.sums.data()) : _mm_setzero_ps(), samples, from, keptAt);
+    _mm_store_ps (kept.sums.data(), lanes);
     lanes = addSquares (lanes, samples, keptAt, whole);
 
     alignas (16) std::array<float, 4> sums;

@@ -64,21 +64,21 @@ private:
         alignas (16) std::array<float, 4> sums {};
     };
 
-    /** How far into a column a write stopped, with the lanes over the groups of four before that. The next write into the column
-        goes on from there, so that a column is not summed again from its start at every short block: the lanes are those that a
-        pass from the start would reach, so the figures are the same to the bit.
+    /** How far into a column the last write stopped, with each channel's lanes over the groups of four before that. The next write
+        into the column goes on from there, so that a column is not summed again from its start at every short block: the lanes are
+        those that a pass from the start would reach, so the figures are the same to the bit.
     */
     struct ColumnProgress
     {
         int column = -1, offset = 0;
-        Lanes lanes;
+        std::array<Lanes, numChannels> lanes;
     };
 
     void setLength (int numSamples) noexcept;
     void markUsed (juce::Range<int> stretch) noexcept { used = used.isEmpty() ? stretch : used.getUnionWith (stretch); }
     void forgetProgress() noexcept { progress = {}; }
     void updateOutline (juce::Range<int>) noexcept;
-    float sumColumn (int channel, int column, juce::Range<int> written) noexcept;
+    static float sumSquares (const float* samples, int count, int from, int keptAt, Lanes& kept) noexcept;
 
     GrowingStorage storage;
     juce::AudioBuffer<float> ring;
@@ -87,8 +87,8 @@ private:
     /** All else is silent. During a tempo ramp the ring is cleared in every block, and this keeps that cheap. */
     juce::Range<int> used;
 
-    /** Per channel. Only while the samples before its offset stay as they were summed: anything else that changes the ring forgets it. */
-    std::array<ColumnProgress, numChannels> progress;
+    /** Only while the samples before its offset stay as they were summed: anything else that changes the ring forgets it. */
+    ColumnProgress progress;
 
     std::atomic<int> length { 0 };
     std::array<std::array<std::atomic<float>, numColumns>, numChannels> meanSquares {};
