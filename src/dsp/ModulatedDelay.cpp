@@ -108,13 +108,16 @@ double ModulatedDelay::wrap (double position, double length) noexcept
 
 void ModulatedDelay::planSteps (std::span<const float> wave, double sweepSamples, double baseSamples) noexcept
 {
-    const auto sweepStep = (sweepSamples - lastSweepSamples) / double (wave.size());
+    // Counted in an int: the baseline processor has no conversion of a size_t to a double, and the constants that stand in for it
+    // are cache lines that a short block finds cold.
+    const auto numSamples = int (wave.size());
+    const auto sweepStep = (sweepSamples - lastSweepSamples) / double (numSamples);
 
-    for (size_t i = 0; i < wave.size(); ++i)
+    for (int i = 0; i < numSamples; ++i)
     {
         // A band-limited wave overshoots, and must not take the read position past what has been written.
-        const auto delay = baseSamples + (lastSweepSamples + sweepStep * double (i)) * std::max (1 - wave[i], 0.0f);
-        readSteps[i] = float (1 + std::exchange (lastDelaySamples, delay) - delay);
+        const auto delay = baseSamples + (lastSweepSamples + sweepStep * double (i)) * std::max (1 - wave[size_t (i)], 0.0f);
+        readSteps[size_t (i)] = float (1 + std::exchange (lastDelaySamples, delay) - delay);
     }
 
     lastSweepSamples = sweepSamples;

@@ -160,9 +160,11 @@ double takeSpeeds (juce::SmoothedValue<float>& ratio, std::span<float> speeds) n
         return std::reduce (speeds.begin(), speeds.end(), 0.0);
     }
 
-    // Any sum of a float with itself, up to 2^29 of them, is exact in double precision, and so is this product.
+    // Any sum of a float with itself, up to 2^29 of them, is exact in double precision, and so is this product. The count goes
+    // through an int: the baseline processor has no conversion of a size_t to a double, and the constants that stand in for it are
+    // cache lines that a short block finds cold.
     std::ranges::fill (speeds, ratio.getTargetValue());
-    return double (speeds.size()) * double (ratio.getTargetValue());
+    return double (int (speeds.size())) * double (ratio.getTargetValue());
 }
 
 void StutterProcessor::renderGrains (juce::AudioBuffer<float>& output) noexcept
