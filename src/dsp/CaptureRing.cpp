@@ -71,9 +71,9 @@ void CaptureRing::setLength (int numSamples) noexcept
     length = numSamples;
     forgetProgress();
 
-    for (auto& columns : meanSquares)
-        for (auto& column : columns)
-            column.store (0, std::memory_order_relaxed);
+    for (auto& column : meanSquares)
+        for (auto& channel : column)
+            channel.store (0, std::memory_order_relaxed);
 }
 
 void CaptureRing::write (int index, const juce::AudioBuffer<float>& block) noexcept
@@ -137,7 +137,7 @@ void CaptureRing::updateOutline (juce::Range<int> stretch) noexcept
         {
             auto& lanes = progress.lanes[size_t (channel)];
             const auto sum = sumSquares (ring.getReadPointer (channel, begin), count, from, keptAt, lanes);
-            meanSquares[size_t (channel)][size_t (column)].store (sum / float (count), std::memory_order_relaxed);
+            meanSquares[size_t (column)][size_t (channel)].store (sum / float (count), std::memory_order_relaxed);
         }
     }
 }
@@ -175,7 +175,7 @@ float CaptureRing::getRMSLevel (int channel, int startSample, int numSamples) co
     auto sum = 0.0f;
 
     for (auto column = first; column <= last; ++column)
-        sum += meanSquares[size_t (channel)][size_t (column)].load (std::memory_order_relaxed);
+        sum += meanSquares[size_t (column)][size_t (channel)].load (std::memory_order_relaxed);
 
     return std::isfinite (sum) ? std::sqrt (sum / float (last - first + 1)) : 0.0f;
 }

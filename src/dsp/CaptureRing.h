@@ -91,6 +91,7 @@ private:
     ColumnProgress progress;
 
     std::atomic<int> length { 0 };
-    std::array<std::array<std::atomic<float>, numColumns>, numChannels> meanSquares {};
+    /** Side by side for a column, which a write updates in both at once. */
+    std::array<std::array<std::atomic<float>, numChannels>, numColumns> meanSquares {};
 };
 } // namespace tessarel
