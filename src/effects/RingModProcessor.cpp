@@ -117,7 +117,9 @@ void RingModProcessor::processBlock_internal (juce::AudioBuffer<float>& buffer, 
 
 void RingModProcessor::feedScope (std::span<const float> wave, const float* output) noexcept
 {
-    const auto interval = std::max<size_t> (size_t (getProcessingRate() * scopeIntervalSeconds), 1);
+    // Through an int: the baseline processor has no conversion of a double to a size_t, and the constant that stands in for it is
+    // a cache line that a short block finds cold.
+    const auto interval = size_t (std::max (int (getProcessingRate() * scopeIntervalSeconds), 1));
 
     for (; samplesUntilScope < wave.size(); samplesUntilScope += interval)
         scopeQueue->write (0.75f * wave[samplesUntilScope] + 0.25f * output[samplesUntilScope]);
