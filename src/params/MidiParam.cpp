@@ -364,6 +364,9 @@ void MidiParam::refreshScaleCopy() noexcept
     }
 
     refreshPosition();
+
+    if (auto* counter = changeCounter.load (std::memory_order_relaxed))
+        counter->fetch_add (1, std::memory_order_release);
 }
 
 //==============================================================================

@@ -38,8 +38,9 @@ public:
     /** The position of getParamValue(), never inverted. */
     float getParamValueProp() const noexcept { return realPosition; }
 
-    /** Has every change of the real value counted in `counter`, after the value itself has changed: an audio-thread reader that
-        finds the count as it was knows the value without reading it. The counter must outlive the parameter.
+    /** Has every change of the real value, and every new scale, counted in `counter`, after the value or the scale's copies have
+        changed: an audio-thread reader that finds the count as it was knows them without reading them. The counter must outlive the
+        parameter.
     */
     void countChangesIn (std::atomic<std::uint32_t>* counter) noexcept { changeCounter = counter; }
 
