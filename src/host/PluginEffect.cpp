@@ -72,11 +72,18 @@ PluginEffect::PluginEffect (EffectsHost& owner)
     linkParameters();
     enabledParam.addChangeListener (this);
     liveParam.addChangeListener (this);
+
+    for (auto* param : { &enabledParam, &mixParam })
+        param->countChangesIn (&settings.changes);
 }
 
 PluginEffect::~PluginEffect()
 {
     removePlugin();
+
+    // The count goes before the parameters do.
+    for (auto* param : { &enabledParam, &mixParam })
+        param->countChangesIn (nullptr);
 }
 
 //==============================================================================
@@ -376,8 +383,17 @@ void PluginEffect::blendInHosted (juce::AudioBuffer<float>& block, const juce::M
     }
 
     hosted->pushParams();
-    const auto isHeard = enabledParam.getParamValue() != 0 && ! (hosted->native != nullptr && hosted->native->isLoading());
-    const auto wet = isHeard ? mixParam.getParamValueProp() : 0.0f;
+
+    // Before the settings, so that a change that comes between the two is counted after what is read here.
+    if (const auto changes = settings.changes.load (std::memory_order_acquire); changes != settings.changesSeen)
+    {
+        settings.changesSeen = changes;
+        settings.isEnabled = enabledParam.getParamValue() != 0;
+        settings.mixPosition = mixParam.getParamValueProp();
+    }
+
+    const auto isHeard = settings.isEnabled && ! (hosted->native != nullptr && hosted->native->isLoading());
+    const auto wet = isHeard ? settings.mixPosition : 0.0f;
     wetRamp.setLength (fadeSamples);
 
     // The node only meters the output, so with no view to show it there is nothing for it to do.

@@ -110,9 +110,10 @@ private:
     void blendInHosted (juce::AudioBuffer<float>&, const juce::MidiBuffer&);
 
     const juce::SharedResourcePointer<MySharedData> sharedData;
-
-    AudioGuard slotLock; ///< Held while the processor runs, is swapped or takes a state.
     mutable std::mutex pointerLock; ///< Held for a moment to copy `hosted`. Changing that takes both.
+
+    // What every block reads of the slot comes together, from here on: with short blocks that is a large part of a block's work.
+    alignas (64) AudioGuard slotLock; ///< Held while the processor runs, is swapped or takes a state.
     HostedProcessor::Ptr hosted;
     std::atomic<bool> loaded { false };
 
@@ -120,6 +121,15 @@ private:
     std::atomic<float> wetLevel { 0 };
     WetRamp wetRamp { 0 };
     Declicker declicker;
+
+    /** "Enabled" and "Mix" as the audio thread last read them, read again only once their count of changes has moved. */
+    struct SlotSettings
+    {
+        std::atomic<std::uint32_t> changes { 0 };
+        std::uint32_t changesSeen = ~std::uint32_t {};
+        bool isEnabled = false;
+        float mixPosition = 0;
+    } settings;
 
     juce::ScopedMessageBox errorBox;
 

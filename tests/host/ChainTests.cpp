@@ -145,6 +145,12 @@ TEST_F (Chain, ASlotFadesInAndBlendsTheFirstTwoChannels)
     effect.numBlocks = 0;
     EXPECT_EQ (lastSample (run (1100)), 1);
     EXPECT_EQ (effect.numBlocks, 11);
+
+    // The slot reads these two again only once they have changed, and the effect's own share their values.
+    effect.enabledParam.setParamValue (1);
+    EXPECT_EQ (lastSample (run (1100)), 0.5f);
+    effect.mixParam.setParamValue (25);
+    EXPECT_EQ (lastSample (run (1100)), 0.75f);
 }
 
 // A slot's node only meters, so while no view shows it the slot is spared it, and what is heard stays the same.
