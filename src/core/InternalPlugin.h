@@ -154,8 +154,7 @@ public:
     virtual void saveScene (juce::ValueTree) {}
     virtual void loadScene (juce::ValueTree) {}
 
-    /** Any thread. Saving means saving a preset: a host's autosave must change nothing. */
-    virtual bool isLoading() const;
+    /** Any thread. Saving means saving a preset: a host's autosave must change nothing. (isLoading() is further down.) */
     virtual bool isSaving() const { return savingPreset; }
     bool isLoadingOrSaving() const { return isLoading() || isSaving(); }
 
@@ -325,12 +324,17 @@ public:
 
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
 
-protected:
-    /** Reserve everything here: no block will be longer than `blockSize`, or empty. */
-    virtual void prepareToPlay_internal (double sampleRate, int blockSize) = 0;
+    /** Any thread. A chain slot asks this in every block, just before the block itself: declared beside
+        processBlock_internal(), the two share a line of the table of virtual functions.
+    */
+    virtual bool isLoading() const;
 
+protected:
     /** Audio thread. The block has 1, 2 or 4 channels. */
     virtual void processBlock_internal (juce::AudioBuffer<float>&, juce::MidiBuffer&) = 0;
+
+    /** Reserve everything here: no block will be longer than `blockSize`, or empty. */
+    virtual void prepareToPlay_internal (double sampleRate, int blockSize) = 0;
 
     /** For a host's state this runs at once, on the host's thread, and the scene follows after the fade. */
     virtual void loadOwnParams (const juce::ValueTree& node) { loadParams (node); }

@@ -100,7 +100,13 @@ void HostedProcessor::run (juce::AudioBuffer<float>& buffer, const juce::MidiBuf
     if (native == nullptr && instance->isSuspended())
         return;
 
-    instance->processBlock (buffer, midi.copyFrom (events, 0, buffer.getNumSamples()));
+    auto& blockEvents = midi.copyFrom (events, 0, buffer.getNumSamples());
+
+    // An effect of our own is called directly, which spares a look in its table of virtual functions in every block.
+    if (native != nullptr)
+        native->processBlock (buffer, blockEvents);
+    else
+        instance->processBlock (buffer, blockEvents);
 
     if (instance->getTotalNumOutputChannels() == 1 && buffer.getNumChannels() > 1)
         buffer.copyFrom (1, 0, buffer, 0, 0, buffer.getNumSamples());
