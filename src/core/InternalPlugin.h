@@ -26,7 +26,7 @@ class StateLoader;
 
     Make and delete processors on the message thread, or with it locked.
 */
-class InternalPlugin : public juce::AudioPluginInstance,
+class alignas (64) InternalPlugin : public juce::AudioPluginInstance,
                        public RealtimeChangeBroadcaster,
                        public juce::ChangeListener,
                        public juce::AudioProcessorParameter::Listener,
@@ -46,10 +46,22 @@ public:
     void initParams();
 
     //==============================================================================
+    // What every block reads of a processor comes first, in one cache line with the head of its input node (the class is aligned
+    // to a line for this): the flags, the shared data and the node.
+    std::atomic<bool> loadDefaultPreset { true }; ///< Owners clear it on the processors they embed.
+    std::atomic<bool> appliesOwnMix { false };    ///< Runs the dry/wet stage, which is otherwise only the master's.
+    std::atomic<bool> isChainChild { false };     ///< Set by a chain slot. Runs the modulators, as the master does.
+    std::atomic<bool> isMixedByOwner { false };   ///< Set by an owner that calls mixToBuffer() after each block.
+    std::atomic<bool> syncToHost { true };        ///< When off, the shared play head runs at its own tempo.
+
+private:
+    std::atomic<bool> isMaster { false }, presetRequested { false }, loadingState { false };
+
+public:
     const juce::SharedResourcePointer<MySharedData> sharedData;
-    const INTERNAL_PLUGIN_TYPE pluginType;
 
     AudioNode inputNode { "in" }, outputNode { "out" };
+    const INTERNAL_PLUGIN_TYPE pluginType;
 
     /** These are not among the processor's own parameters, which usually begin with links to the first two. */
     ObjectWithParamArray builtInParams;
@@ -63,20 +75,8 @@ public:
 
     const std::unique_ptr<API_Adaptor> apiAdaptor;
 
-    std::atomic<bool> loadDefaultPreset { true }; ///< Owners clear it on the processors they embed.
-    std::atomic<bool> appliesOwnMix { false };    ///< Runs the dry/wet stage, which is otherwise only the master's.
-    std::atomic<bool> isChainChild { false };     ///< Set by a chain slot. Runs the modulators, as the master does.
-    std::atomic<bool> isMixedByOwner { false };   ///< Set by an owner that calls mixToBuffer() after each block.
-    std::atomic<bool> syncToHost { true };        ///< When off, the shared play head runs at its own tempo.
-
     /** Whether the first block should bring the "Default" preset, which is not wanted once a preset or a state has been asked for. */
     bool wantsDefaultPreset() const noexcept { return loadDefaultPreset && ! presetRequested; }
-
-private:
-    // Beside the flags above, which every block reads.
-    std::atomic<bool> isMaster { false }, presetRequested { false }, loadingState { false };
-
-public:
 
     //==============================================================================
     void setAsMasterProcessor (bool);
