@@ -43,12 +43,12 @@ void removeWildSamples (juce::AudioBuffer<float>& buffer)
 ProcessingFrame::ProcessingFrame (InternalPlugin& owner) : processor (owner)
 {
     limiter.setThreshold (0);
-    processor.keyboardState.addListener (this);
+    processor.keyboardState.addListener (&keyboardListener);
 }
 
 ProcessingFrame::~ProcessingFrame()
 {
-    processor.keyboardState.removeListener (this);
+    processor.keyboardState.removeListener (&keyboardListener);
 }
 
 void ProcessingFrame::prepare (double hostRate, int hostBlockSize)
@@ -370,13 +370,13 @@ void ProcessingFrame::addKeyboardNotes()
     }
 }
 
-void ProcessingFrame::handleNoteOn (juce::MidiKeyboardState*, int channel, int note, float velocity)
+void ProcessingFrame::KeyboardListener::handleNoteOn (juce::MidiKeyboardState*, int channel, int note, float velocity)
 {
-    queueKeyboardNote (juce::MidiMessage::noteOn (channel, note, velocity));
+    frame.queueKeyboardNote (juce::MidiMessage::noteOn (channel, note, velocity));
 }
 
-void ProcessingFrame::handleNoteOff (juce::MidiKeyboardState*, int channel, int note, float velocity)
+void ProcessingFrame::KeyboardListener::handleNoteOff (juce::MidiKeyboardState*, int channel, int note, float velocity)
 {
-    queueKeyboardNote (juce::MidiMessage::noteOff (channel, note, velocity));
+    frame.queueKeyboardNote (juce::MidiMessage::noteOff (channel, note, velocity));
 }
 } // namespace tessarel

@@ -19,11 +19,11 @@ class InternalPlugin;
 
     A block longer than the prepared size is taken in pieces. process() and mixWithDry() belong to the audio thread.
 */
-class ProcessingFrame final : private juce::MidiKeyboardState::Listener
+class alignas (64) ProcessingFrame final
 {
 public:
     explicit ProcessingFrame (InternalPlugin&);
-    ~ProcessingFrame() override;
+    ~ProcessingFrame();
 
     void prepare (double hostRate, int hostBlockSize);
     void process (juce::AudioBuffer<float>&, juce::MidiBuffer&);
@@ -42,14 +42,40 @@ public:
     bool hasRendered() const noexcept { return numBlocks > 0; }
     bool isFadedOut() const noexcept { return fadedOut; }
 
+    // What every block reads comes first, with the private fields below, in two cache lines: with short blocks those are a large
+    // part of a block's work.
+
     /** While another thread holds this, blocks pass dry: the audio thread only tries it. */
     AudioGuard renderLock;
 
     std::atomic<double> processingRate { 0 };
+
+private:
+    InternalPlugin& processor;
+    int maxPieceSamples = 0;
+    std::atomic<int> numQueuedNotes { 0 }; ///< Spares the queue a look while there are none.
+    WetRamp fade { 1 };
+    std::atomic<bool> fadedOut { false };
+    bool oversamples = false, hasDryOfBlock = false; ///< The second: whether `dry` holds the input of the last block.
+    std::atomic<int> bypassDelaySamples { 0 };       ///< Read without the lock, to spare the processors that have no ring a look.
+    std::atomic<juce::uint64> numBlocks { 0 };
+    MidiCopy pieceMidi;
+
+public:
     std::atomic<int> processingBlockSize { 0 };
     std::atomic<float> cpuLoad { 0 };
 
 private:
+    /** Queues the notes played on the processor's keyboard for the next block. */
+    struct KeyboardListener final : juce::MidiKeyboardState::Listener
+    {
+        explicit KeyboardListener (ProcessingFrame& owner) : frame (owner) {}
+        void handleNoteOn (juce::MidiKeyboardState*, int channel, int note, float velocity) override;
+        void handleNoteOff (juce::MidiKeyboardState*, int channel, int note, float velocity) override;
+
+        ProcessingFrame& frame;
+    };
+
     void prepareMaster (double hostRate);
     int getOversampling() const noexcept { return oversamples ? Oversampler::factor : 1; }
 
@@ -63,20 +89,8 @@ private:
     void handleMidi (const juce::MidiBuffer&);
     void addKeyboardNotes();
     void queueKeyboardNote (const juce::MidiMessage&);
-    void handleNoteOn (juce::MidiKeyboardState*, int channel, int note, float velocity) override;
-    void handleNoteOff (juce::MidiKeyboardState*, int channel, int note, float velocity) override;
 
-    // What every block reads comes first, in as few cache lines as it will take: with short blocks those are a large part of a
-    // block's work.
-    InternalPlugin& processor;
-    int maxPieceSamples = 0;
-    std::atomic<int> numQueuedNotes { 0 }; ///< Spares the queue a look while there are none.
-    WetRamp fade { 1 };
-    std::atomic<bool> fadedOut { false };
-    std::atomic<juce::uint64> numBlocks { 0 };
-    std::atomic<int> bypassDelaySamples { 0 }; ///< Read without the lock, to spare the processors that have no ring a look.
-    bool oversamples = false, hasDryOfBlock = false; ///< The second: whether `dry` holds the input of the last block.
-    MidiCopy pieceMidi;
+    KeyboardListener keyboardListener { *this };
 
     BlockCopy dry;
     WetRamp mix { 1 };

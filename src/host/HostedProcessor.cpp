@@ -153,6 +153,10 @@ void HostedProcessor::pullParam (size_t index, float position)
 
 void HostedProcessor::pushParams()
 {
+    // An internal effect's parameters share their values with the proxies.
+    if (native != nullptr)
+        return;
+
     for (size_t i = 0; i < mirroredPositions.size() && isMirroring; ++i)
     {
         const auto position = proxies.param ((int) i).getParamValueProp();

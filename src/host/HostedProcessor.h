@@ -21,8 +21,11 @@ struct ProcessingFormat
 
     Whoever saves or prepares the slot holds a pointer meanwhile; the last one to let go has it deleted on the message thread.
 */
-class HostedProcessor final : private juce::AudioProcessorListener
+class alignas (64) HostedProcessor final : private juce::AudioProcessorListener
 {
+    // What every block reads lies in the first cache line: this, and the two pointers below.
+    MidiCopy midi;
+
 public:
     using Ptr = std::shared_ptr<HostedProcessor>;
 
@@ -70,7 +73,6 @@ private:
     std::atomic<bool> isMirroring { false };
 
     BlockCopy audio;
-    MidiCopy midi;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HostedProcessor)
 };
