@@ -11,6 +11,13 @@ FFTProcessor::FFTProcessor() : InternalPlugin (type)
 {
     loadDefaultPreset = false;
     initParams();
+    enabledParam.countChangesIn (&enabledChanges);
+}
+
+FFTProcessor::~FFTProcessor()
+{
+    // The count goes before the parameter does.
+    enabledParam.countChangesIn (nullptr);
 }
 
 void FFTProcessor::prepareToPlay_internal (double sampleRate, int)
@@ -19,6 +26,22 @@ void FFTProcessor::prepareToPlay_internal (double sampleRate, int)
 
     if (recordHistory)
         historyBuffer.setLength (sharedData->getMeasureLengthSamples());
+
+    isPrepared = true;
+}
+
+/** Whether a block is to be taken in: once prepared, only while on. Before the setting, so that a change that comes between the
+    two is counted after what is read here.
+*/
+bool FFTProcessor::isFed() noexcept
+{
+    if (const auto changes = enabledChanges.load (std::memory_order_acquire); changes != enabledChangesSeen)
+    {
+        enabledChangesSeen = changes;
+        isEnabled = enabledParam.getParamValue() != 0;
+    }
+
+    return isEnabled && isPrepared;
 }
 
 void FFTProcessor::setSize (int size)
@@ -48,7 +71,7 @@ SpectralTransform& FFTProcessor::getTransform()
 //==============================================================================
 void FFTProcessor::analyse (const juce::AudioBuffer<float>& block, juce::uint32 blockTime) noexcept
 {
-    if (enabledParam.getParamValue() == 0 || getProcessingRate() == 0)
+    if (! isFed())
         return;
 
     lastBlockTime.store (blockTime, std::memory_order_relaxed);
@@ -61,13 +84,13 @@ void FFTProcessor::analyse (const juce::AudioBuffer<float>& block, juce::uint32 
 
 void FFTProcessor::feedReference (const juce::AudioBuffer<float>& reference) noexcept
 {
-    if (getProcessingRate() != 0)
+    if (isPrepared)
         referencePipe.feed (reference, fftSize);
 }
 
 void FFTProcessor::feedMain (const juce::AudioBuffer<float>& main, juce::uint32 blockTime) noexcept
 {
-    if (getProcessingRate() == 0)
+    if (! isPrepared)
         return;
 
     lastBlockTime.store (blockTime, std::memory_order_relaxed);

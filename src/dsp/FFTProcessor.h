@@ -20,6 +20,7 @@ public:
     static constexpr INTERNAL_PLUGIN_TYPE type = 12;
 
     FFTProcessor();
+    ~FFTProcessor() override;
 
     const juce::String getName() const override { return "FFT Processor"; }
 
@@ -54,7 +55,19 @@ public:
     /** The millisecond counter when a block was last fed. Stored with no ordering, since nothing else is read by it: a locked
         store costs more than the rest of a feed that no view reads.
     */
-    std::atomic<juce::uint32> lastBlockTime { 0 };
+    alignas (64) std::atomic<juce::uint32> lastBlockTime { 0 };
+
+private:
+    // Beside the stamp, which is all that most feeds do: whether the analyser is prepared and on, which it would otherwise find
+    // in the frame's lines and the parameter's. "Enabled" is read again only once its count of changes has moved.
+    std::atomic<bool> isPrepared { false };
+    bool isEnabled = false;
+    std::atomic<std::uint32_t> enabledChanges { 0 };
+    std::uint32_t enabledChangesSeen = ~std::uint32_t {};
+
+    bool isFed() noexcept;
+
+public:
 
     /** Set before preparing. Every block then also goes into the ring, at the transport's place in the measure. */
     std::atomic<bool> recordHistory { false };

@@ -224,6 +224,14 @@ TEST (Analyser, ShowsMelBandsOnceAViewAsksAndLeavesTheAudioAlone)
     analyser.enabledParam.setParamValue (0);
     player.render (tone);
     EXPECT_EQ (analyser.getNumReadyInQueue(), 0);
+
+    // As an owner feeds it, without a frame: only while it is on, and again as soon as it is back on.
+    analyser.lastBlockTime = 0;
+    analyser.analyse (tone, 7);
+    EXPECT_EQ (analyser.lastBlockTime.load(), 0u);
+    analyser.enabledParam.setParamValue (1);
+    analyser.analyse (tone, 7);
+    EXPECT_EQ (analyser.lastBlockTime.load(), 7u);
 }
 
 TEST (Analyser, ShowsTheDifferenceOfTwoSignalsFedInBlocksOfAnyLength)
