@@ -17,6 +17,7 @@ class AudioNode
     std::uint32_t restingChanges = 0;                               ///< The count when the node came to rest...
     std::atomic<std::int16_t> numDisplayReaders { 0 }, numMeterReaders { 0 };
     bool restsUnwatched = false; ///< ...at unity with nobody watching, since the last block.
+    bool isMetering = false;     ///< Audio thread.
 
 public:
     explicit AudioNode (const juce::String& name);
@@ -130,7 +131,6 @@ private:
     static void scaleAndMeter (float* samples, int count, float gain, Meter&) noexcept;
     static void meterSamples (const float* samples, int count, Meter&) noexcept;
 
-    bool isMetering = false; ///< Audio thread.
     std::optional<Settings> lastSettings;
     Gains lastGains {};
     std::optional<Gains> previousGains;
