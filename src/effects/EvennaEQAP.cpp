@@ -58,6 +58,7 @@ void EvennaEQAP::addBand (int band)
 
     // Otherwise a peak's boost would span 0.1 to 10 until the first load, and its marker would lie far from its curve.
     getControls (band).relabel();
+    getControls (band).countChanges();
 }
 
 void EvennaEQAP::setPlayHead (juce::AudioPlayHead* newPlayHead)
@@ -150,7 +151,7 @@ void EvennaEQAP::filterBands (juce::AudioBuffer<float>& buffer) noexcept
         if (! getRouting (filter).isActive)
             continue;
 
-        getControls (band).pushValues();
+        getControls (band).pushChangedValues();
 
         if (filter.use_L && filter.use_R && filter.joinChain (restingBands))
             continue;

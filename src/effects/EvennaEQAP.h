@@ -36,6 +36,7 @@ public:
     static constexpr int paramIndex (int band, BandParam which) { return postGain + 1 + FilterTopology::numParams * band + int (which); }
 
     EvennaEQAP();
+    ~EvennaEQAP() override { retireParams(); } // the bands' parameters count their changes in them
 
     const juce::String getName() const override { return "Evenna EQ"; }
     void setPlayHead (juce::AudioPlayHead*) override;

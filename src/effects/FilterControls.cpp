@@ -30,6 +30,22 @@ void FilterControls::pushValues() const noexcept
     filter.setOrder (params[3]->getParamValue());
 }
 
+void FilterControls::countChanges() const noexcept
+{
+    for (auto* param : params)
+        param->countChangesIn (filter.getControlCounter());
+}
+
+void FilterControls::pushChangedValues() const noexcept
+{
+    filter.followControls (
+        [this]
+        {
+            return CreativeFilter::Values { params[0]->getParamValue(), params[1]->getParamValue(), params[2]->getParamValue(),
+                                            params[3]->getParamValue() };
+        });
+}
+
 void FilterControls::relabel (const std::function<bool (int)>& wasRangeChosen) const
 {
     for (int i = 0; i < FilterTopology::numParams; ++i)

@@ -11,6 +11,14 @@ struct FilterControls
     /** Any thread. Hands the four values to the filter. */
     void pushValues() const noexcept;
 
+    /** Has the four parameters count their changes in the filter, for pushChangedValues(). Once, as the owner is made. */
+    void countChanges() const noexcept;
+
+    /** Audio thread. As pushValues(), but while neither the parameters nor the filter's targets have moved since its last call,
+        it reads nothing but the filter.
+    */
+    void pushChangedValues() const noexcept;
+
     /** Not on the audio thread. Every parameter keeps its real value as far as the new range allows, and keeps its current range
         unless its description has changed. After a load, `wasRangeChosen` decides instead which current ranges are kept.
     */

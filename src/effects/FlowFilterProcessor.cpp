@@ -33,6 +33,7 @@ FlowFilterProcessor::FlowFilterProcessor() : InternalPlugin (type)
     creativeFilter.setCutoff (value (freq));
     creativeFilter.setResonance (value (res));
     getControls().relabel();
+    getControls().countChanges();
     initParams();
 }
 
@@ -113,7 +114,7 @@ void FlowFilterProcessor::prepareToPlay_internal (double sampleRate, int blockSi
 
 void FlowFilterProcessor::processBlock_internal (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
-    getControls().pushValues();
+    getControls().pushChangedValues();
     filter (buffer);
 
     if (isMasterProcessor())

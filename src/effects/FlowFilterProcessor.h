@@ -34,6 +34,7 @@ public:
     };
 
     FlowFilterProcessor();
+    ~FlowFilterProcessor() override { retireParams(); } // they count their changes in the filter
 
     const juce::String getName() const override { return "FlowFilter"; }
     juce::Component* createNativeUI() override;

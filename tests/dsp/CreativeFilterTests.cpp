@@ -446,6 +446,64 @@ TEST (CreativeFilter, KeepsItsTargetsWhenGivenNoNumber)
     EXPECT_EQ (largestDifference (filter.runNoise (512), untouched.runNoise (512)), 0);
 }
 
+// The controls are read again once their count of changes moves, or once something else has moved a target, and not otherwise.
+TEST (CreativeFilter, FollowsItsControlsAndReadsThemOnlyWhenTheyOrItsTargetsHaveMoved)
+{
+    Filter filter (Model::linearSVF, peak, { 1000, 0, 0, 12 });
+    Settings controls { 3000, 6, 0, 12 };
+    int numReads = 0;
+
+    const auto follow = [&]
+    {
+        filter.followControls (
+            [&]
+            {
+                ++numReads;
+                return controls;
+            });
+    };
+
+    const auto expectTargets = [&] (const Settings& expected, int expectedReads, const char* context)
+    {
+        const Filter twin (Model::linearSVF, peak, expected);
+
+        for (const auto frequencyHz : { 20.0, 500.0, 3000.0 })
+            EXPECT_EQ (filter.drawn (frequencyHz), twin.drawn (frequencyHz)) << context << " at " << frequencyHz << " Hz";
+
+        EXPECT_EQ (numReads, expectedReads) << context;
+    };
+
+    const auto moveControls = [&] (const Settings& next)
+    {
+        controls = next;
+        filter.getControlCounter()->fetch_add (1);
+    };
+
+    follow();
+    follow();
+    expectTargets ({ 3000, 6, 0, 12 }, 1, "resting controls");
+
+    moveControls ({ 500, -6, 0, 12 });
+    follow();
+    follow();
+    expectTargets ({ 500, -6, 0, 12 }, 2, "moved controls");
+
+    filter.setCutoff (1000);
+    follow();
+    follow();
+    expectTargets ({ 500, -6, 0, 12 }, 3, "a target moved elsewhere");
+
+    // The cutoff the filter holds is the nearest it allows.
+    moveControls ({ 5, -6, 0, 12 });
+    follow();
+    follow();
+    expectTargets ({ 20, -6, 0, 12 }, 4, "a cutoff below the range");
+
+    moveControls ({ 5, std::nanf (""), 0, 12 });
+    follow();
+    expectTargets ({ 20, -6, 0, 12 }, 5, "a control that is not a number");
+}
+
 // Side by side as each alone: settled on like models, while one ramps, while one crossfades, and on unlike models.
 TEST (CreativeFilter, TwoInStepFilterAsEachAlone)
 {

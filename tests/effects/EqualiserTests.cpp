@@ -212,6 +212,23 @@ TEST_F (Evenna, BoostsTheChannelsItIsRoutedToAndThenScalesAndLimits)
     EXPECT_NEAR (measureGainDb (player, {}), -12, 0.01);
 }
 
+// However a band's parameter moves between blocks, the next block hears it; and a filter given a cutoff of its own, as the graph
+// gives a band that it places, is back on its band's "Freq" in the next block.
+TEST_F (Evenna, HearsItsBandsParametersHoweverTheyMove)
+{
+    keepOnePeak (12);
+    EXPECT_NEAR (measureGainDb (player, {}), 12, 0.02);
+
+    bandParam (0, res).setValue (bandParam (0, res).convertTo0to1 (-6));
+    EXPECT_NEAR (measureGainDb (player, {}), -6, 0.02);
+
+    bandParam (0, freq).setParamValue (4000);
+    EXPECT_NEAR (measureGainDb (player, { .frequencyHz = 4000 }), -6, 0.02);
+
+    eq.bands[0].setCutoff (1000);
+    EXPECT_NEAR (measureGainDb (player, { .frequencyHz = 4000 }), -6, 0.02);
+}
+
 TEST_F (Evenna, RestoresModelsRoutingNegativeBoostsAndChosenRanges)
 {
     keepOnePeak (-9);

@@ -34,10 +34,35 @@ public:
     /** A new filter reports a peak, but is a low-pass until its type or its model is first set. */
     void setFilterType (FilterType) noexcept;
 
-    void setCutoff (float cutoffHz) noexcept { setTarget (cutoff, std::clamp (cutoffHz, 20.0f, 20000.0f)); }
+    void setCutoff (float cutoffHz) noexcept { setTarget (cutoff, clampCutoff (cutoffHz)); }
     void setResonance (float value) noexcept { setTarget (resonance, value); }
     void setDrive (float value) noexcept { setTarget (drive, value); }
     void setOrder (float value) noexcept { setTarget (order, value); }
+
+    /** Cutoff, resonance, drive and order. */
+    using Values = std::array<float, FilterTopology::numParams>;
+
+    /** Where the controls that an owner sets the four targets from count their changes (MidiParam::countChangesIn()). */
+    std::atomic<std::uint32_t>* getControlCounter() noexcept { return &controlChanges; }
+
+    /** Audio thread. Sets the four targets to `readControls()`, as the setters do. A call that finds the controls' count of changes
+        where the last call found it, and the targets as that call set them, has nothing to set, and leaves the controls unread.
+    */
+    template <typename ReadControls>
+    void followControls (ReadControls&& readControls) noexcept
+    {
+        const auto changes = controlChanges.load (std::memory_order_acquire);
+
+        if (followed.has_value() && followed->changes == changes && holdsTargets (followed->values))
+            return;
+
+        const Values values = readControls();
+        setCutoff (values[cutoff]);
+        setResonance (values[resonance]);
+        setDrive (values[drive]);
+        setOrder (values[order]);
+        followed = { changes, { clampCutoff (values[cutoff]), values[resonance], values[drive], values[order] } };
+    }
 
     /** The next block starts from silence. */
     void reset() noexcept { resetPending = true; }
@@ -105,8 +130,6 @@ private:
         order
     };
 
-    using Values = std::array<float, FilterTopology::numParams>;
-
     struct StereoModel;
 
     /** The model that answers queries, and what it was last told. */
@@ -116,6 +139,15 @@ private:
         FilterTopologyType topology {};
         std::optional<std::tuple<float, FilterType, Values>> settings;
     };
+
+    static float clampCutoff (float cutoffHz) noexcept { return std::clamp (cutoffHz, 20.0f, 20000.0f); }
+
+    /** Whether every target is exactly the value given, so that setting them to those values would change nothing. */
+    bool holdsTargets (const Values& values) const noexcept
+    {
+        return std::ranges::equal (targets, values,
+                                   [] (const auto& target, float value) { return juce::exactlyEqual (target.load(), value); });
+    }
 
     /** Most blocks ask for what they asked for before, which costs only the look. */
     void setTarget (Param param, float value) noexcept
@@ -152,6 +184,16 @@ private:
     std::array<std::atomic<float>, FilterTopology::numParams> targets { 1000.0f, 0.707f, 1.0f, 1.0f };
     std::atomic<bool> typePending { false }, resetPending { false };
     std::atomic<bool> targetsPending { true }; ///< Set after a target is written, so that the ramps follow it.
+    std::atomic<std::uint32_t> controlChanges { 0 };
+
+    /** What followControls() last set the targets to, and the count of the controls' changes that it read before them. */
+    struct Followed
+    {
+        std::uint32_t changes;
+        Values values;
+    };
+
+    std::optional<Followed> followed; // the audio thread's
 
     // Owning pointers in transit: one model on its way to the audio thread, and a list on its way back.
     std::atomic<StereoModel*> pending { nullptr }, retired { nullptr };
