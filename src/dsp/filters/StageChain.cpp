@@ -32,11 +32,14 @@ struct Quad
         return _mm_cvtss_f32 (_mm_shuffle_ps (lanes, lanes, _MM_SHUFFLE (lane, lane, lane, lane)));
     }
 
-    /** Lane by lane, this where the flag is set and the other where it is not. */
-    Quad where (const std::array<bool, 4>& flags, Quad other) const noexcept
+    /** This, with one lane taken from the other. */
+    Quad withLaneOf (Quad other, size_t lane) const noexcept
     {
-        const auto mask = _mm_castsi128_ps (_mm_set_epi32 (-int (flags[3]), -int (flags[2]), -int (flags[1]), -int (flags[0])));
-        return { _mm_or_ps (_mm_and_ps (mask, lanes), _mm_andnot_ps (mask, other.lanes)) };
+        alignas (16) static constexpr std::array<std::array<std::int32_t, 4>, 4> masks {
+            { { -1, 0, 0, 0 }, { 0, -1, 0, 0 }, { 0, 0, -1, 0 }, { 0, 0, 0, -1 } }
+        };
+        const auto mask = _mm_load_ps (reinterpret_cast<const float*> (masks[lane].data()));
+        return { _mm_or_ps (_mm_and_ps (mask, other.lanes), _mm_andnot_ps (mask, lanes)) };
     }
 
     std::array<float, 4> toArray() const noexcept
@@ -74,13 +77,10 @@ struct Quad
         return lanes[lane];
     }
 
-    Quad where (const std::array<bool, 4>& flags, Quad other) const noexcept
+    Quad withLaneOf (Quad other, size_t lane) const noexcept
     {
-        Quad result;
-
-        for (size_t i = 0; i < 4; ++i)
-            result.lanes[i] = flags[i] ? lanes[i] : other.lanes[i];
-
+        auto result = *this;
+        result.lanes[lane] = other.lanes[lane];
         return result;
     }
 
@@ -196,63 +196,63 @@ void StageChain::run (const std::array<float*, 2>& channels, size_t numSamples) 
     const auto two = Quad::filledWith (2), leak = Quad::filledWith (static_cast<float> (integratorLeak));
     const auto end = numSamples + lag;
 
-    // At the edges of the block some stages have no sample yet or none left: they keep their state, and say nothing.
-    const auto step = [&]<bool isEdge> (Lanes& channel, size_t time)
+    // At the edges of the block some lanes have no sample yet, or none left. They run all the same, on whatever reaches them, and
+    // nothing of what they do is kept: a lane is given back its state just before its first sample, and its state is taken just
+    // after its last. So each step is the same, and the edges cost no more than the rest.
+    const std::array startingStates { std::pair { lanes[0].s1, lanes[0].s2 }, std::pair { lanes[1].s1, lanes[1].s2 } };
+    auto finalStates = startingStates;
+
+    const auto step = [&] (Lanes& channel, size_t time)
     {
-        const auto first = isEdge && time >= numSamples ? 0.0f : channel.samples[time];
-        auto signal = channel.outputs[0].shiftedIn (first);
+        auto signal = channel.outputs[0].shiftedIn (time < numSamples ? channel.samples[time] : 0.0f);
 
         // As SvfStage::process(), StageWeights::apply() and CleanSVF::processSample(), term for term.
         const auto highPass = (signal - channel.s2 - channel.gPlusK * channel.s1) * channel.loopGain;
         const auto bandPass = channel.g * highPass + channel.s1;
         const auto lowPass = channel.g * bandPass + channel.s2;
-        auto s1 = two * bandPass - channel.s1;
-        auto s2 = (two * lowPass - channel.s2) * leak;
+        channel.s1 = two * bandPass - channel.s1;
+        channel.s2 = (two * lowPass - channel.s2) * leak;
 
         const auto output = channel.input * signal + channel.lowPass * lowPass + channel.bandPass * bandPass + channel.highPass * highPass;
         signal = signal + channel.wet * (output - signal);
 
-        if constexpr (isEdge)
-        {
-            std::array<bool, numLanes> isRunning {};
-
-            for (size_t lane = 0; lane < numStages; ++lane)
-                isRunning[lane] = time >= skewSamples * lane && time - skewSamples * lane < numSamples;
-
-            s1 = s1.where (isRunning, channel.s1);
-            s2 = s2.where (isRunning, channel.s2);
-        }
-
-        channel.s1 = s1;
-        channel.s2 = s2;
         std::shift_left (channel.outputs.begin(), channel.outputs.end(), 1);
         channel.outputs.back() = signal;
 
-        if (! isEdge || (time >= lag && time - lag < numSamples))
+        if (time >= lag)
             channel.samples[time - lag] = signal.template get<int (numStages) - 1>();
     };
 
-    const auto stepBoth = [&]<bool isEdge> (size_t time)
+    for (size_t time = 0; time < end; ++time)
     {
         for (auto& channel : lanes)
-            step.template operator()<isEdge> (channel, time);
-    };
+            step (channel, time);
 
-    const auto wholeTo = std::max (lag, numSamples);
-    size_t time = 0;
+        // The stage of the next lane starts with the next step.
+        if (time < lag && time % skewSamples == skewSamples - 1)
+            for (size_t side = 0; side < lanes.size(); ++side)
+            {
+                const auto lane = (time + 1) / skewSamples;
+                lanes[side].s1 = lanes[side].s1.withLaneOf (startingStates[side].first, lane);
+                lanes[side].s2 = lanes[side].s2.withLaneOf (startingStates[side].second, lane);
+            }
 
-    for (; time < lag; ++time)
-        stepBoth.template operator()<true> (time);
-
-    for (; time < wholeTo; ++time)
-        stepBoth.template operator()<false> (time);
-
-    for (; time < end; ++time)
-        stepBoth.template operator()<true> (time);
+        // A stage other than the last has just filtered the block's last sample.
+        if (const auto sinceLast = time + 1 - numSamples; time + 1 >= numSamples && sinceLast < lag && sinceLast % skewSamples == 0)
+            for (size_t side = 0; side < lanes.size(); ++side)
+            {
+                const auto lane = sinceLast / skewSamples;
+                finalStates[side].first = finalStates[side].first.withLaneOf (lanes[side].s1, lane);
+                finalStates[side].second = finalStates[side].second.withLaneOf (lanes[side].s2, lane);
+            }
+    }
 
     for (size_t side = 0; side < sides.size(); ++side)
     {
-        const auto s1 = lanes[side].s1.toArray(), s2 = lanes[side].s2.toArray();
+        // The last stage has just filtered the block's last sample.
+        constexpr auto last = numStages - 1;
+        const auto s1 = finalStates[side].first.withLaneOf (lanes[side].s1, last).toArray();
+        const auto s2 = finalStates[side].second.withLaneOf (lanes[side].s2, last).toArray();
 
         for (size_t lane = 0; lane < numStages; ++lane)
             (queue[lane].*sides[side])->getStage (queue[lane].index).state = { s1[lane], s2[lane] };
