@@ -85,6 +85,21 @@ double CascadedSVF::getStageMagnitude (size_t stage, double prewarpedFrequency) 
 CleanSVF::CleanSVF()
 {
     standardParams[2] = boostParams[2] = percentParam ("Spread", 0);
+    takeLayout();
+}
+
+void CleanSVF::reset()
+{
+    for (auto& stage : stages)
+        stage.state = {};
+}
+
+void CleanSVF::takeLayout() noexcept
+{
+    numRunning = layout.numActive;
+
+    for (size_t i = 0; i < numRunning; ++i)
+        stages[i].wet = layout.wet[i];
 }
 
 void CleanSVF::prepare (const juce::dsp::ProcessSpec& spec)
@@ -95,7 +110,10 @@ void CleanSVF::prepare (const juce::dsp::ProcessSpec& spec)
 
 void CleanSVF::updateSlowCoefficients()
 {
-    decayIdleStages (stages);
+    // As decayIdleStages() does.
+    for (auto i = layout.numActive; i < maxFilterStages; ++i)
+        stages[i].state.scale (0.5f);
+
     spreadFactor = std::exp2 ((channelPosition - 0.5f) * spread);
     mix = getOutputMix().withGain (stageGain);
     dampedResonance.reset();
@@ -121,11 +139,12 @@ void CleanSVF::computeCoefficients()
     }
 
     const auto g = prewarp (cutoff * spreadFactor, cutoffCeiling);
+    takeLayout();
 
-    for (size_t i = 0; i < layout.numActive; ++i)
+    for (size_t i = 0; i < numRunning; ++i)
     {
-        coefficients[i] = { g, dampings[i] };
-        weights[i] = mix.withUnityBandPass (dampings[i]);
+        stages[i].coefficients = { g, dampings[i] };
+        stages[i].weights = mix.withUnityBandPass (dampings[i]);
     }
 }
 
@@ -133,8 +152,11 @@ float CleanSVF::processSample (float input)
 {
     auto signal = input;
 
-    for (size_t i = 0; i < layout.numActive; ++i)
-        signal += layout.wet[i] * (weights[i].apply (signal, stages[i].process (signal, coefficients[i])) - signal);
+    for (size_t i = 0; i < numRunning; ++i)
+    {
+        auto& stage = stages[i];
+        signal += stage.wet * (stage.weights.apply (signal, stage.state.process (signal, stage.coefficients)) - signal);
+    }
 
     return signal;
 }
@@ -159,9 +181,9 @@ bool CleanSVF::processLanes (const std::array<CleanSVF*, numLanes>& models, cons
                              size_t numSamples) noexcept
 {
     // The lanes share one pass over the stages, so they must have the same ones.
-    const auto numStages = models[0] != nullptr ? models[0]->layout.numActive : 0;
+    const auto numStages = models[0] != nullptr ? models[0]->numRunning : 0;
 
-    if (std::ranges::any_of (models, [&] (const auto* model) { return model == nullptr || model->layout.numActive != numStages; }))
+    if (std::ranges::any_of (models, [&] (const auto* model) { return model == nullptr || model->numRunning != numStages; }))
         return false;
 
     // A fixed count lets the compiler keep every stage's state in registers.
@@ -197,16 +219,16 @@ void CleanSVF::processStages (const std::array<CleanSVF*, numLanes>& models, con
     std::array<Stage, numStages> stages;
 
     for (size_t i = 0; i < numStages; ++i)
-        stages[i] = { lanesOf ([i] (const CleanSVF& m) { return m.coefficients[i].g; }),
-                      lanesOf ([i] (const CleanSVF& m) { return m.coefficients[i].g + m.coefficients[i].k; }),
-                      lanesOf ([i] (const CleanSVF& m) { return m.coefficients[i].loopGain; }),
-                      lanesOf ([i] (const CleanSVF& m) { return m.layout.wet[i]; }),
-                      lanesOf ([i] (const CleanSVF& m) { return m.weights[i].input; }),
-                      lanesOf ([i] (const CleanSVF& m) { return m.weights[i].lowPass; }),
-                      lanesOf ([i] (const CleanSVF& m) { return m.weights[i].bandPass; }),
-                      lanesOf ([i] (const CleanSVF& m) { return m.weights[i].highPass; }),
-                      lanesOf ([i] (const CleanSVF& m) { return m.stages[i].s1; }),
-                      lanesOf ([i] (const CleanSVF& m) { return m.stages[i].s2; }) };
+        stages[i] = { lanesOf ([i] (const CleanSVF& m) { return m.stages[i].coefficients.g; }),
+                      lanesOf ([i] (const CleanSVF& m) { return m.stages[i].coefficients.g + m.stages[i].coefficients.k; }),
+                      lanesOf ([i] (const CleanSVF& m) { return m.stages[i].coefficients.loopGain; }),
+                      lanesOf ([i] (const CleanSVF& m) { return m.stages[i].wet; }),
+                      lanesOf ([i] (const CleanSVF& m) { return m.stages[i].weights.input; }),
+                      lanesOf ([i] (const CleanSVF& m) { return m.stages[i].weights.lowPass; }),
+                      lanesOf ([i] (const CleanSVF& m) { return m.stages[i].weights.bandPass; }),
+                      lanesOf ([i] (const CleanSVF& m) { return m.stages[i].weights.highPass; }),
+                      lanesOf ([i] (const CleanSVF& m) { return m.stages[i].state.s1; }),
+                      lanesOf ([i] (const CleanSVF& m) { return m.stages[i].state.s2; }) };
 
     // Built in one expression, so that the compiler assembles the lanes in registers.
     const auto frameAt = [&channels] (size_t n)
@@ -247,12 +269,12 @@ void CleanSVF::processStages (const std::array<CleanSVF*, numLanes>& models, con
 
     for (size_t i = 0; i < numStages; ++i)
         for (size_t lane = 0; lane < numLanes; ++lane)
-            models[lane]->stages[i] = { stages[i].s1.get (lane), stages[i].s2.get (lane) };
+            models[lane]->stages[i].state = { stages[i].s1.get (lane), stages[i].s2.get (lane) };
 }
 
 SvfCoefficients<double> CleanSVF::getDrawnCoefficients (size_t stage) const
 {
-    return { coefficients[stage].g, coefficients[stage].k };
+    return { stages[stage].coefficients.g, stages[stage].coefficients.k };
 }
 
 //==============================================================================

@@ -59,7 +59,7 @@ public:
     CleanSVF();
 
     void prepare (const juce::dsp::ProcessSpec&) override;
-    void reset() override { stages = {}; }
+    void reset() override;
     float processSample (float input) final;
 
     /** Runs both channels at once, in the lanes of one SIMD register, with the same arithmetic as processSample(). */
@@ -67,17 +67,18 @@ public:
 
     CleanSVF* asCleanSVF() noexcept final { return this; }
 
-    /** One of the stages that processSample() runs, for a caller that runs the stages of several filters together. */
-    struct StageView
+    /** Everything that one stage runs on, side by side: a settled block reads little more than a line of it. */
+    struct Stage
     {
-        const SvfCoefficients<float>& coefficients;
-        const StageWeights<float>& weights;
-        float wet;
-        SvfStage<float>& state;
+        SvfCoefficients<float> coefficients;
+        StageWeights<float> weights;
+        float wet = 1; ///< the layout's, as the coefficients were computed
+        SvfStage<float> state;
     };
 
-    size_t getNumStages() const noexcept { return layout.numActive; }
-    StageView getStage (size_t index) noexcept { return { coefficients[index], weights[index], layout.wet[index], stages[index] }; }
+    /** The stages that processSample() runs, for a caller that runs the stages of several filters together. */
+    size_t getNumStages() const noexcept { return numRunning; }
+    Stage& getStage (size_t index) noexcept { return stages[index]; }
 
     /** Runs two pairs of channels, one pair for each of two filters, in the four lanes of one register, with the arithmetic of
         processPairBlock() on each pair. Two cost little more than one. Does nothing, and returns false, unless all four
@@ -105,15 +106,18 @@ private:
     template <size_t numStages, size_t numLanes>
     static void processStages (const std::array<CleanSVF*, numLanes>&, const std::array<float*, numLanes>&, size_t numSamples) noexcept;
 
+    /** Copies what the stages run on from the layout. */
+    void takeLayout() noexcept;
+
     float spread = 0, spreadFactor = 1;
     StageWeights<float> mix;
 
     PerStage<float> dampings {};
     std::optional<float> dampedResonance; // what the dampings were computed for
 
-    PerStage<SvfCoefficients<float>> coefficients;
-    PerStage<StageWeights<float>> weights;
-    PerStage<SvfStage<float>> stages;
+    // The layout's count as the coefficients were computed, on the line of the first stage.
+    alignas (64) size_t numRunning = 0;
+    PerStage<Stage> stages;
 };
 
 //==============================================================================
