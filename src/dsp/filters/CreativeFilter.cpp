@@ -29,7 +29,9 @@ constexpr std::array pushThresholds { 1.0f, 0.01f, 0.01f, 0.01f };
 struct CreativeFilter::StereoModel
 {
     explicit StereoModel (FilterTopologyType topologyToBuild)
-        : topology (topologyToBuild), channels { createTopology (topology), createTopology (topology) }
+        : topology (topologyToBuild), channels { createTopology (topology), createTopology (topology) }, cascades {
+              channels[0]->asCleanSVF(), channels[1]->asCleanSVF()
+          }
     {
         channels[1]->channelPosition = 1;
     }
@@ -49,6 +51,7 @@ struct CreativeFilter::StereoModel
 
     const FilterTopologyType topology;
     const std::array<std::unique_ptr<FilterTopology>, 2> channels;
+    const std::array<CleanSVF*, 2> cascades; // the channels as clean cascades, which a block may ask for; or null
     StereoModel* nextRetired = nullptr;
 };
 
@@ -210,7 +213,7 @@ void CreativeFilter::processMonoTaken (float* samples, int count) noexcept
 bool CreativeFilter::joinChain (StageChain& chain) noexcept
 {
     takeRequests();
-    return isSettled() && chain.add (*current->channels[0], *current->channels[1]);
+    return isSettled() && chain.add (current->cascades[0], current->cascades[1]);
 }
 
 template <size_t numChannels>

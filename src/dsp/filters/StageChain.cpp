@@ -38,7 +38,7 @@ struct Quad
         alignas (16) static constexpr std::array<std::array<std::int32_t, 4>, 4> masks {
             { { -1, 0, 0, 0 }, { 0, -1, 0, 0 }, { 0, 0, -1, 0 }, { 0, 0, 0, -1 } }
         };
-        const auto mask = _mm_load_ps (reinterpret_cast<const float*> (masks[lane].data()));
+        const auto mask = _mm_castsi128_ps (_mm_load_si128 (reinterpret_cast<const __m128i*> (masks[lane].data())));
         return { _mm_or_ps (_mm_and_ps (mask, other.lanes), _mm_andnot_ps (mask, lanes)) };
     }
 
@@ -103,11 +103,8 @@ void StageChain::start (juce::AudioBuffer<float>& newBlock) noexcept
     numQueued = 0;
 }
 
-bool StageChain::add (FilterTopology& leftModel, FilterTopology& rightModel) noexcept
+bool StageChain::add (CleanSVF* left, CleanSVF* right) noexcept
 {
-    auto* left = leftModel.asCleanSVF();
-    auto* right = rightModel.asCleanSVF();
-
     if (block == nullptr || block->getNumChannels() < 2 || left == nullptr || right == nullptr || left == right
         || left->getNumStages() != right->getNumStages())
         return false;

@@ -20,7 +20,10 @@ public:
     /** Queues the stages of two channels' models, which must not be given new parameters during the block. False, with nothing
         queued, for models other than clean cascades, for channels of unequal stage counts and for a block of one channel.
     */
-    bool add (FilterTopology& left, FilterTopology& right) noexcept;
+    bool add (FilterTopology& left, FilterTopology& right) noexcept { return add (left.asCleanSVF(), right.asCleanSVF()); }
+
+    /** The same for models already known as clean cascades, or not (null). */
+    bool add (CleanSVF* left, CleanSVF* right) noexcept;
 
     /** Filters the block through whatever is queued. Call it before anything else filters the block, and at its end. */
     void flush() noexcept;
