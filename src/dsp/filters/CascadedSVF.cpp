@@ -196,6 +196,9 @@ bool CleanSVF::processLanes (const std::array<CleanSVF*, numLanes>& models, cons
     return true;
 }
 
+template bool CleanSVF::processLanes (const std::array<CleanSVF*, 2>&, const std::array<float*, 2>&, size_t) noexcept;
+template bool CleanSVF::processLanes (const std::array<CleanSVF*, 4>&, const std::array<float*, 4>&, size_t) noexcept;
+
 template <size_t numStages, size_t numLanes>
 void CleanSVF::processStages (const std::array<CleanSVF*, numLanes>& models, const std::array<float*, numLanes>& channels,
                               size_t numSamples) noexcept

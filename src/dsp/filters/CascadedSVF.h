@@ -86,6 +86,12 @@ public:
     */
     static bool processTwoPairsBlock (std::array<FilterTopology*, 4> models, std::array<float*, 4> channels, size_t numSamples);
 
+    /** Each model filters its channel in a lane of its own, two or four at once, with the arithmetic of processSample(). Does
+        nothing, and returns false, unless every model is there and they run the same number of stages.
+    */
+    template <size_t numLanes>
+    static bool processLanes (const std::array<CleanSVF*, numLanes>&, const std::array<float*, numLanes>&, size_t numSamples) noexcept;
+
 protected:
     void setDrive (float percent) override { spread = percent / 100; }
     void updateSlowCoefficients() override;
@@ -99,10 +105,6 @@ protected:
     float getResonanceQFactor() const noexcept { return layout.qFactorForPeak (2.7f * resonance - 3); }
 
 private:
-    /** Each model filters its channel in a lane of its own. */
-    template <size_t numLanes>
-    static bool processLanes (const std::array<CleanSVF*, numLanes>&, const std::array<float*, numLanes>&, size_t numSamples) noexcept;
-
     template <size_t numStages, size_t numLanes>
     static void processStages (const std::array<CleanSVF*, numLanes>&, const std::array<float*, numLanes>&, size_t numSamples) noexcept;
 

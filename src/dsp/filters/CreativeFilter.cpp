@@ -182,14 +182,14 @@ void CreativeFilter::processInStep (CreativeFilter& first, const juce::dsp::Audi
     const auto canShare = first.isSettled() && second.isSettled() && firstBlock.getNumChannels() >= 2 && secondBlock.getNumChannels() >= 2
                           && secondBlock.getNumSamples() == numSamples;
 
-    const auto& [firstLeft, firstRight] = first.current->channels;
-    const auto& [secondLeft, secondRight] = second.current->channels;
+    const auto& [firstLeft, firstRight] = first.current->cascades;
+    const auto& [secondLeft, secondRight] = second.current->cascades;
 
     if (canShare
-        && CleanSVF::processTwoPairsBlock ({ firstLeft.get(), firstRight.get(), secondLeft.get(), secondRight.get() },
-                                           { firstBlock.getChannelPointer (0), firstBlock.getChannelPointer (1),
-                                             secondBlock.getChannelPointer (0), secondBlock.getChannelPointer (1) },
-                                           numSamples))
+        && CleanSVF::processLanes (std::array { firstLeft, firstRight, secondLeft, secondRight },
+                                   std::array { firstBlock.getChannelPointer (0), firstBlock.getChannelPointer (1),
+                                                secondBlock.getChannelPointer (0), secondBlock.getChannelPointer (1) },
+                                   numSamples))
         return;
 
     first.processTaken (firstBlock);
@@ -251,7 +251,12 @@ void CreativeFilter::processChannels (std::array<float*, numChannels> channels, 
     }
 
     if constexpr (numChannels == 2)
-        models[0]->processPairBlock (*models[1], channels[0] + frame, channels[1] + frame, numSamples - frame);
+    {
+        const std::array rest { channels[0] + frame, channels[1] + frame };
+
+        if (! CleanSVF::processLanes (current->cascades, rest, numSamples - frame))
+            models[0]->processPairBlock (*models[1], rest[0], rest[1], numSamples - frame);
+    }
     else
         for (; frame < numSamples; ++frame)
             filterFrame();
