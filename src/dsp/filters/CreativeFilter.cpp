@@ -88,6 +88,7 @@ std::unique_ptr<FilterTopology> CreativeFilter::createTopology (FilterTopologyTy
 //==============================================================================
 CreativeFilter::CreativeFilter() : current (std::make_unique<StereoModel> (defaultFilterTopology))
 {
+    cascades = current->cascades;
     prepare (spec);
 }
 
@@ -138,14 +139,16 @@ void CreativeFilter::setFilterType (FilterType newType) noexcept
     responseDirty = true;
 }
 
-void CreativeFilter::setNewTarget (Param param, float value) noexcept
+bool CreativeFilter::setNewTarget (Param param, float value) noexcept
 {
     if (! std::isfinite (value))
-        return;
+        return false;
 
     targets[param] = value;
+    targetChanges.fetch_add (1, std::memory_order_release);
     targetsPending = true;
     responseDirty = true;
+    return true;
 }
 
 CreativeFilter::Values CreativeFilter::getTargets() const noexcept
@@ -182,8 +185,8 @@ void CreativeFilter::processInStep (CreativeFilter& first, const juce::dsp::Audi
     const auto canShare = first.isSettled() && second.isSettled() && firstBlock.getNumChannels() >= 2 && secondBlock.getNumChannels() >= 2
                           && secondBlock.getNumSamples() == numSamples;
 
-    const auto& [firstLeft, firstRight] = first.current->cascades;
-    const auto& [secondLeft, secondRight] = second.current->cascades;
+    const auto& [firstLeft, firstRight] = first.cascades;
+    const auto& [secondLeft, secondRight] = second.cascades;
 
     if (canShare
         && CleanSVF::processLanes (std::array { firstLeft, firstRight, secondLeft, secondRight },
@@ -213,7 +216,7 @@ void CreativeFilter::processMonoTaken (float* samples, int count) noexcept
 bool CreativeFilter::joinChain (StageChain& chain) noexcept
 {
     takeRequests();
-    return isSettled() && chain.add (current->cascades[0], current->cascades[1]);
+    return isSettled() && chain.add (cascades[0], cascades[1]);
 }
 
 template <size_t numChannels>
@@ -221,7 +224,8 @@ void CreativeFilter::processChannels (std::array<float*, numChannels> channels, 
 {
     static_assert (numChannels == 1 || numChannels == 2);
 
-    const auto& models = current->channels;
+    // A settled block of two channels needs only the cascades, which lie on the line it reads anyway.
+    const auto model = [this] (size_t channel) -> FilterTopology& { return *current->channels[channel]; };
     size_t frame = 0;
 
     // The ramps wait while the models cross.
@@ -230,7 +234,7 @@ void CreativeFilter::processChannels (std::array<float*, numChannels> channels, 
         for (; frame < numSamples; ++frame, fadeProgress += fadeStep)
             for (size_t c = 0; c < numChannels; ++c)
                 channels[c][frame] = std::lerp (outgoing->channels[c]->processSample (channels[c][frame]),
-                                                models[c]->processSample (channels[c][frame]), std::min (fadeProgress, 1.0f));
+                                                model (c).processSample (channels[c][frame]), std::min (fadeProgress, 1.0f));
 
         if (fadeProgress >= 1)
             retire (std::move (outgoing));
@@ -239,9 +243,9 @@ void CreativeFilter::processChannels (std::array<float*, numChannels> channels, 
     const auto filterFrame = [&]
     {
         if constexpr (numChannels == 2)
-            models[0]->processPair (*models[1], channels[0][frame], channels[1][frame]);
+            model (0).processPair (model (1), channels[0][frame], channels[1][frame]);
         else
-            channels[0][frame] = models[0]->processSample (channels[0][frame]);
+            channels[0][frame] = model (0).processSample (channels[0][frame]);
     };
 
     for (; frame < numSamples && isRamping(); ++frame)
@@ -254,8 +258,8 @@ void CreativeFilter::processChannels (std::array<float*, numChannels> channels, 
     {
         const std::array rest { channels[0] + frame, channels[1] + frame };
 
-        if (! CleanSVF::processLanes (current->cascades, rest, numSamples - frame))
-            models[0]->processPairBlock (*models[1], rest[0], rest[1], numSamples - frame);
+        if (! CleanSVF::processLanes (cascades, rest, numSamples - frame))
+            model (0).processPairBlock (model (1), rest[0], rest[1], numSamples - frame);
     }
     else
         for (; frame < numSamples; ++frame)
@@ -290,6 +294,7 @@ void CreativeFilter::takeRequests() noexcept
 void CreativeFilter::swapTo (std::unique_ptr<StereoModel> next) noexcept
 {
     retire (std::exchange (outgoing, std::exchange (current, std::move (next))));
+    cascades = current->cascades;
     fadeProgress = 0;
 
     if (outgoing->topology == current->topology)

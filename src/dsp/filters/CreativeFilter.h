@@ -51,17 +51,19 @@ public:
     template <typename ReadControls>
     void followControls (ReadControls&& readControls) noexcept
     {
-        const auto changes = controlChanges.load (std::memory_order_acquire);
+        // Setting the targets again would change nothing while no control and no target has moved since they were set.
+        const Followed seen { controlChanges.load (std::memory_order_acquire), targetChanges.load (std::memory_order_acquire) };
 
-        if (followed.has_value() && followed->changes == changes && holdsTargets (followed->values))
+        if (hasFollowed && seen.controlChanges == followed.controlChanges && seen.targetChanges == followed.targetChanges)
             return;
 
         const Values values = readControls();
-        setCutoff (values[cutoff]);
-        setResonance (values[resonance]);
-        setDrive (values[drive]);
-        setOrder (values[order]);
-        followed = { changes, { clampCutoff (values[cutoff]), values[resonance], values[drive], values[order] } };
+        const auto numWritten = setTarget (cutoff, clampCutoff (values[cutoff])) + setTarget (resonance, values[resonance])
+                                + setTarget (drive, values[drive]) + setTarget (order, values[order]);
+
+        // A target that another thread wrote meanwhile counts too, and so is set again in the next block.
+        followed = { seen.controlChanges, seen.targetChanges + std::uint32_t (numWritten) };
+        hasFollowed = true;
     }
 
     /** The next block starts from silence. */
@@ -118,8 +120,11 @@ public:
     juce::Path responsePath;
     juce::Colour colour = juce::Colours::orange;
 
-    /** For an owner that uses the filter as a band of an equaliser. The filter itself reads none of them. */
-    std::atomic<bool> set { false }, enabled { false }, use_L { true }, use_R { true };
+    /** For an owner that uses the filter as a band of an equaliser. The filter itself reads none of them. They open the line that
+        a settled block reads.
+    */
+    alignas (64) std::atomic<bool> set { false };
+    std::atomic<bool> enabled { false }, use_L { true }, use_R { true };
 
 private:
     enum Param : size_t
@@ -142,21 +147,13 @@ private:
 
     static float clampCutoff (float cutoffHz) noexcept { return std::clamp (cutoffHz, 20.0f, 20000.0f); }
 
-    /** Whether every target is exactly the value given, so that setting them to those values would change nothing. */
-    bool holdsTargets (const Values& values) const noexcept
+    /** Most blocks ask for what they asked for before, which costs only the look. Returns whether the target was written. */
+    bool setTarget (Param param, float value) noexcept
     {
-        return std::ranges::equal (targets, values,
-                                   [] (const auto& target, float value) { return juce::exactlyEqual (target.load(), value); });
+        return ! juce::exactlyEqual (targets[param].load(), value) && setNewTarget (param, value);
     }
 
-    /** Most blocks ask for what they asked for before, which costs only the look. */
-    void setTarget (Param param, float value) noexcept
-    {
-        if (! juce::exactlyEqual (targets[param].load(), value))
-            setNewTarget (param, value);
-    }
-
-    void setNewTarget (Param, float) noexcept;
+    bool setNewTarget (Param, float) noexcept;
     Values getTargets() const noexcept;
     FilterTopology& getQueryModel() const;
     void freeRetiredModels();
@@ -178,31 +175,36 @@ private:
     template <size_t numChannels>
     void processChannels (std::array<float*, numChannels>, size_t numSamples) noexcept;
 
+    // What a settled block reads, after the owner's flags: 56 bytes, so that the ramps' countdowns fill the next line.
+    std::atomic<bool> typePending { false }, resetPending { false };
+    std::atomic<bool> targetsPending { true }; ///< Set after a target is written, so that the ramps follow it.
+    bool hasFollowed = false;                  ///< The audio thread's, as `followed` is.
+    std::atomic<std::uint32_t> controlChanges { 0 };
+    std::atomic<std::uint32_t> targetChanges { 0 }; ///< Counts every write of a target, after it.
+
+    /** The counts as they stood once followControls() had set the targets, its own writes included. */
+    struct Followed
+    {
+        std::uint32_t controlChanges = 0, targetChanges = 0;
+    };
+
+    Followed followed;
+    std::atomic<StereoModel*> pending { nullptr }; ///< A model on its way to the audio thread, which owns it.
+
+    // The audio thread's.
+    std::unique_ptr<StereoModel> outgoing;
+    std::array<CleanSVF*, 2> cascades {}; // of the current model
+    std::array<juce::SmoothedValue<float>, FilterTopology::numParams> ramps;
+    std::unique_ptr<StereoModel> current;
+    Values lastPushed {};
+    float fadeProgress = 1, fadeStep = 1;
+
     // What has been asked for.
     std::atomic<FilterTopologyType> topology { defaultFilterTopology };
     std::atomic<FilterType> filterType { FilterType::peak };
     std::array<std::atomic<float>, FilterTopology::numParams> targets { 1000.0f, 0.707f, 1.0f, 1.0f };
-    std::atomic<bool> typePending { false }, resetPending { false };
-    std::atomic<bool> targetsPending { true }; ///< Set after a target is written, so that the ramps follow it.
-    std::atomic<std::uint32_t> controlChanges { 0 };
 
-    /** What followControls() last set the targets to, and the count of the controls' changes that it read before them. */
-    struct Followed
-    {
-        std::uint32_t changes;
-        Values values;
-    };
-
-    std::optional<Followed> followed; // the audio thread's
-
-    // Owning pointers in transit: one model on its way to the audio thread, and a list on its way back.
-    std::atomic<StereoModel*> pending { nullptr }, retired { nullptr };
-
-    // The audio thread's.
-    std::unique_ptr<StereoModel> current, outgoing;
-    std::array<juce::SmoothedValue<float>, FilterTopology::numParams> ramps;
-    Values lastPushed {};
-    float fadeProgress = 1, fadeStep = 1;
+    std::atomic<StereoModel*> retired { nullptr }; ///< Models on their way back, in a list.
 
     // Every other thread's.
     mutable std::mutex controlLock;
