@@ -13,8 +13,14 @@ namespace
 #if defined(__SSE2__) || defined(_M_X64)
 struct Quad
 {
-    static Quad of (const std::array<float, 4>& lanes) noexcept { return { _mm_loadu_ps (lanes.data()) }; }
     static Quad filledWith (float value) noexcept { return { _mm_set1_ps (value) }; }
+    static Quad loadedFrom (const float* values) noexcept { return { _mm_loadu_ps (values) }; }
+
+    /** Four quads as the rows of a matrix, which becomes its columns. */
+    static void transpose (std::array<Quad, 4>& rows) noexcept
+    {
+        _MM_TRANSPOSE4_PS (rows[0].lanes, rows[1].lanes, rows[2].lanes, rows[3].lanes);
+    }
 
     friend Quad operator+ (Quad a, Quad b) noexcept { return { _mm_add_ps (a.lanes, b.lanes) }; }
     friend Quad operator- (Quad a, Quad b) noexcept { return { _mm_sub_ps (a.lanes, b.lanes) }; }
@@ -54,8 +60,21 @@ struct Quad
 #else
 struct Quad
 {
-    static Quad of (const std::array<float, 4>& lanes) noexcept { return { lanes }; }
     static Quad filledWith (float value) noexcept { return { { value, value, value, value } }; }
+
+    static Quad loadedFrom (const float* values) noexcept
+    {
+        Quad result;
+        std::copy_n (values, 4, result.lanes.begin());
+        return result;
+    }
+
+    static void transpose (std::array<Quad, 4>& rows) noexcept
+    {
+        for (size_t row = 0; row < 4; ++row)
+            for (size_t column = row + 1; column < 4; ++column)
+                std::swap (rows[row].lanes[column], rows[column].lanes[row]);
+    }
 
     template <typename Operation>
     static Quad eachOf (Quad a, Quad b, Operation operation) noexcept
@@ -91,6 +110,27 @@ struct Quad
 #endif
 
 static_assert (StageChain::numLanes == 4);
+
+// A stage is read as ten floats in a row: g, k and the loop gain, four weights, the wet share, and the two integrators.
+using Stage = CleanSVF::Stage;
+static_assert (std::is_standard_layout_v<Stage> && sizeof (Stage) == 10 * sizeof (float));
+static_assert (offsetof (Stage, weights) == 3 * sizeof (float) && offsetof (Stage, wet) == 7 * sizeof (float)
+               && offsetof (Stage, state) == 8 * sizeof (float));
+
+/** What a lane beyond the queued stages reads: it runs, on nothing that reaches the block. */
+const Stage idleStage {};
+
+/** The same field of four stages, one in each lane: the first of each run of four fields that starts `offset` floats in. */
+std::array<Quad, 4> fieldsOf (const std::array<const Stage*, 4>& stages, size_t offset) noexcept
+{
+    std::array<Quad, 4> fields;
+
+    for (size_t lane = 0; lane < 4; ++lane)
+        fields[lane] = Quad::loadedFrom (reinterpret_cast<const float*> (stages[lane]) + offset);
+
+    Quad::transpose (fields);
+    return fields;
+}
 
 // Each stage runs this many samples behind the one before it. With one, every sample would wait for the whole of the stage before;
 // with two, what is left to wait for is each stage's own integrators, which no order of the same sums can shorten.
@@ -149,44 +189,20 @@ void StageChain::run (const std::array<float*, 2>& channels, size_t numSamples) 
         float* samples;
     };
 
-    // Lanes beyond the stages pass their input on and never reach the block.
     const auto lanesOf = [this] (float* samples, CleanSVF* QueuedStage::*side)
     {
-        std::array<std::array<float, numLanes>, 10> values {};
-        auto& [g, gPlusK, loopGain, wet, input, lowPass, bandPass, highPass, s1, s2] = values;
-        loopGain.fill (1);
+        std::array<const Stage*, numLanes> stages;
+        stages.fill (&idleStage);
 
         for (size_t lane = 0; lane < numStages; ++lane)
-        {
-            const auto& queued = queue[lane];
-            const auto stage = (queued.*side)->getStage (queued.index);
-            const auto& c = stage.coefficients;
-            const auto& w = stage.weights;
+            stages[lane] = &(queue[lane].*side)->getStage (queue[lane].index);
 
-            g[lane] = c.g;
-            gPlusK[lane] = c.g + c.k;
-            loopGain[lane] = c.loopGain;
-            wet[lane] = stage.wet;
-            input[lane] = w.input;
-            lowPass[lane] = w.lowPass;
-            bandPass[lane] = w.bandPass;
-            highPass[lane] = w.highPass;
-            s1[lane] = stage.state.s1;
-            s2[lane] = stage.state.s2;
-        }
+        // Ten fields in three runs of four, the last overlapping the second.
+        const auto [g, k, loopGain, input] = fieldsOf (stages, 0);
+        const auto [lowPass, bandPass, highPass, wet] = fieldsOf (stages, 4);
+        const auto [unusedHighPass, unusedWet, s1, s2] = fieldsOf (stages, 6);
 
-        return Lanes { Quad::of (g),
-                       Quad::of (gPlusK),
-                       Quad::of (loopGain),
-                       Quad::of (wet),
-                       Quad::of (input),
-                       Quad::of (lowPass),
-                       Quad::of (bandPass),
-                       Quad::of (highPass),
-                       Quad::of (s1),
-                       Quad::of (s2),
-                       {},
-                       samples };
+        return Lanes { g, g + k, loopGain, wet, input, lowPass, bandPass, highPass, s1, s2, {}, samples };
     };
 
     std::array lanes { lanesOf (channels[0], sides[0]), lanesOf (channels[1], sides[1]) };
