@@ -110,7 +110,7 @@ void CleanSVF::prepare (const juce::dsp::ProcessSpec& spec)
 
 void CleanSVF::updateSlowCoefficients()
 {
-    // As decayIdleStages() does.
+    // Stages that have fallen out of use die away, as those of the other cascades do in decayIdleStages().
     for (auto i = layout.numActive; i < maxFilterStages; ++i)
         stages[i].state.scale (0.5f);
 
