@@ -211,13 +211,13 @@ void StageChain::run (const std::array<float*, 2>& channels, size_t numSamples) 
 
     // At the edges of the block some lanes have no sample yet, or none left. They run all the same, on whatever reaches them, and
     // nothing of what they do is kept: a lane is given back its state just before its first sample, and its state is taken just
-    // after its last. So each step is the same, and the edges cost no more than the rest.
+    // after its last. So a step at the edges differs from the others only in what it looks for.
     const std::array startingStates { std::pair { lanes[0].s1, lanes[0].s2 }, std::pair { lanes[1].s1, lanes[1].s2 } };
     auto finalStates = startingStates;
 
-    const auto step = [&] (Lanes& channel, size_t time)
+    const auto step = [&]<bool isEdge> (Lanes& channel, size_t time)
     {
-        auto signal = channel.outputs[0].shiftedIn (time < numSamples ? channel.samples[time] : 0.0f);
+        auto signal = channel.outputs[0].shiftedIn (! isEdge || time < numSamples ? channel.samples[time] : 0.0f);
 
         // As SvfStage::process(), StageWeights::apply() and CleanSVF::processSample(), term for term.
         const auto highPass = (signal - channel.s2 - channel.gPlusK * channel.s1) * channel.loopGain;
@@ -232,14 +232,19 @@ void StageChain::run (const std::array<float*, 2>& channels, size_t numSamples) 
         std::shift_left (channel.outputs.begin(), channel.outputs.end(), 1);
         channel.outputs.back() = signal;
 
-        if (time >= lag)
+        if (! isEdge || time >= lag)
             channel.samples[time - lag] = signal.template get<int (numStages) - 1>();
     };
 
     for (size_t time = 0; time < end; ++time)
     {
+        // Steps that read a sample and write one, after which no lane starts and none ends.
+        for (; time >= lag && time + 1 < numSamples; ++time)
+            for (auto& channel : lanes)
+                step.template operator()<false> (channel, time);
+
         for (auto& channel : lanes)
-            step (channel, time);
+            step.template operator()<true> (channel, time);
 
         // The stage of the next lane starts with the next step.
         if (time < lag && time % skewSamples == skewSamples - 1)
