@@ -40,30 +40,20 @@ void GlidingGain::applyTo (juce::AudioBuffer<float>& buffer) noexcept
     applyGainRamp (buffer, 0, buffer.getNumSamples(), startGain, gain.skip (buffer.getNumSamples()));
 }
 
-void fastGainsToDb (std::span<const float> gains, std::span<float> levelsDb) noexcept
-{
-    // log2 x = n + log2 m, with x = m 2^n and m within [sqrt 1/2, sqrt 2); then log2 m = 2 atanh (t) / ln 2 with t = (m - 1) / (m + 1),
-    // so |t| < 0.172, whose odd series to the 9th power is within 1e-9. The whole of it in floats, with integer steps for n.
-    constexpr auto sqrtHalfBits = std::bit_cast<std::uint32_t> (0.70710677f);
-    constexpr auto term = [] (int power) { return float (2 / (power * std::numbers::ln2)); };
-    constexpr float c1 = term (1), c3 = term (3), c5 = term (5), c7 = term (7), c9 = term (9);
-
-    for (size_t i = 0; i < gains.size(); ++i)
-    {
-        const auto gain = std::max (gains[i], 1e-5f);
-        const auto bits = std::bit_cast<std::uint32_t> (gain);
-        const auto exponent = std::bit_cast<std::int32_t> (bits - sqrtHalfBits) >> 23;
-        const auto mantissa = std::bit_cast<float> (bits - (std::bit_cast<std::uint32_t> (exponent) << 23));
-        const auto t = (mantissa - 1) / (mantissa + 1), t2 = t * t;
-        const auto log2 = (float) exponent + t * (c1 + t2 * (c3 + t2 * (c5 + t2 * (c7 + t2 * c9))));
-
-        // Infinity and NaN are their own logarithms.
-        levelsDb[i] = 6.0205999f * (gain < std::numeric_limits<float>::infinity() ? log2 : gain);
-    }
-}
-
 namespace
 {
+/** The constants of the two conversions below, in one place. They are read through unfolded(), which the optimiser cannot see
+    through, so it keeps them here, in two cache lines: as constants it would spread them over the pool that the whole program
+    shares, some thirty lines of it, which a call on a short block fetches again each time.
+*/
+struct alignas (64) LevelConstants
+{
+    float floorGain, sqrtHalf, c1, c3, c5, c7, c9, dbPerOctave, infinity, one;
+    float octavesPerDb, largestExponent, roundingShift;
+    std::uint32_t exponentBias, absMask;
+    std::array<float, 8> exp2;
+};
+
 /** The series of 2^f for |f| <= 0.5, to the given power. */
 template <typename Number, size_t numTerms>
 constexpr auto exp2Terms = []
@@ -80,10 +70,64 @@ constexpr auto exp2Terms = []
     return terms;
 }();
 
-template <typename Number, size_t numTerms>
-Number exp2OfFraction (Number fraction) noexcept
+constexpr auto logTerm (int power) noexcept { return float (2 / (power * std::numbers::ln2)); }
+
+constexpr LevelConstants levelConstants { .floorGain = 1e-5f,
+                                          .sqrtHalf = 0.70710677f,
+                                          .c1 = logTerm (1),
+                                          .c3 = logTerm (3),
+                                          .c5 = logTerm (5),
+                                          .c7 = logTerm (7),
+                                          .c9 = logTerm (9),
+                                          .dbPerOctave = 6.0205999f,
+                                          .infinity = std::numeric_limits<float>::infinity(),
+                                          .one = 1,
+                                          .octavesPerDb = 0.16609640f,
+                                          .largestExponent = 126,
+                                          .roundingShift = 0x1.8p23f,
+                                          .exponentBias = 127,
+                                          .absMask = 0x7fffffff,
+                                          .exp2 = exp2Terms<float, 8> };
+
+template <typename Object>
+const Object& unfolded (const Object& object) noexcept
 {
-    constexpr auto& terms = exp2Terms<Number, numTerms>;
+    auto* pointer = &object;
+#if defined(__GNUC__)
+    asm ("" : "+r"(pointer));
+#endif
+    return *pointer;
+}
+} // namespace
+
+void fastGainsToDb (std::span<const float> gains, std::span<float> levelsDb) noexcept
+{
+    // log2 x = n + log2 m, with x = m 2^n and m within [sqrt 1/2, sqrt 2); then log2 m = 2 atanh (t) / ln 2 with t = (m - 1) / (m + 1),
+    // so |t| < 0.172, whose odd series to the 9th power is within 1e-9. The whole of it in floats, with integer steps for n.
+    const auto& k = unfolded (levelConstants);
+    const auto floorGain = k.floorGain, one = k.one, c1 = k.c1, c3 = k.c3, c5 = k.c5, c7 = k.c7, c9 = k.c9;
+    const auto dbPerOctave = k.dbPerOctave, infinity = k.infinity;
+    const auto sqrtHalfBits = std::bit_cast<std::uint32_t> (k.sqrtHalf);
+
+    for (size_t i = 0; i < gains.size(); ++i)
+    {
+        const auto gain = std::max (gains[i], floorGain);
+        const auto bits = std::bit_cast<std::uint32_t> (gain);
+        const auto exponent = std::bit_cast<std::int32_t> (bits - sqrtHalfBits) >> 23;
+        const auto mantissa = std::bit_cast<float> (bits - (std::bit_cast<std::uint32_t> (exponent) << 23));
+        const auto t = (mantissa - one) / (mantissa + one), t2 = t * t;
+        const auto log2 = (float) exponent + t * (c1 + t2 * (c3 + t2 * (c5 + t2 * (c7 + t2 * c9))));
+
+        // Infinity and NaN are their own logarithms.
+        levelsDb[i] = dbPerOctave * (gain < infinity ? log2 : gain);
+    }
+}
+
+namespace
+{
+template <typename Number, size_t numTerms>
+Number exp2OfFraction (Number fraction, const std::array<Number, numTerms>& terms = exp2Terms<Number, numTerms>) noexcept
+{
     auto series = terms.back();
 
     for (auto power = terms.size() - 1; power-- > 0;)
@@ -95,7 +139,7 @@ Number exp2OfFraction (Number fraction) noexcept
 /** In doubles, for any level: beyond the range of a float the result is 0 or infinity, and below that of normal floats it is
     rounded as such. Adding 1.5 * 2^52 leaves n in the low bits of the sum; the series to the 10th power is within 3e-13.
 */
-float dbToGainInDoubles (float levelDb) noexcept
+[[gnu::noinline]] float dbToGainInDoubles (float levelDb) noexcept
 {
     constexpr double roundingShift = 0x1.8p52;
     const auto x = std::clamp ((double) (0.16609640f * levelDb), -1000.0, 1000.0);
@@ -111,8 +155,13 @@ void fastDbToGains (std::span<float> levelsDb) noexcept
     // 2^x = 2^n 2^f, with n the nearest whole number and |f| <= 0.5. Adding 1.5 * 2^23 leaves n in the low bits of the sum, and
     // 2^f is its series to the 7th power, within 6e-9. In floats, several at once, for as long as 2^n is a normal float; a group
     // with a level beyond that takes those levels again in doubles.
-    constexpr float roundingShift = 0x1.8p23f, largestExponent = 126;
+    const auto& k = unfolded (levelConstants);
+    const auto octavesPerDb = k.octavesPerDb, largestExponent = k.largestExponent, roundingShift = k.roundingShift;
+    const auto exponentBias = k.exponentBias, absMask = k.absMask;
+    const auto terms = k.exp2;
     constexpr size_t groupLength = 16;
+
+    const auto magnitude = [absMask] (float x) { return std::bit_cast<float> (std::bit_cast<std::uint32_t> (x) & absMask); };
 
     for (size_t start = 0; start < levelsDb.size(); start += groupLength)
     {
@@ -124,18 +173,18 @@ void fastDbToGains (std::span<float> levelsDb) noexcept
 
         for (size_t i = 0; i < group.size(); ++i)
         {
-            const auto unclamped = 0.16609640f * levels[i];
-            isWithinRange &= std::abs (unclamped) <= largestExponent;
+            const auto unclamped = octavesPerDb * levels[i];
+            isWithinRange &= magnitude (unclamped) <= largestExponent;
 
             const auto x = std::clamp (unclamped, -largestExponent, largestExponent);
             const auto shifted = x + roundingShift;
-            const auto scale = std::bit_cast<float> ((std::bit_cast<std::uint32_t> (shifted) + 127) << 23);
-            group[i] = exp2OfFraction<float, 8> (x - (shifted - roundingShift)) * scale;
+            const auto scale = std::bit_cast<float> ((std::bit_cast<std::uint32_t> (shifted) + exponentBias) << 23);
+            group[i] = exp2OfFraction (x - (shifted - roundingShift), terms) * scale;
         }
 
         if (! isWithinRange)
             for (size_t i = 0; i < group.size(); ++i)
-                if (! (std::abs (0.16609640f * levels[i]) <= largestExponent))
+                if (! (magnitude (octavesPerDb * levels[i]) <= largestExponent))
                     group[i] = dbToGainInDoubles (levels[i]);
     }
 }
