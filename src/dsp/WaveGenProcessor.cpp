@@ -39,6 +39,18 @@ WaveGenProcessor::WaveGenProcessor()
     addParam ({ .name = "Tone Depth", .displayName = "Tone", .range = { 0, 100 }, .units = "%" });
     addParam ({ .name = "Pitch Offset", .range = { -24, 24 }, .units = "semis", .reset = 0 });
     initParams();
+
+    for (auto* p : getParams())
+        p->countChangesIn (&paramChanges);
+}
+
+WaveGenProcessor::~WaveGenProcessor()
+{
+    retireParams();
+
+    // The count goes before the parameters do.
+    for (auto* p : getParams())
+        p->countChangesIn (nullptr);
 }
 
 void WaveGenProcessor::setBWLimited (bool shouldBeLimited)
@@ -71,31 +83,45 @@ std::span<const float> WaveGenProcessor::renderBlock (int numSamples) noexcept
     if (wave.empty())
         return wave;
 
-    updateShape();
-    const auto volume = getBlockVolume();
-    generator->volume.store (volume, std::memory_order_relaxed);
+    const auto& now = getBlockSettings (sharedData->playHead.getModTransport().getMeasureSeconds());
+    publishShape (now.shape);
+    generator->volume.store (now.volume, std::memory_order_relaxed);
     generator->stereo.store (false, std::memory_order_relaxed);
 
-    const auto cycleSeconds = toSeconds (param (freq), sharedData->playHead.getModTransport().getMeasureSeconds());
-    generator->render (wave, getBlockPitchRatio() / cycleSeconds, getProcessingRate());
+    generator->render (wave, now.pitchRatio / now.cycleSeconds, getProcessingRate());
     feedDisplay (wave);
 
     if (std::exchange (isFirstBlock, false))
-        gain.setCurrentAndTargetValue (volume);
+        gain.setCurrentAndTargetValue (now.volume);
 
-    gain.setTargetValue (volume);
+    gain.setTargetValue (now.volume);
 
     // A steady 1 changes no sample: it could only flush a denormal, and the wave, rendered with denormals off, holds none.
-    if (gain.isSmoothing() || ! juce::exactlyEqual (volume, 1.0f))
+    if (gain.isSmoothing() || ! juce::exactlyEqual (now.volume, 1.0f))
         gain.applyGain (wave.data(), (int) wave.size());
 
     return wave;
 }
 
+/** Seven parameters lie in as many places, and a chain runs several of these in every block, mostly with none of them moved. */
+const WaveGenProcessor::Settings& WaveGenProcessor::getBlockSettings (double secondsPerMeasure) noexcept
+{
+    const auto changes = paramChanges.load (std::memory_order_acquire);
+
+    if (std::exchange (paramChangesSeen, changes) != changes || ! juce::exactlyEqual (secondsPerMeasure, settings.measureSeconds))
+        settings = { .measureSeconds = secondsPerMeasure,
+                     .cycleSeconds = toSeconds (param (freq), secondsPerMeasure),
+                     .pitchRatio = getBlockPitchRatio(),
+                     .volume = getBlockVolume(),
+                     .shape = readShape() };
+
+    return settings;
+}
+
 void WaveGenProcessor::updateGenerator() noexcept
 {
     generator->volume = getVolume();
-    updateShape();
+    publishShape (readShape());
 }
 
 float WaveGenProcessor::getVolume() const noexcept
@@ -123,15 +149,23 @@ double WaveGenProcessor::getBlockPitchRatio() noexcept
     return blockPitchRatio;
 }
 
+WaveGenProcessor::Shape WaveGenProcessor::readShape() const noexcept
+{
+    return { .skew = value (warp) / 100,
+             .phaseAngle = juce::degreesToRadians (value (phase)),
+             .toneOffset = value (tone),
+             .overtoneDepth = std::clamp (value (toneDepth) / 100, 0.0f, 1.0f) };
+}
+
 // Nothing else is published with these, so they need no ordering, which would make each store several times as dear.
-void WaveGenProcessor::updateShape() noexcept
+void WaveGenProcessor::publishShape (const Shape& shape) noexcept
 {
     constexpr auto order = std::memory_order_relaxed;
 
-    generator->skew.store (value (warp) / 100, order);
-    generator->phaseAngleTarget.store (juce::degreesToRadians (value (phase)), order);
-    generator->toneOffset.store (value (tone), order);
-    generator->overtoneDepth.store (std::clamp (value (toneDepth) / 100, 0.0f, 1.0f), order);
+    generator->skew.store (shape.skew, order);
+    generator->phaseAngleTarget.store (shape.phaseAngle, order);
+    generator->toneOffset.store (shape.toneOffset, order);
+    generator->overtoneDepth.store (shape.overtoneDepth, order);
 }
 
 void WaveGenProcessor::feedDisplay (std::span<const float> wave) noexcept

@@ -26,7 +26,7 @@ public:
     };
 
     WaveGenProcessor();
-    ~WaveGenProcessor() override { retireParams(); }
+    ~WaveGenProcessor() override;
 
     const std::shared_ptr<WaveGenerator> generator = std::make_shared<WaveGenerator>();
 
@@ -46,12 +46,29 @@ public:
     void parameterValueChanged (int index, float normalised) override;
 
 private:
+    /** What a block needs of the parameters, in the generator's terms. */
+    struct Shape
+    {
+        float skew = 0, phaseAngle = 0, toneOffset = 0, overtoneDepth = 0;
+    };
+
+    /** The audio thread's reading of the parameters, taken again only when they or the tempo move. */
+    struct Settings
+    {
+        double measureSeconds = std::numeric_limits<double>::quiet_NaN();
+        double cycleSeconds = 1, pitchRatio = 1;
+        float volume = 0;
+        Shape shape;
+    };
+
     void prepareToPlay_internal (double sampleRate, int blockSize) override;
     void processBlock_internal (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
 
     void updateGenerator() noexcept;
-    void updateShape() noexcept;
+    void publishShape (const Shape&) noexcept;
+    Shape readShape() const noexcept;
     float getVolume() const noexcept;
+    const Settings& getBlockSettings (double secondsPerMeasure) noexcept;
     float getBlockVolume() noexcept;
     double getBlockPitchRatio() noexcept;
     void feedDisplay (std::span<const float> wave) noexcept;
@@ -61,7 +78,10 @@ private:
     bool isFirstBlock = true;
     size_t samplesUntilDisplay = 0;
 
-    // The audio thread's, for getBlockVolume() and getBlockPitchRatio(). NaN until the first block.
+    // The audio thread's. The held values are NaN until the first block.
+    std::atomic<juce::uint32> paramChanges { 0 }; ///< Of every parameter's value and scale.
+    juce::uint32 paramChangesSeen = ~0u;
+    Settings settings;
     HeldGain blockLevel;
     float blockPitchSemitones = std::numeric_limits<float>::quiet_NaN();
     double blockPitchRatio = 1;

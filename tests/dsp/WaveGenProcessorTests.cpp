@@ -197,4 +197,40 @@ TEST (WaveGenProcessor, FollowsATearThatMovesBetweenBlocks)
         EXPECT_LT (levelAt (wave, semitones == 12 ? 500 * std::exp2 (7.0 / 12) : 1000), 0.01) << semitones;
     }
 }
+
+// A block reads the settings again only once one of them, a scale or the tempo has moved; each such move must be heard at once.
+TEST (WaveGenProcessor, HearsEveryMoveOfASettingItsScaleOrTheTempoInTheNextBlock)
+{
+    Lfo lfo;
+    auto& freq = lfo.param (Lfo::freq);
+    auto& amp = lfo.param (Lfo::amp);
+    freq.setParamValue (500);
+    amp.setParamValue (50);
+    Player player (lfo);
+
+    const struct
+    {
+        const char* move;
+        std::function<void()> make;
+        double hz, level;
+    } moves[] { { "nothing", [] {}, 500, 0.5 },
+                { "the rate", [&] { freq.setParamValue (1000); }, 1000, 0.5 },
+                { "the level's range, which keeps its value", [&] { amp.setRange (0, 200); }, 1000, 0.25 },
+                { "the rate, in beats",
+                  [&]
+                  {
+                      freq.setBeatQuant (BeatQuantizations::straight);
+                      freq.setParamValue (1.0f / 32);
+                  },
+                  16, 0.25 },
+                { "the tempo", [&] { player.bpm = 150; }, 20, 0.25 },
+                { "the level", [&] { amp.setParamValue (150); }, 20, 0.75 } };
+
+    for (const auto& [move, make, hz, level] : moves)
+    {
+        make();
+        player.render (constant (0, 4800), 64); // Past the level's glide.
+        EXPECT_NEAR (levelAt (player.render (constant (0, 48000), 64), hz), level, 0.002) << move;
+    }
+}
 } // namespace tessarel::test
