@@ -108,6 +108,12 @@ void AutoMod::announceParamChanges()
         p->addListener (&paramListener);
 }
 
+void AutoMod::countParamChanges() noexcept
+{
+    for (auto* p : getParams())
+        p->countChangesIn (&edits->params);
+}
+
 void AutoMod::ParamListener::parameterValueChanged (int, float)
 {
     owner.syncFollower.request();
@@ -206,7 +212,11 @@ bool AutoMod::isIntendedFor (const MidiParam& param) const
 // What is published here orders nothing else, so it needs no ordering, which would make each store several times as dear.
 void AutoMod::process (const ModContext& context)
 {
-    measureSeconds.store (context.transport.getMeasureSeconds(), std::memory_order_relaxed);
+    // A store would dirty the line in every block, for a tempo that seldom moves.
+    if (const auto seconds = context.transport.getMeasureSeconds();
+        ! juce::exactlyEqual (measureSeconds.load (std::memory_order_relaxed), seconds))
+        measureSeconds.store (seconds, std::memory_order_relaxed);
+
     auto output = 0.0f;
 
     if (enabled)

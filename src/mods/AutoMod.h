@@ -142,11 +142,26 @@ protected:
     /** Makes the modulator send its change message whenever a parameter changes. */
     void announceParamChanges();
 
+    /** Has every change of the parameters there are now counted, for paramsHaveMoved(). A kind calls it once it has them all. */
+    void countParamChanges() noexcept;
+
+    /** Audio thread, for a kind that counts its parameters' changes: whether any value, scale or unit of theirs may have moved since
+        the last call that said so. The first call says so. While it says not, what was read of them last still holds.
+    */
+    bool paramsHaveMoved() noexcept
+    {
+        const auto count = edits->params.load (std::memory_order_acquire);
+        return std::exchange (paramChangesSeen, count) != count;
+    }
+
     bool isSynced() const noexcept { return sync.getParamValue() >= 0.5f; }
 
     /** Bring a signal of 0..1, or of -1..1, to what "Range" asks for. */
     float fromUnipolar (float signal) const noexcept { return isUnipolar() ? signal : 2 * signal - 1; }
-    float fromBipolar (float signal) const noexcept { return isUnipolar() ? (signal + 1) / 2 : signal; }
+    float fromBipolar (float signal) const noexcept { return fromBipolar (signal, isUnipolar()); }
+    static float fromBipolar (float signal, bool toUnipolar) noexcept { return toUnipolar ? (signal + 1) / 2 : signal; }
+
+    bool isUnipolar() const noexcept { return range.getParamValue() >= 0.5f; }
 
     /** Audio thread. Calls `use (MidiParam&)` on the target of the first link, if there is one. */
     template <typename Use>
@@ -174,25 +189,32 @@ private:
         AutoMod& owner;
     };
 
-    bool isUnipolar() const noexcept { return range.getParamValue() >= 0.5f; }
     void followSyncSwitch();
     void setLinkOffsets (float output);
     void commitLinks();
     void feedDisplay (double blockSeconds, float output);
 
+    /** Both counts in one place, which the audio thread reads in every block. The links share it, and may outlive the modulator. */
+    struct EditCounts
+    {
+        std::atomic<juce::uint32> links { 0 };  ///< Of the links, their amounts and their offsets.
+        std::atomic<juce::uint32> params { 0 }; ///< Of the parameters, once countParamChanges() has been called.
+    };
+
     std::atomic<bool> enabled { true };
     Published<juce::String> userName;
     Published<std::vector<ModLink::Ptr>> links;
-    const ModLink::EditCount linkEdits =
-        std::make_shared<std::atomic<juce::uint32>> (0); ///< Of the links, their amounts and their offsets.
-    Published<ModLink::Ptr> intendedTarget;              ///< Silent: only a safe way to hold the parameter.
+    const std::shared_ptr<EditCounts> edits = std::make_shared<EditCounts>();
+    const ModLink::EditCount linkEdits { edits, &edits->links };
+    Published<ModLink::Ptr> intendedTarget; ///< Silent: only a safe way to hold the parameter.
 
     std::vector<MidiParam*> timeParams;
     std::mutex syncLock;
     bool timesAreSynced = false;
 
-    // The audio thread's: what the links were last given.
+    // The audio thread's: what the links were last given, and the count of parameter changes last read.
     juce::uint32 linkEditsApplied = ~0u;
+    juce::uint32 paramChangesSeen = ~0u;
     float outputApplied = 0.0f;
     bool offsetsMoved = false;
 

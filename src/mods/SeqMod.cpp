@@ -89,11 +89,22 @@ void SeqMod::setAutomationData (float position, float value) noexcept
 }
 
 //==============================================================================
+const SeqMod::ClockSettings& SeqMod::getClockSettings (double secondsPerMeasure) noexcept
+{
+    if (paramsHaveMoved() || ! juce::exactlyEqual (secondsPerMeasure, clockSettings.measureSeconds))
+        clockSettings = { .measureSeconds = secondsPerMeasure,
+                          .cycleSeconds = toSeconds (length, secondsPerMeasure),
+                          .isSynced = isSynced() };
+
+    return clockSettings;
+}
+
 float SeqMod::render (const ModContext& context)
 {
+    const auto& now = getClockSettings (measureSeconds.load (std::memory_order_relaxed));
+
     // The views read it, and need no ordering.
-    playPosition.store ((float) cycleFraction (clock.advance (context, toSeconds (length, measureSeconds), isSynced())),
-                        std::memory_order_relaxed);
+    playPosition.store ((float) cycleFraction (clock.advance (context, now.cycleSeconds, now.isSynced)), std::memory_order_relaxed);
 
     auto givesWay = false;
 

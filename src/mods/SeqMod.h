@@ -16,7 +16,11 @@ class SeqMod final : public AutoMod
 public:
     static constexpr int maxSteps = 256;
 
-    SeqMod() : AutoMod (seqMod) { setSynced (true); }
+    SeqMod() : AutoMod (seqMod)
+    {
+        setSynced (true);
+        countParamChanges();
+    }
 
     MidiParam& steps = addParam ({ .name = "Steps", .range = { 1, maxSteps }, .midPoint = 16, .whole = true, .initial = 16, .reset = 16 });
 
@@ -54,6 +58,15 @@ private:
     void rest() override;
     void loadOwnScene (const juce::ValueTree&) override;
 
+    /** The clock's settings, read again only when the parameters or the tempo move. */
+    struct ClockSettings
+    {
+        double measureSeconds = std::numeric_limits<double>::quiet_NaN();
+        double cycleSeconds = 1;
+        bool isSynced = false;
+    };
+
+    const ClockSettings& getClockSettings (double secondsPerMeasure) noexcept;
     int getNumSteps() const noexcept;
     void setStep (size_t step, float value) noexcept;
     bool isUntouched() noexcept;
@@ -73,6 +86,7 @@ private:
 
     // Audio thread.
     CycleClock clock;
+    ClockSettings clockSettings;
     juce::uint32 editsSeen = 0;
     bool wasUntouched = true; ///< As `values` stood at `editsSeen` edits.
     std::bitset<maxSteps> stepsInTake;

@@ -4,17 +4,33 @@ namespace tessarel
 {
 float WaveGenMod::render (const ModContext& context)
 {
-    const auto cycleSeconds = toSeconds (freq, measureSeconds);
-    const auto cycles = clock.advance (context, cycleSeconds, isSynced()) + phase.getParamValue() / 360.0;
+    const auto& now = getSettings (measureSeconds.load (std::memory_order_relaxed));
+    const auto cycles = clock.advance (context, now.cycleSeconds, now.isSynced) + now.phaseCycles;
 
-    generator->skew.store (skew.getParamValue() / 100, std::memory_order_relaxed); // For the views, which need no ordering.
-    generator->publishPhase (cycles, 1 / (cycleSeconds * context.sampleRate));
+    generator->skew.store (now.skew, std::memory_order_relaxed); // For the views, which need no ordering.
+    generator->publishPhase (cycles, 1 / (now.cycleSeconds * context.sampleRate));
 
     // At no amplitude the wave adds a zero, whose sign matters only to an offset of -0. An effect's own LFO waits there until it is asked.
-    if (const auto shift = offset.getParamValue() / 100; amp.getParamValue() == 0 && ! (shift == 0 && std::signbit (shift)))
-        return shift;
+    if (now.amp == 0 && ! (now.shift == 0 && std::signbit (now.shift)))
+        return now.shift;
 
-    return fromBipolar (generator->getShape().valueAt (cycles)) * amp.getParamValue() / 100 + offset.getParamValue() / 100;
+    const auto wave = generator->getShape().valueAt (cycles);
+    return fromBipolar (wave, now.isUnipolar) * now.amp / 100 + now.shift;
+}
+
+const WaveGenMod::Settings& WaveGenMod::getSettings (double secondsPerMeasure) noexcept
+{
+    if (paramsHaveMoved() || ! juce::exactlyEqual (secondsPerMeasure, settings.measureSeconds))
+        settings = { .measureSeconds = secondsPerMeasure,
+                     .cycleSeconds = toSeconds (freq, secondsPerMeasure),
+                     .phaseCycles = phase.getParamValue() / 360.0,
+                     .skew = skew.getParamValue() / 100,
+                     .amp = amp.getParamValue(),
+                     .shift = offset.getParamValue() / 100,
+                     .isSynced = isSynced(),
+                     .isUnipolar = isUnipolar() };
+
+    return settings;
 }
 
 void WaveGenMod::saveScene (juce::ValueTree node) const

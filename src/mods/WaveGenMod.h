@@ -12,7 +12,7 @@ namespace tessarel
 class WaveGenMod final : public AutoMod
 {
 public:
-    WaveGenMod() : AutoMod (lfoMod) {}
+    WaveGenMod() : AutoMod (lfoMod) { countParamChanges(); }
 
     MidiParam& freq = addTimeParam ({ .name = "Freq", .range = { 0.01f, 20 }, .units = "Hz", .midPoint = 2, .initial = 1, .reset = 1 });
     MidiParam& amp = addParam ({ .name = "Amp", .range = { 0, 100 }, .units = "%" });
@@ -25,9 +25,20 @@ public:
     void saveScene (juce::ValueTree) const override;
 
 private:
+    /** What render() needs of the parameters, read again only when they or the tempo move. */
+    struct Settings
+    {
+        double measureSeconds = std::numeric_limits<double>::quiet_NaN();
+        double cycleSeconds = 1, phaseCycles = 0;
+        float skew = 0, amp = 0, shift = 0;
+        bool isSynced = false, isUnipolar = false;
+    };
+
     float render (const ModContext&) override;
     void loadOwnScene (const juce::ValueTree&) override;
+    const Settings& getSettings (double secondsPerMeasure) noexcept;
 
     CycleClock clock;
+    Settings settings;
 };
 } // namespace tessarel

@@ -109,6 +109,60 @@ TEST (LfoMod, SyncedItFollowsTempoAndPosition)
     EXPECT_NEAR (bench.run (0.001), 0.75 - 0.25, 1e-3);
 }
 
+// A block reads the settings again only once one of them, a scale or the tempo has moved; each such move must count from the next block.
+TEST (LfoMod, FollowsEveryMoveOfASettingItsScaleOrTheTempoFromTheNextBlock)
+{
+    Bench<WaveGenMod> bench;
+    auto& lfo = bench.mod;
+    lfo.amp.setParamValue (100);
+
+    struct Expected
+    {
+        double hz = 1, phaseCycles = 0;
+        float amp = 1, offset = 0;
+        bool isUnipolar = false;
+    } now;
+
+    const struct
+    {
+        const char* move;
+        std::function<void (Expected&)> make;
+    } moves[] {
+        { "nothing", [] (Expected&) {} },
+        { "the rate", [&] (Expected& e) { lfo.freq.setParamValue ((float) (e.hz = 0.5)); } },
+        { "the amplitude", [&] (Expected& e) { lfo.amp.setParamValue (100 * (e.amp = 0.5f)); } },
+        { "the offset", [&] (Expected& e) { lfo.offset.setParamValue (100 * (e.offset = 0.25f)); } },
+        { "the phase", [&] (Expected& e) { lfo.phase.setParamValue (360 * (e.phaseCycles = 0.25)); } },
+        { "the range", [&] (Expected& e) { lfo.range.setParamValue ((e.isUnipolar = true) ? 1.0f : 0.0f); } },
+        { "the rate's scale alone: half a measure of two seconds",
+          [&] (Expected& e)
+          {
+              lfo.freq.setBeatQuant (BeatQuantizations::straight);
+              ASSERT_EQ (lfo.freq.getParamValue(), 0.5f);
+              e.hz = 1;
+          } },
+        { "the tempo", [&] (Expected& e) { e.hz *= (bench.transport.beatsPerMinute = 150) / 120.0; } },
+        { "the amplitude, to none", [&] (Expected& e) { lfo.amp.setParamValue (e.amp = 0); } },
+    };
+
+    auto cycles = 0.0;
+    bench.transport.isPlaying = false; // Unlocked: the clock counts from its own start.
+
+    for (const auto& [move, make] : moves)
+    {
+        make (now);
+
+        for (int block = 0; block < 5; ++block)
+        {
+            bench.runBlock (constant (0, 97));
+            const auto wave = (float) std::sin (twoPi * (cycles + now.phaseCycles));
+            const auto expected = (now.isUnipolar ? (wave + 1) / 2 : wave) * now.amp + now.offset;
+            ASSERT_NEAR (lfo.getOutput(), expected, 1e-4) << move << ", block " << block;
+            cycles += 97 / testRate * now.hz;
+        }
+    }
+}
+
 TEST (AutoMod, LinksAddUpAndLeaveNothingBehind)
 {
     Bench<MetaMod> bench;
@@ -272,6 +326,44 @@ TEST (SeqMod, PlaysDrawnStepsOverItsLength)
 }
 
 // Unipolar, a step at 0 plays mid-travel, while a sequence whose steps are all 0 plays nothing at all.
+// A block reads the length again only once a setting or the tempo has moved; each such move must count from the next block.
+TEST (SeqMod, ThePlayPositionFollowsEveryMoveOfTheLengthOrTheTempoFromTheNextBlock)
+{
+    Bench<SeqMod> bench;
+    auto& seq = bench.mod;
+    bench.transport.isPlaying = false; // Unlocked: the clock counts from its own start.
+
+    const struct
+    {
+        const char* move;
+        std::function<void()> make;
+        double cycleSeconds;
+    } moves[] { { "nothing: a measure of two seconds", [] {}, 2 },
+                { "the length", [&] { seq.length.setParamValue (0.5f); }, 1 },
+                { "the tempo", [&] { bench.transport.beatsPerMinute = 240; }, 0.5 },
+                { "the length, in milliseconds",
+                  [&]
+                  {
+                      seq.setSynced (false);
+                      seq.length.setParamValue (250);
+                  },
+                  0.25 } };
+
+    auto cycles = 0.0;
+
+    for (const auto& [move, make, cycleSeconds] : moves)
+    {
+        make();
+
+        for (int block = 0; block < 5; ++block)
+        {
+            bench.runBlock (constant (0, 480));
+            ASSERT_NEAR (seq.getCurrentPercentage(), cycles - std::floor (cycles), 1e-6) << move << ", block " << block;
+            cycles += 0.01 / cycleSeconds;
+        }
+    }
+}
+
 TEST (SeqMod, IsSilentExactlyWhileEveryStepIsZero)
 {
     Bench<SeqMod> bench;
