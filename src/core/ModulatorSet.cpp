@@ -54,9 +54,21 @@ int ModulatorSet::indexOf (const AutoMod* mod) const
 void ModulatorSet::editLists (const std::function<void (Lists&)>& edit)
 {
     const auto before = *lists.read();
-    lists.update (edit);
+
+    lists.update (
+        [&] (Lists& all)
+        {
+            edit (all);
+            all.working.clear();
+
+            for (const auto* list : { &all.metaMods, &all.mods })
+                for (const auto& mod : *list)
+                    if (isWorking (mod))
+                        all.working.push_back (mod.get());
+        });
+
     const auto after = *lists.read();
-    hasWorkingMods = std::ranges::any_of (after.mods, isWorking) || std::ranges::any_of (after.metaMods, isWorking);
+    hasWorkingMods = ! after.working.empty();
 
     // An editor may keep a removed modulator alive, and its targets must not stay where it left them.
     for (const auto* list : { &before.mods, &before.metaMods })
@@ -189,21 +201,18 @@ void ModulatorSet::process (const juce::AudioBuffer<float>& input, const juce::M
         return;
 
     const auto all = lists.read();
-    const std::array listsInOrder { &all->metaMods, &all->mods };
     const ModContext context { processor.getProcessingRate(), input, midi, processor.sharedData->playHead.getModTransport() };
 
-    for (const auto* list : listsInOrder)
-        for (const auto& mod : *list)
-            if (isWorking (mod))
-            {
-                mod->processLearntMidi (midi);
-                mod->process (context);
-            }
+    for (auto* mod : all->working)
+    {
+        if (! midi.isEmpty())
+            mod->processLearntMidi (midi);
 
-    for (const auto* list : listsInOrder)
-        for (const auto& mod : *list)
-            if (isWorking (mod))
-                mod->commit();
+        mod->process (context);
+    }
+
+    for (auto* mod : all->working)
+        mod->commit();
 }
 
 bool ModulatorSet::handleLearntKey (const juce::KeyPress& key, bool isDown)

@@ -68,6 +68,7 @@ private:
     struct Lists
     {
         List mods, metaMods;
+        std::vector<AutoMod*> working; ///< Those of both lists whose kind is not the empty one, meta modulators first.
     };
 
     struct PendingLink
@@ -108,7 +109,7 @@ private:
 
     InternalPlugin& processor;
     Published<Lists> lists;
-    std::atomic<bool> hasWorkingMods { false }; ///< Whether either list holds a modulator of a kind other than the empty one.
+    std::atomic<bool> hasWorkingMods { false }; ///< Whether `working` holds any.
     Published<std::vector<PendingLink>> pendingLinks;
     std::atomic<bool> recordMods { false };
 };
