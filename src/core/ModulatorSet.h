@@ -107,9 +107,10 @@ private:
     void makePendingLinks (bool slotsAreReady);
     void loadMod (AutoMod&, const juce::ValueTree& entry, const juce::ValueTree& stateNode);
 
+    // Side by side, since every block of the processor reads them.
     InternalPlugin& processor;
-    Published<Lists> lists;
     std::atomic<bool> hasWorkingMods { false }; ///< Whether `working` holds any.
+    Published<Lists> lists;
     Published<std::vector<PendingLink>> pendingLinks;
     std::atomic<bool> recordMods { false };
 };

@@ -21,7 +21,7 @@ juce::NormalisableRange<float> logarithmicRange (float lowest, float highest)
 }
 } // namespace
 
-WaveGenProcessor::WaveGenProcessor()
+WaveGenProcessor::WaveGenProcessor() : playHead (sharedData->playHead)
 {
     loadDefaultPreset = false;
 
@@ -61,6 +61,7 @@ void WaveGenProcessor::setBWLimited (bool shouldBeLimited)
 
 void WaveGenProcessor::prepareToPlay_internal (double sampleRate, int blockSize)
 {
+    processingRate = sampleRate;
     output.resize ((size_t) blockSize);
     gain.reset (sampleRate, ampRampSeconds);
     generator->resetPhase();
@@ -83,12 +84,12 @@ std::span<const float> WaveGenProcessor::renderBlock (int numSamples) noexcept
     if (wave.empty())
         return wave;
 
-    const auto& now = getBlockSettings (sharedData->playHead.getModTransport().getMeasureSeconds());
+    const auto& now = getBlockSettings (playHead.getModTransport().getMeasureSeconds());
     publishShape (now.shape);
     generator->volume.store (now.volume, std::memory_order_relaxed);
     generator->stereo.store (false, std::memory_order_relaxed);
 
-    generator->render (wave, now.pitchRatio / now.cycleSeconds, getProcessingRate());
+    generator->render (wave, now.pitchRatio / now.cycleSeconds, processingRate);
     feedDisplay (wave);
 
     if (std::exchange (isFirstBlock, false))

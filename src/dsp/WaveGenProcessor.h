@@ -73,15 +73,17 @@ private:
     double getBlockPitchRatio() noexcept;
     void feedDisplay (std::span<const float> wave) noexcept;
 
+    // The audio thread's, side by side, since a chain runs several of these in every block. An effect runs its own without the
+    // frame, whose lines, and the processor's, would be more to read. The held values are NaN until the first block.
+    const CustomPlayHead& playHead;
+    double processingRate = 0; ///< As prepared.
     std::vector<float> output;
-    juce::SmoothedValue<float> gain;
-    bool isFirstBlock = true;
-    size_t samplesUntilDisplay = 0;
-
-    // The audio thread's. The held values are NaN until the first block.
     std::atomic<juce::uint32> paramChanges { 0 }; ///< Of every parameter's value and scale.
     juce::uint32 paramChangesSeen = ~0u;
     Settings settings;
+    juce::SmoothedValue<float> gain;
+    bool isFirstBlock = true;
+    size_t samplesUntilDisplay = 0;
     HeldGain blockLevel;
     float blockPitchSemitones = std::numeric_limits<float>::quiet_NaN();
     double blockPitchRatio = 1;

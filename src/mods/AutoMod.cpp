@@ -228,7 +228,7 @@ void AutoMod::process (const ModContext& context)
     state.output.store (output, std::memory_order_relaxed);
 
     // Most modulators stand still for many blocks, and then their links would get the offsets that they already have.
-    const auto edits = linkEdits->load();
+    const auto edits = counts->links.load();
     offsetsMoved = edits != linkEditsApplied || ! juce::exactlyEqual (output, outputApplied);
 
     if (offsetsMoved)

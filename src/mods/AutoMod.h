@@ -150,7 +150,7 @@ protected:
     */
     bool paramsHaveMoved() noexcept
     {
-        const auto count = edits->params.load (std::memory_order_acquire);
+        const auto count = counts->params.load (std::memory_order_acquire);
         return std::exchange (paramChangesSeen, count) != count;
     }
 
@@ -170,9 +170,6 @@ protected:
         if (const auto all = links.read(); ! all->empty())
             all->front()->visitTarget (use);
     }
-
-    ModState state;
-    std::atomic<double> measureSeconds { ModTransport().getMeasureSeconds() };
 
 private:
     static constexpr int historyLength = 200;
@@ -201,7 +198,6 @@ private:
         std::atomic<juce::uint32> params { 0 }; ///< Of the parameters, once countParamChanges() has been called.
     };
 
-    std::atomic<bool> enabled { true };
     Published<juce::String> userName;
     Published<std::vector<ModLink::Ptr>> links;
     const std::shared_ptr<EditCounts> edits = std::make_shared<EditCounts>();
@@ -212,19 +208,27 @@ private:
     std::mutex syncLock;
     bool timesAreSynced = false;
 
-    // The audio thread's: what the links were last given, and the count of parameter changes last read.
-    juce::uint32 linkEditsApplied = ~0u;
-    juce::uint32 paramChangesSeen = ~0u;
-    float outputApplied = 0.0f;
-    bool offsetsMoved = false;
-
     LockFreeQueue displayQueue { historyLength + 1 };
-    double secondsSinceDisplay = 0;
     std::array<float, historyLength> history {};
     int historyIndex = 0;
 
     ParamListener paramListener { *this };
     DeferredCall syncFollower { [this] { followSyncSwitch(); } };
+
+    // What the audio thread touches in every block lies together at the end, where a kind's own such state follows: a chain runs
+    // many modulators in each block, and every line of a modulator that it reads is one more for the cache to fetch.
+protected:
+    ModState state;
+    std::atomic<double> measureSeconds { ModTransport().getMeasureSeconds() };
+
+private:
+    const EditCounts* const counts = edits.get();
+    double secondsSinceDisplay = 0;
+    juce::uint32 linkEditsApplied = ~0u; ///< What the links were last given.
+    juce::uint32 paramChangesSeen = ~0u;
+    float outputApplied = 0.0f;
+    bool offsetsMoved = false;
+    std::atomic<bool> enabled { true };
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (AutoMod)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AutoMod)

@@ -77,8 +77,7 @@ private:
     void recordStep (float targetPosition) noexcept;
     void endTake (float targetPosition) noexcept;
 
-    std::array<std::atomic<float>, maxSteps> values {}; ///< Written only through setStep().
-    std::atomic<juce::uint32> valueEdits { 0 };         ///< Bumped after every write to `values`.
+    std::atomic<juce::uint32> valueEdits { 0 }; ///< Bumped after every write to `values`.
     std::atomic<float> playPosition { 0.0f };
     std::atomic<int> lastDrawnStep { noStep };
     std::atomic<bool> isDrawing { false }, recording { false }, isTaking { false };
@@ -89,9 +88,12 @@ private:
     ClockSettings clockSettings;
     juce::uint32 editsSeen = 0;
     bool wasUntouched = true; ///< As `values` stood at `editsSeen` edits.
-    std::bitset<maxSteps> stepsInTake;
     int lastRecordedStep = noStep;
     std::optional<float> valueBeforeTake; ///< The target's, in the last block before a take.
     float takeOrigin = 0.0f;              ///< Its position, from which recorded values are offsets.
+    std::bitset<maxSteps> stepsInTake;
+
+    // Last, since a block that plays no steps reads none of them, and what every block reads lies nearer the base's.
+    std::array<std::atomic<float>, maxSteps> values {}; ///< Written only through setStep().
 };
 } // namespace tessarel

@@ -11,20 +11,6 @@ namespace tessarel
 */
 class WaveGenMod final : public AutoMod
 {
-public:
-    WaveGenMod() : AutoMod (lfoMod) { countParamChanges(); }
-
-    MidiParam& freq = addTimeParam ({ .name = "Freq", .range = { 0.01f, 20 }, .units = "Hz", .midPoint = 2, .initial = 1, .reset = 1 });
-    MidiParam& amp = addParam ({ .name = "Amp", .range = { 0, 100 }, .units = "%" });
-    MidiParam& offset = addParam ({ .name = "Offset", .range = { -100, 100 }, .units = "%", .reset = 0 });
-    MidiParam& phase = addParam ({ .name = "Phase", .range = { -180, 180 }, .units = degreeSign(), .reset = 0 });
-    MidiParam& skew = addParam ({ .name = "Skew", .range = { -100, 100 }, .units = "%", .reset = 0 });
-
-    const std::shared_ptr<WaveGenerator> generator = std::make_shared<WaveGenerator>();
-
-    void saveScene (juce::ValueTree) const override;
-
-private:
     /** What render() needs of the parameters, read again only when they or the tempo move. */
     struct Settings
     {
@@ -34,11 +20,26 @@ private:
         bool isSynced = false, isUnipolar = false;
     };
 
+    // The audio thread's, first, beside the base's.
+    CycleClock clock;
+    Settings settings;
+
+public:
+    WaveGenMod() : AutoMod (lfoMod) { countParamChanges(); }
+
+    const std::shared_ptr<WaveGenerator> generator = std::make_shared<WaveGenerator>();
+
+    MidiParam& freq = addTimeParam ({ .name = "Freq", .range = { 0.01f, 20 }, .units = "Hz", .midPoint = 2, .initial = 1, .reset = 1 });
+    MidiParam& amp = addParam ({ .name = "Amp", .range = { 0, 100 }, .units = "%" });
+    MidiParam& offset = addParam ({ .name = "Offset", .range = { -100, 100 }, .units = "%", .reset = 0 });
+    MidiParam& phase = addParam ({ .name = "Phase", .range = { -180, 180 }, .units = degreeSign(), .reset = 0 });
+    MidiParam& skew = addParam ({ .name = "Skew", .range = { -100, 100 }, .units = "%", .reset = 0 });
+
+    void saveScene (juce::ValueTree) const override;
+
+private:
     float render (const ModContext&) override;
     void loadOwnScene (const juce::ValueTree&) override;
     const Settings& getSettings (double secondsPerMeasure) noexcept;
-
-    CycleClock clock;
-    Settings settings;
 };
 } // namespace tessarel
