@@ -193,19 +193,15 @@ void ModulatorSet::gestureStarted (MidiParam& param)
 }
 
 //==============================================================================
-void ModulatorSet::process (const juce::AudioBuffer<float>& input, const juce::MidiBuffer& midi)
+void ModulatorSet::processWorkingMods (const juce::AudioBuffer<float>& input, const juce::MidiBuffer& midi)
 {
-    // Most processors have only an empty slot, and nothing to work out: an empty slot's links never move. Reading the lists would cost
-    // more than the rest of their block.
-    if (! hasWorkingMods)
-        return;
-
     const auto all = lists.read();
     const ModContext context { processor.getProcessingRate(), input, midi, processor.sharedData->playHead.getModTransport() };
+    const auto hasMidi = ! midi.isEmpty();
 
     for (auto* mod : all->working)
     {
-        if (! midi.isEmpty())
+        if (hasMidi)
             mod->processLearntMidi (midi);
 
         mod->process (context);

@@ -48,8 +48,16 @@ public:
     void gestureStarted (MidiParam&);
 
     //==============================================================================
-    /** Audio thread. Runs the modulators for one block of the processor's input, and moves their targets. */
-    void process (const juce::AudioBuffer<float>& input, const juce::MidiBuffer&);
+    /** Audio thread. Runs the modulators for one block of the processor's input, and moves their targets.
+
+        Most processors have only an empty slot, and nothing to work out: an empty slot's links never move. Reading the lists would cost
+        more than the rest of their block, and even the call is worth sparing them.
+    */
+    void process (const juce::AudioBuffer<float>& input, const juce::MidiBuffer& midi)
+    {
+        if (hasWorkingMods.load (std::memory_order_relaxed))
+            processWorkingMods (input, midi);
+    }
 
     /** Offers a key to the modulators' own parameters, and returns whether any took it. */
     bool handleLearntKey (const juce::KeyPress&, bool isDown);
@@ -96,6 +104,7 @@ private:
                 use (*mod);
     }
 
+    void processWorkingMods (const juce::AudioBuffer<float>& input, const juce::MidiBuffer&);
     void editLists (const std::function<void (Lists&)>&);
     AutoMod::Ptr provideMod (AutoMod::MOD_TYPE);
     static int placeOf (int index, bool isMeta);

@@ -249,12 +249,6 @@ void AutoMod::setLinkOffsets (float output)
         link->input.setOffset (output * link->getAmount());
 }
 
-void AutoMod::commit()
-{
-    if (std::exchange (offsetsMoved, false))
-        commitLinks();
-}
-
 void AutoMod::commitLinks()
 {
     const auto all = links.read();

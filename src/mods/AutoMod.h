@@ -107,8 +107,12 @@ public:
     /** Audio thread. Works out the block's output and hands it to the links. */
     void process (const ModContext&);
 
-    /** Audio thread. Makes the targets take up the new sums of the last process(), if it moved them. */
-    void commit();
+    /** Audio thread. Makes the targets take up the new sums of the last process(), if it moved them: mostly it did not. */
+    void commit()
+    {
+        if (std::exchange (offsetsMoved, false))
+            commitLinks();
+    }
 
     const ModState& getState() const noexcept { return state; }
     float getOutput() const noexcept { return state.output; }
