@@ -24,6 +24,9 @@ struct ModContext
     const juce::MidiBuffer& midi;
     ModTransport transport {};
 
-    double getBlockSeconds() const noexcept { return input.getNumSamples() / sampleRate; }
+    /** Worked out once for all the modulators of a block, each of which asks for it more than once. */
+    const double blockSeconds = input.getNumSamples() / sampleRate;
+
+    double getBlockSeconds() const noexcept { return blockSeconds; }
 };
 } // namespace tessarel
