@@ -40,9 +40,13 @@ public:
 
     /** Has every change of the real value, and every new scale, counted in `counter`, after the value or the scale's copies have
         changed: an audio-thread reader that finds the count as it was knows them without reading them. The counter must outlive the
-        parameter.
+        parameter, or be taken back with null. A parameter keeps one count: a second reader would silently take it from the first.
     */
-    void countChangesIn (std::atomic<std::uint32_t>* counter) noexcept { changeCounter = counter; }
+    void countChangesIn (std::atomic<std::uint32_t>* counter) noexcept
+    {
+        jassert (counter == nullptr || changeCounter == nullptr || changeCounter == counter);
+        changeCounter = counter;
+    }
 
     /** The real value without modulation. */
     float getUnmodulatedValue() const noexcept;
