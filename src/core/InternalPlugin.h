@@ -56,6 +56,10 @@ public:
 
 private:
     std::atomic<bool> isMaster { false }, presetRequested { false }, loadingState { false };
+    /** Kept by the modulators: whether a block has any of them to run. Most processors have only an empty slot, whose links never
+        move; beside the flags, which every block reads anyway, this spares such a block the modulators' lists and the call.
+    */
+    std::atomic<bool> hasWorkingMods { false };
 
 public:
     const juce::SharedResourcePointer<MySharedData> sharedData;

@@ -68,7 +68,7 @@ void ModulatorSet::editLists (const std::function<void (Lists&)>& edit)
         });
 
     const auto after = *lists.read();
-    hasWorkingMods = ! after.working.empty();
+    processor.hasWorkingMods = ! after.working.empty();
 
     // An editor may keep a removed modulator alive, and its targets must not stay where it left them.
     for (const auto* list : { &before.mods, &before.metaMods })

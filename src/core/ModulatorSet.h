@@ -8,8 +8,9 @@ class InternalPlugin;
 
 /** A processor's modulators: the slots of its rack, of which there is always at least one, and its meta knobs.
 
-    The audio thread calls process() and never waits for the rest, which belongs to the message thread, or to the load thread while
-    that has it locked. It sends a change message when either list changes.
+    The audio thread calls processWorkingMods(), for a processor whose flag says that it has some, and never waits for the rest,
+    which belongs to the message thread, or to the load thread while that has it locked. It sends a change message when either
+    list changes.
 */
 class ModulatorSet final : public juce::ChangeBroadcaster
 {
@@ -48,16 +49,8 @@ public:
     void gestureStarted (MidiParam&);
 
     //==============================================================================
-    /** Audio thread. Runs the modulators for one block of the processor's input, and moves their targets.
-
-        Most processors have only an empty slot, and nothing to work out: an empty slot's links never move. Reading the lists would cost
-        more than the rest of their block, and even the call is worth sparing them.
-    */
-    void process (const juce::AudioBuffer<float>& input, const juce::MidiBuffer& midi)
-    {
-        if (hasWorkingMods.load (std::memory_order_relaxed))
-            processWorkingMods (input, midi);
-    }
+    /** Audio thread. Runs the working modulators for one block of the processor's input, and moves their targets. */
+    void processWorkingMods (const juce::AudioBuffer<float>& input, const juce::MidiBuffer&);
 
     /** Offers a key to the modulators' own parameters, and returns whether any took it. */
     bool handleLearntKey (const juce::KeyPress&, bool isDown);
@@ -104,7 +97,6 @@ private:
                 use (*mod);
     }
 
-    void processWorkingMods (const juce::AudioBuffer<float>& input, const juce::MidiBuffer&);
     void editLists (const std::function<void (Lists&)>&);
     AutoMod::Ptr provideMod (AutoMod::MOD_TYPE);
     static int placeOf (int index, bool isMeta);
@@ -116,9 +108,8 @@ private:
     void makePendingLinks (bool slotsAreReady);
     void loadMod (AutoMod&, const juce::ValueTree& entry, const juce::ValueTree& stateNode);
 
-    // Side by side, since every block of the processor reads them.
+    // Side by side, since every block of the processor with working modulators reads them.
     InternalPlugin& processor;
-    std::atomic<bool> hasWorkingMods { false }; ///< Whether `working` holds any.
     Published<Lists> lists;
     Published<std::vector<PendingLink>> pendingLinks;
     std::atomic<bool> recordMods { false };

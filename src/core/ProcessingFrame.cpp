@@ -279,7 +279,8 @@ void ProcessingFrame::render (juce::AudioBuffer<float>& block, juce::MidiBuffer&
     }
 
     if (processor.isMasterProcessor() || processor.isChainChild)
-        processor.modulators.process (block, midi);
+        if (processor.hasWorkingMods.load (std::memory_order_relaxed))
+            processor.modulators.processWorkingMods (block, midi);
 
     processor.processBlock_internal (block, midi);
 
