@@ -14,7 +14,7 @@ class AudioNode
     // What a resting node looks at in each block, in sixteen bytes that never straddle two cache lines; made before the parameters
     // that count their changes here, so that it outlives them.
     alignas (16) std::atomic<std::uint32_t> settingsChanges { 0 }; ///< Of volume, pan and mute.
-    std::uint32_t restingChanges = 0;                               ///< The count when the node came to rest...
+    std::uint32_t restingChanges = 0;                              ///< The count when the node came to rest...
     std::atomic<std::int16_t> numDisplayReaders { 0 }, numMeterReaders { 0 };
     bool restsUnwatched = false; ///< ...at unity with nobody watching, since the last block.
     bool isMetering = false;     ///< Audio thread.

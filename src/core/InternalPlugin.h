@@ -27,10 +27,10 @@ class StateLoader;
     Make and delete processors on the message thread, or with it locked.
 */
 class alignas (64) InternalPlugin : public juce::AudioPluginInstance,
-                       public RealtimeChangeBroadcaster,
-                       public juce::ChangeListener,
-                       public juce::AudioProcessorParameter::Listener,
-                       public ObjectWithParamArray
+                                    public RealtimeChangeBroadcaster,
+                                    public juce::ChangeListener,
+                                    public juce::AudioProcessorParameter::Listener,
+                                    public ObjectWithParamArray
 {
 public:
     /** A stereo input "In" and a stereo output "Out". */

@@ -68,7 +68,6 @@ private:
     bool isFed() noexcept;
 
 public:
-
     /** Set before preparing. Every block then also goes into the ring, at the transport's place in the measure. */
     std::atomic<bool> recordHistory { false };
     MeasureRing historyBuffer;

@@ -70,7 +70,10 @@ constexpr auto exp2Terms = []
     return terms;
 }();
 
-constexpr auto logTerm (int power) noexcept { return float (2 / (power * std::numbers::ln2)); }
+constexpr auto logTerm (int power) noexcept
+{
+    return float (2 / (power * std::numbers::ln2));
+}
 
 constexpr LevelConstants levelConstants { .floorGain = 1e-5f,
                                           .sqrtHalf = 0.70710677f,
@@ -94,7 +97,7 @@ const Object& unfolded (const Object& object) noexcept
 {
     auto* pointer = &object;
 #if defined(__GNUC__)
-    asm ("" : "+r"(pointer));
+    asm("" : "+r"(pointer));
 #endif
     return *pointer;
 }

@@ -250,7 +250,7 @@ private:
     // Copies of the holder's scale, which every scale change and every new holder refresh.
     std::atomic<QuantizeType> activeType { QuantizeType::unquantised };
     /** Units of up to eight bytes, as one number: an audio thread asks for them in every block. No UTF-8 text holds a byte of 0xff.
-    */
+     */
     static constexpr auto unpackableUnits = ~std::uint64_t {};
     static std::uint64_t packUnits (juce::StringRef) noexcept;
     std::atomic<std::uint64_t> packedUnits { 0 };

@@ -86,8 +86,13 @@ TEST (CaptureRing, GoesOnSummingAColumnToTheSameFigures)
     // Back into a column behind where the last write stopped in it, and on from there; then over the ring's end.
     const auto column = 20 * columnSamples;
 
-    for (const auto [index, length] : { std::pair (column, 9), { column + 5, 2 }, { column + 7, 16 }, { column + 2 * columnSamples, 16 },
-                                        { column + columnSamples + 1, 4 }, { ringSamples - 9, 16 }, { 7, 16 } })
+    for (const auto [index, length] : { std::pair (column, 9),
+                                        { column + 5, 2 },
+                                        { column + 7, 16 },
+                                        { column + 2 * columnSamples, 16 },
+                                        { column + columnSamples + 1, 4 },
+                                        { ringSamples - 9, 16 },
+                                        { 7, 16 } })
         writes.emplace_back (index, length, &other);
 
     for (const auto [index, length, source] : writes)
