@@ -106,6 +106,13 @@ float SeqMod::render (const ModContext& context)
     // The views read it, and need no ordering.
     playPosition.store ((float) cycleFraction (clock.advance (context, now.cycleSeconds, now.isSynced)), std::memory_order_relaxed);
 
+    if (! hasPlayed.load (std::memory_order_relaxed))
+        hasPlayed.store (true, std::memory_order_relaxed);
+
+    // An untouched sequence gives nothing, and while it neither records nor takes it has nothing to follow of its target.
+    if (! recording && ! isTaking && isUntouched())
+        return 0.0f;
+
     auto givesWay = false;
 
     visitFirstTarget (
@@ -116,6 +123,15 @@ float SeqMod::render (const ModContext& context)
         });
 
     return givesWay || isUntouched() ? 0.0f : fromBipolar (getAutoVal (playPosition));
+}
+
+void SeqMod::setRecording (bool shouldRecord) noexcept
+{
+    // The value that a take starts from, for a sequence whose blocks have not been following its target.
+    if (shouldRecord && ! recording && hasPlayed)
+        visitFirstTarget ([this] (const MidiParam& target) { valueBeforeTake = target.getUnmodulatedValue(); });
+
+    recording = shouldRecord;
 }
 
 void SeqMod::rest()
@@ -134,7 +150,8 @@ void SeqMod::followTarget (MidiParam& target)
     {
         if (shouldTake)
         {
-            takeOrigin = valueBeforeTake ? positionOf (*valueBeforeTake) : 0.0f;
+            const auto before = valueBeforeTake.load();
+            takeOrigin = std::isnan (before) ? 0.0f : positionOf (before);
             beginTake();
         }
         else

@@ -45,8 +45,10 @@ public:
     void setGesturing (bool) noexcept;
     bool isGesturing() const noexcept { return isDrawing || isTaking; }
 
-    /** While set, each gesture on the first link's target is recorded, at the finest step length. */
-    void setRecording (bool shouldRecord) noexcept { recording = shouldRecord; }
+    /** While set, each gesture on the first link's target is recorded, at the finest step length. Any thread: switched on as the
+        gesture that it records begins.
+    */
+    void setRecording (bool shouldRecord) noexcept;
     bool isRecording() const noexcept { return recording; }
 
     void saveScene (juce::ValueTree) const override;
@@ -89,8 +91,12 @@ private:
     juce::uint32 editsSeen = 0;
     bool wasUntouched = true; ///< As `values` stood at `editsSeen` edits.
     int lastRecordedStep = noStep;
-    std::optional<float> valueBeforeTake; ///< The target's, in the last block before a take.
-    float takeOrigin = 0.0f;              ///< Its position, from which recorded values are offsets.
+    /** The target's before a take, or NaN: kept by the audio thread while recording, and taken as recording is switched on for a
+        sequence that has played, since an untouched one does not follow its target meanwhile. One made for the gesture has none.
+    */
+    std::atomic<float> valueBeforeTake { std::numeric_limits<float>::quiet_NaN() };
+    std::atomic<bool> hasPlayed { false };
+    float takeOrigin = 0.0f; ///< Its position, from which recorded values are offsets.
     std::bitset<maxSteps> stepsInTake;
 
     // Last, since a block that plays no steps reads none of them, and what every block reads lies nearer the base's.

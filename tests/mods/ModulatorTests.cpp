@@ -391,6 +391,28 @@ TEST (SeqMod, IsSilentExactlyWhileEveryStepIsZero)
     expectOutputAfterEdit ([&] { seq.loadScene (scene ("0.5")); }, 0.75f, "a first step loaded");
     expectOutputAfterEdit ([&] { seq.loadScene (scene ("")); }, 0, "no steps loaded");
 }
+// An untouched sequence that neither records nor takes does not follow its target: the value that a take starts from is the
+// target's as recording is switched on, and each step of the take holds its distance from there.
+TEST (SeqMod, ATakeIntoAnUntouchedSequenceStartsFromTheTargetsValueAsRecordingStarts)
+{
+    Bench<SeqMod> bench;
+    auto& seq = bench.mod;
+    seq.addModLink (bench.target, 1);
+    bench.run (0.01);
+
+    bench.target.setParamValue (30);
+    bench.run (0.01);
+    seq.setRecording (true);
+    bench.target.startGesture();
+    bench.target.setParamValue (70);
+    bench.run (0.001);
+
+    const auto numSteps = (float) SeqMod::maxSteps;
+    const auto stepStart = std::floor (seq.getCurrentPercentage() * numSteps) / numSteps;
+    EXPECT_NEAR (seq.getAutoVal (stepStart), 0.4f, 1e-3f);
+    bench.target.endGesture();
+}
+
 TEST (CurveMod, ReadsTheCurveInALoopOrOnce)
 {
     Bench<CurveMod> bench;
