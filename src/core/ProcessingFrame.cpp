@@ -4,6 +4,7 @@
 #include "core/InternalPlugin.h"
 #include "core/PresetTriggers.h"
 #include "core/StateLoader.h"
+#include "support/CircularBuffer.h"
 
 namespace tessarel
 {
@@ -131,6 +132,10 @@ void ProcessingFrame::delayForBypass (const juce::AudioBuffer<float>& input, juc
         bypassWriteIndex = (bypassWriteIndex + length) % ringLength;
         start += length;
     }
+
+    // Where the next block writes and reads.
+    PrefetchCircularBuffer (bypassRing, bypassWriteIndex, input.getNumSamples());
+    PrefetchCircularBuffer (bypassRing, (bypassWriteIndex + ringLength - delaySamples) % ringLength, input.getNumSamples());
 }
 
 void ProcessingFrame::processBypassed (juce::AudioBuffer<float>& buffer)

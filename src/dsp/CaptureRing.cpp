@@ -1,5 +1,7 @@
 #include "dsp/CaptureRing.h"
 
+#include "support/CircularBuffer.h"
+
 #include <emmintrin.h>
 
 namespace tessarel
@@ -96,6 +98,8 @@ void CaptureRing::write (int index, const juce::AudioBuffer<float>& block) noexc
 
         done += length;
     }
+
+    PrefetchCircularBuffer (ring, end < size ? end : end % size, numSamples);
 
     for (const auto stretch : { juce::Range (start, std::min (end, size)), juce::Range (0, std::clamp (end - size, 0, size)) })
         if (! stretch.isEmpty())

@@ -89,6 +89,8 @@ void ModulatedDelay::write (const juce::AudioBuffer<float>& block) noexcept
         if (beforeWrap < numSamples)
             juce::FloatVectorOperations::copyWithMultiply (ring, input + beforeWrap, 1.0f, numSamples - beforeWrap);
     }
+
+    PrefetchCircularBuffer (delayBuffer, wrapIndex (writePosition + numSamples, length), numSamples);
 }
 
 // Nearly every position lies within a length of the ring, where it needs no fmod().

@@ -1,5 +1,9 @@
 #include "support/CircularBuffer.h"
 
+#if ! (defined(__GNUC__) || defined(__clang__)) && (defined(_M_X64) || defined(_M_IX86))
+#include <xmmintrin.h>
+#endif
+
 namespace tessarel
 {
 namespace
@@ -90,6 +94,9 @@ void intoRing (juce::AudioBuffer<float>& ring, int writeIndex, const juce::Audio
 
     transfer<Operation, true> ({ ring.getArrayOfWritePointers(), block.getArrayOfReadPointers(), numChannels }, index, ringLength, total,
                                startGain, endGain);
+
+    // A write is most often followed by the next stretch.
+    PrefetchCircularBuffer (ring, index + total < ringLength ? index + total : (index + total) % ringLength, total);
 }
 
 template <typename Operation>
@@ -103,8 +110,40 @@ void outOfRing (juce::AudioBuffer<float>& block, const juce::AudioBuffer<float>&
 
     transfer<Operation, false> ({ block.getArrayOfWritePointers(), ring.getArrayOfReadPointers(), numChannels }, readIndex, ringLength,
                                 total, startGain, endGain);
+
+    // A steady read is followed by the next stretch.
+    PrefetchCircularBuffer (ring, readIndex + total < ringLength ? readIndex + total : (readIndex + total) % ringLength, total);
 }
 } // namespace
+
+void PrefetchCircularBuffer (std::span<const float> ring, int index, int numSamples) noexcept
+{
+    constexpr int samplesPerLine = 64 / sizeof (float), mostSamples = 64;
+    const auto ringLength = (int) ring.size();
+
+    if (! juce::isPositiveAndBelow (index, ringLength) || numSamples <= 0)
+        return;
+
+    // The first sample of every line in the stretch, and its last.
+    const auto last = std::min ({ numSamples, mostSamples, ringLength }) - 1;
+
+    for (int offset = 0; offset < last + samplesPerLine; offset += samplesPerLine)
+    {
+        const auto at = index + std::min (offset, last);
+        const auto* line = ring.data() + (at < ringLength ? at : at - ringLength);
+#if defined(__GNUC__) || defined(__clang__)
+        __builtin_prefetch (line);
+#elif defined(_M_X64) || defined(_M_IX86)
+        _mm_prefetch (reinterpret_cast<const char*> (line), _MM_HINT_T0);
+#endif
+    }
+}
+
+void PrefetchCircularBuffer (const juce::AudioBuffer<float>& ring, int index, int numSamples) noexcept
+{
+    for (int channel = 0; channel < ring.getNumChannels(); ++channel)
+        PrefetchCircularBuffer ({ ring.getReadPointer (channel), (size_t) ring.getNumSamples() }, index, numSamples);
+}
 
 void CopyToCircularBuffer (juce::AudioBuffer<float>& ring, int writeIndex, const juce::AudioBuffer<float>& block, float startGain,
                            float endGain)

@@ -2,6 +2,8 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <span>
+
 /*  Block copies into and out of a ring, over the channels that both have, with a linear gain ramp that ends one step
     short of endGain. A long block wraps as often as it must. Safe on the audio thread.
 */
@@ -21,4 +23,11 @@ void AddToCircularBuffer (juce::AudioBuffer<float>& ring, int writeIndex, const 
                           float endGain = 1);
 void AddFromCircularBuffer (juce::AudioBuffer<float>& block, const juce::AudioBuffer<float>& ring, int readIndex, float startGain = 1,
                             float endGain = 1);
+
+/** Starts bringing in the samples of a stretch that a coming block will read or write, without waiting for them. A short block
+    touches too little of a ring for the processor to see where it goes next, and would wait for memory at every call. Does
+    nothing for an index outside the ring, and looks no further than the first 64 samples, which is all that a short block needs.
+*/
+void PrefetchCircularBuffer (const juce::AudioBuffer<float>& ring, int index, int numSamples) noexcept;
+void PrefetchCircularBuffer (std::span<const float> ring, int index, int numSamples) noexcept;
 } // namespace tessarel

@@ -1,5 +1,7 @@
 #include "support/RunningRMS.h"
 
+#include "support/CircularBuffer.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -137,6 +139,10 @@ void RunningRMS::addSamplesSideBySide (const std::array<RunningRMS*, numDetector
 
         remaining -= stretch;
     }
+
+    // The next block takes the place of the samples from here on.
+    for (const auto* detector : detectors)
+        PrefetchCircularBuffer (detector->window, (int) detector->position, count);
 }
 
 template void RunningRMS::addSamplesSideBySide<1> (const std::array<RunningRMS*, 1>&, std::array<const float*, 1>, int);
