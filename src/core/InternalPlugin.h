@@ -60,6 +60,7 @@ private:
         move; beside the flags, which every block reads anyway, this spares such a block the modulators' lists and the call.
     */
     std::atomic<bool> hasWorkingMods { false };
+    bool embedsProcessors = false; ///< Its isLoading() asks those too.
 
 public:
     const juce::SharedResourcePointer<MySharedData> sharedData;
@@ -117,6 +118,11 @@ public:
     void processBlockBypassed (juce::AudioBuffer<float>&, juce::MidiBuffer&) final;
     using AudioPluginInstance::processBlock;
     using AudioPluginInstance::processBlockBypassed;
+
+    /** What processBlock() hands each block to. An owner that keeps this beside its other pointers to the processor spares a block
+        the look at the processor's own.
+    */
+    ProcessingFrame& getFrame() const noexcept { return *frame; }
 
     /** The dry/wet stage, for an owner to run on the block that this processor has just processed. Only an owner that set
         isMixedByOwner finds the dry signal kept for it; for any other the block stays as it is.
@@ -328,12 +334,16 @@ public:
 
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
 
-    /** Any thread. A chain slot asks this in every block, just before the block itself: declared beside
-        processBlock_internal(), the two share a line of the table of virtual functions.
+    /** Any thread. A chain slot asks this in every block, just before the block itself, and the flags that it reads are those
+        that the block reads first.
     */
-    virtual bool isLoading() const;
+    bool isLoading() const;
 
 protected:
+    /** A processor that embeds others calls this as it is made, and then isLoading() asks embeddedIsLoading() too. */
+    void noteEmbeddedProcessors() noexcept { embedsProcessors = true; }
+    virtual bool embeddedIsLoading() const { return false; }
+
     /** Audio thread. The block has 1, 2 or 4 channels. */
     virtual void processBlock_internal (juce::AudioBuffer<float>&, juce::MidiBuffer&) = 0;
 

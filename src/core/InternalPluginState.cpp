@@ -183,7 +183,8 @@ void InternalPlugin::followLoadedPreset()
 bool InternalPlugin::isLoading() const
 {
     // Only a master has a chain: the flag spares every other processor a look at the pointer's cache line.
-    return loadingState || (isMaster && chain != nullptr && (chain->isRestoring() || chain->isLoading()));
+    return loadingState || (isMaster && chain != nullptr && (chain->isRestoring() || chain->isLoading()))
+           || (embedsProcessors && embeddedIsLoading());
 }
 
 juce::String InternalPlugin::getCurrentPresetName() const

@@ -10,6 +10,7 @@ constexpr int scopeQueueSlots = 512;
 
 RingModProcessor::RingModProcessor() : InternalPlugin (type)
 {
+    noteEmbeddedProcessors();
     carrier.setBWLimited (true);
     carrier.param (WaveGenProcessor::freq).setQProps (QuantizeType::beat, { 1.0f / 256, 2, 0, 0.3311369f });
     carrier.param (WaveGenProcessor::freq).setBeatQuant (BeatQuantizations::straight);
@@ -79,9 +80,9 @@ void RingModProcessor::setPlayHead (juce::AudioPlayHead* newPlayHead)
         stage->setPlayHead (newPlayHead);
 }
 
-bool RingModProcessor::isLoading() const
+bool RingModProcessor::embeddedIsLoading() const
 {
-    return InternalPlugin::isLoading() || std::ranges::any_of (stages, &InternalPlugin::isLoading) || carrier.isLoading();
+    return std::ranges::any_of (stages, &InternalPlugin::isLoading) || carrier.isLoading();
 }
 
 //==============================================================================

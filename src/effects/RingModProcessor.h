@@ -45,7 +45,6 @@ public:
     juce::Component* createNativeUI() override;
     juce::AudioProcessorEditor* createEditor() override;
     void setPlayHead (juce::AudioPlayHead*) override;
-    bool isLoading() const override;
 
     void saveScene (juce::ValueTree) override;
     void loadScene (juce::ValueTree) override;
@@ -53,6 +52,7 @@ public:
     WaveGenProcessor carrier;
 
 private:
+    bool embeddedIsLoading() const override;
     void prepareToPlay_internal (double sampleRate, int blockSize) override;
     void processBlock_internal (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
 

@@ -1,5 +1,7 @@
 #include "host/HostedProcessor.h"
 
+#include "core/ProcessingFrame.h"
+
 namespace tessarel
 {
 namespace
@@ -40,11 +42,13 @@ HostedProcessor::Ptr HostedProcessor::create (std::unique_ptr<juce::AudioPluginI
 
 HostedProcessor::HostedProcessor (std::unique_ptr<juce::AudioPluginInstance> toHost, const juce::String& identifierString,
                                   ObjectWithParamArray& slotProxies, RealtimeChangeBroadcaster& owningSlot)
-    : instance (std::move (toHost)), native (dynamic_cast<InternalPlugin*> (instance.get())), identifier (identifierString),
-      proxies (slotProxies), slot (owningSlot), mirroredPositions (native != nullptr ? 0 : (size_t) instance->getParameters().size())
+    : instance (std::move (toHost)), native (dynamic_cast<InternalPlugin*> (instance.get())),
+      nativeFrame (native != nullptr ? &native->getFrame() : nullptr), identifier (identifierString), proxies (slotProxies),
+      slot (owningSlot), mirroredPositions (native != nullptr ? 0 : (size_t) instance->getParameters().size())
 {
     instance->addListener (this);
     midi.reserve();
+    countChannels();
 }
 
 HostedProcessor::~HostedProcessor()
@@ -73,20 +77,27 @@ void HostedProcessor::prepare (ProcessingFormat format)
 
     instance->setRateAndBufferSizeDetails (format.sampleRate, format.blockSize);
     instance->prepareToPlay (format.sampleRate, format.blockSize);
-    audio.reserve (std::max ({ maxBlockChannels, instance->getTotalNumInputChannels(), instance->getTotalNumOutputChannels() }),
-                   format.blockSize);
+    countChannels();
+    audio.reserve (std::max (maxBlockChannels, numChannels), format.blockSize);
+}
+
+// A processor's buses change only while it is not playing, and it is prepared again before it plays on.
+void HostedProcessor::countChannels() noexcept
+{
+    numChannels = std::max (instance->getTotalNumInputChannels(), instance->getTotalNumOutputChannels());
+    hasMonoOutput = instance->getTotalNumOutputChannels() == 1;
 }
 
 juce::AudioBuffer<float>& HostedProcessor::process (const juce::AudioBuffer<float>& block, const juce::MidiBuffer& events)
 {
-    auto& output = audio.copyFrom (block, std::max (instance->getTotalNumInputChannels(), instance->getTotalNumOutputChannels()));
+    auto& output = audio.copyFrom (block, numChannels);
     run (output, events);
     return output;
 }
 
 bool HostedProcessor::canProcessInPlace (const juce::AudioBuffer<float>& block) const
 {
-    return std::max (instance->getTotalNumInputChannels(), instance->getTotalNumOutputChannels()) <= block.getNumChannels();
+    return numChannels <= block.getNumChannels();
 }
 
 void HostedProcessor::processInPlace (juce::AudioBuffer<float>& block, const juce::MidiBuffer& events)
@@ -102,13 +113,14 @@ void HostedProcessor::run (juce::AudioBuffer<float>& buffer, const juce::MidiBuf
 
     auto& blockEvents = midi.copyFrom (events, 0, buffer.getNumSamples());
 
-    // An effect of our own is called directly, which spares a look in its table of virtual functions in every block.
-    if (native != nullptr)
-        native->processBlock (buffer, blockEvents);
+    // An effect of our own is handed to its frame directly, which spares a look in its table of virtual functions in every block,
+    // and one at the processor's pointer to the frame.
+    if (nativeFrame != nullptr)
+        nativeFrame->process (buffer, blockEvents);
     else
         instance->processBlock (buffer, blockEvents);
 
-    if (instance->getTotalNumOutputChannels() == 1 && buffer.getNumChannels() > 1)
+    if (hasMonoOutput && buffer.getNumChannels() > 1)
         buffer.copyFrom (1, 0, buffer, 0, 0, buffer.getNumSamples());
 }
 

@@ -23,8 +23,10 @@ struct ProcessingFormat
 */
 class alignas (64) HostedProcessor final : private juce::AudioProcessorListener
 {
-    // What every block reads lies in the first cache line: this, and the two pointers below.
+    // What every block reads lies in the first cache line: this, the channel counts, the two pointers below and the frame.
     MidiCopy midi;
+    int numChannels = 0;        ///< The more of its inputs and outputs, as the processor was last made or prepared with.
+    bool hasMonoOutput = false; ///< Its one output goes to both channels.
 
 public:
     using Ptr = std::shared_ptr<HostedProcessor>;
@@ -36,6 +38,11 @@ public:
 
     const std::unique_ptr<juce::AudioPluginInstance> instance;
     InternalPlugin* const native; ///< Null for a plug-in.
+
+private:
+    ProcessingFrame* const nativeFrame; ///< The native processor's frame, which its blocks go to.
+
+public:
     const juce::String identifier;
 
     void prepare (ProcessingFormat);
@@ -65,6 +72,7 @@ private:
     void pullParam (size_t index, float position);
     void pullParams();
     void run (juce::AudioBuffer<float>&, const juce::MidiBuffer&);
+    void countChannels() noexcept;
 
     ObjectWithParamArray& proxies;
     RealtimeChangeBroadcaster& slot;

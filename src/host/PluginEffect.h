@@ -112,9 +112,9 @@ private:
     const juce::SharedResourcePointer<MySharedData> sharedData;
     mutable std::mutex pointerLock; ///< Held for a moment to copy `hosted`. Changing that takes both.
 
-    // What every block reads of the slot comes together, from here on: with short blocks that is a large part of a block's work.
-    alignas (64) AudioGuard slotLock; ///< Held while the processor runs, is swapped or takes a state.
-    HostedProcessor::Ptr hosted;
+    // What every block reads of the slot comes together, from here on, in two cache lines: with short blocks that is a large part of a
+    // block's work.
+    alignas (64) HostedProcessor::Ptr hosted;
     std::atomic<bool> loaded { false };
 
     std::atomic<int> fadeSamples { 1000 };
@@ -130,6 +130,8 @@ private:
         bool isEnabled = false;
         float mixPosition = 0;
     } settings;
+
+    AudioGuard slotLock; ///< Held while the processor runs, is swapped or takes a state. Only its first field is read in a block.
 
     juce::ScopedMessageBox errorBox;
 

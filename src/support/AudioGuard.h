@@ -67,8 +67,9 @@ private:
 
     bool take (State) const noexcept;
 
-    juce::CriticalSection others;
-    mutable int depth = 0; ///< Of the thread that holds `others`.
+    // The audio thread looks only at the state, which comes first: an owner can keep it in a line with what else its blocks read.
     mutable std::atomic<State> state { free };
+    mutable int depth = 0; ///< Of the thread that holds `others`.
+    juce::CriticalSection others;
 };
 } // namespace tessarel

@@ -202,7 +202,8 @@ TEST_F (Chain, AnEffectIsLeftOutWhileItLoadsAndFadesBackIn)
 {
     struct Loading final : TestProcessor
     {
-        bool isLoading() const override { return loading; }
+        Loading() { noteEmbeddedProcessors(); }
+        bool embeddedIsLoading() const override { return loading; }
         std::atomic<bool> loading { false };
     };
 
