@@ -39,6 +39,14 @@ void transferStretch (float* destination, const float* source, int length, float
         Operation::apply (destination[i], startGain * source[i]);
 }
 
+/** An index of 0 or more, brought into the ring. Most are in it already, and a division costs more than the rest of a short block's
+    set-up.
+*/
+int wrapIntoRing (int index, int ringLength) noexcept
+{
+    return index < ringLength ? index : index % ringLength;
+}
+
 struct Channels
 {
     float* const* destinations;
@@ -89,14 +97,13 @@ void intoRing (juce::AudioBuffer<float>& ring, int writeIndex, const juce::Audio
     if (writeIndex < 0 || ringLength == 0 || total <= 0 || numChannels == 0)
         return;
 
-    // Most indices are in the ring already, and a division costs more than the rest of a short block's set-up.
-    const auto index = writeIndex < ringLength ? writeIndex : writeIndex % ringLength;
+    const auto index = wrapIntoRing (writeIndex, ringLength);
 
     transfer<Operation, true> ({ ring.getArrayOfWritePointers(), block.getArrayOfReadPointers(), numChannels }, index, ringLength, total,
                                startGain, endGain);
 
     // A write is most often followed by the next stretch.
-    PrefetchCircularBuffer (ring, index + total < ringLength ? index + total : (index + total) % ringLength, total);
+    PrefetchCircularBuffer (ring, wrapIntoRing (index + total, ringLength), total);
 }
 
 template <typename Operation>
@@ -112,7 +119,7 @@ void outOfRing (juce::AudioBuffer<float>& block, const juce::AudioBuffer<float>&
                                 total, startGain, endGain);
 
     // A steady read is followed by the next stretch.
-    PrefetchCircularBuffer (ring, readIndex + total < ringLength ? readIndex + total : (readIndex + total) % ringLength, total);
+    PrefetchCircularBuffer (ring, wrapIntoRing (readIndex + total, ringLength), total);
 }
 } // namespace
 
