@@ -230,6 +230,16 @@ float AudioNode::getPeakLevel (int channel) const noexcept
     return readMeters (&Meter::peak, channel);
 }
 
+bool AudioNode::handleLearntKey (const juce::KeyPress& key, bool isDown)
+{
+    auto wasTaken = false;
+
+    for (auto* param : { &volumeParam, &panParam, &muteParam, &soloParam })
+        wasTaken |= param->handleKeyPress (key, isDown);
+
+    return wasTaken;
+}
+
 void AudioNode::saveNode (juce::ValueTree node) const
 {
     for (const auto* param : { &volumeParam, &panParam, &muteParam, &soloParam })

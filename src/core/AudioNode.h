@@ -84,6 +84,9 @@ public:
     float getOutputLevel (int channel) const noexcept;
     float getPeakLevel (int channel) const noexcept;
 
+    /** Offers a key to the four parameters. Returns whether one of them took it. */
+    bool handleLearntKey (const juce::KeyPress&, bool isDown);
+
     /** In a child of `node` named after this node. */
     void saveNode (juce::ValueTree node) const;
     void loadNode (const juce::ValueTree& node);

@@ -34,6 +34,11 @@ public:
     */
     virtual std::vector<std::vector<MidiParam*>> getSlotParams() const = 0;
 
+    /** Message thread. Offers a key to every parameter of the chain: its own, each slot's and each hosted effect's. Returns whether one
+        of them took it.
+    */
+    virtual bool offerLearntKey (const juce::KeyPress&, bool isDown) = 0;
+
     /** Message thread. Some slot has yet to be built. */
     virtual bool hasRequests() const = 0;
 

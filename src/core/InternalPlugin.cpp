@@ -17,7 +17,7 @@ namespace
 // A thread-local of a loaded library is otherwise set up, with a heap block, the first time each thread touches it; the audio
 // thread must not pay for that. The library's thread-locals then live in the block that every thread starts with.
 [[gnu::tls_model ("initial-exec")]] thread_local InternalPlugin* activeMaster = nullptr;
-}
+} // namespace
 
 MasterPluginScope::MasterPluginScope (InternalPlugin* master) noexcept : previous (std::exchange (activeMaster, master)) {}
 
@@ -127,6 +127,20 @@ bool InternalPlugin::loadEffect (std::unique_ptr<juce::PluginDescription> descri
         chain->loadEffect (std::move (description));
 
     return chain != nullptr;
+}
+
+bool InternalPlugin::offerLearntKey (const juce::KeyPress& key, bool isDown)
+{
+    auto wasTaken = handleLearntKey (key, isDown);
+    wasTaken |= builtInParams.handleLearntKey (key, isDown);
+    wasTaken |= modulators.handleLearntKey (key, isDown);
+    wasTaken |= inputNode.handleLearntKey (key, isDown);
+    wasTaken |= outputNode.handleLearntKey (key, isDown);
+
+    if (chain != nullptr)
+        wasTaken |= chain->offerLearntKey (key, isDown);
+
+    return wasTaken;
 }
 
 void InternalPlugin::PingUsageStats()

@@ -94,6 +94,11 @@ public:
     EffectsHost* getEffectsHost() const noexcept;
     virtual bool loadEffect (std::unique_ptr<juce::PluginDescription>);
 
+    /** Message thread. Offers a press or a release of a key to every parameter that a view of this processor may show: its own, the
+        built-in ones, its modulators' and its nodes', and on a master every parameter of the chain. Returns whether one took it.
+    */
+    bool offerLearntKey (const juce::KeyPress&, bool isDown);
+
     /** Sends the usage ping, if this is a master that has not yet done so. */
     void PingUsageStats();
 

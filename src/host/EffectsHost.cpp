@@ -308,6 +308,22 @@ std::vector<std::vector<MidiParam*>> EffectsHost::getSlotParams() const
     return all;
 }
 
+bool EffectsHost::offerLearntKey (const juce::KeyPress& key, bool isDown)
+{
+    auto wasTaken = handleLearntKey (key, isDown);
+    wasTaken |= mixParam.handleKeyPress (key, isDown);
+    wasTaken |= enableParam.handleKeyPress (key, isDown);
+
+    for (const auto list = slots.read(); const auto& slot : *list)
+    {
+        // A slot strip's knobs show the handle's own parameters, which learn keys apart from the slot's proxies that they follow.
+        wasTaken |= slot->handleLearntKey (key, isDown);
+        wasTaken |= slot->getEffect().offerLearntKey (key, isDown);
+    }
+
+    return wasTaken;
+}
+
 bool EffectsHost::hasRequests() const
 {
     const auto list = slots.read();

@@ -96,6 +96,7 @@ public:
     bool hasRequests() const override;
     void completeRequests() override;
     std::vector<std::vector<MidiParam*>> getSlotParams() const override;
+    bool offerLearntKey (const juce::KeyPress&, bool isDown) override;
 
     /** The learnt messages and keys, in place of the values: of the whole chain, or of its present slots alone. */
     void saveMap (juce::ValueTree node) const;

@@ -418,6 +418,21 @@ void PluginEffect::blendInHosted (juce::AudioBuffer<float>& block, const juce::M
 }
 
 //==============================================================================
+bool PluginEffect::offerLearntKey (const juce::KeyPress& key, bool isDown)
+{
+    auto wasTaken = ObjectWithParamArray::handleLearntKey (key, isDown);
+    wasTaken |= AudioNode::handleLearntKey (key, isDown);
+
+    for (auto* slotParam : { &enabledParam, &mixParam, &liveParam })
+        wasTaken |= slotParam->handleKeyPress (key, isDown);
+
+    // A key may have been learnt in the effect's own window, on a parameter of its own that no proxy stands for.
+    if (auto* effect = getNativeEffect())
+        wasTaken |= effect->offerLearntKey (key, isDown);
+
+    return wasTaken;
+}
+
 void PluginEffect::saveScene (juce::ValueTree node) const
 {
     for (const auto* slotParam : { &enabledParam, &mixParam, &liveParam })

@@ -84,6 +84,11 @@ public:
     /** In Live mode a learnt key or message holds the slot on, where it would otherwise toggle it. */
     void setLiveMode (bool);
 
+    /** Message thread. Offers a key to the slot's parameters, its node's and, for an internal effect, every parameter of the effect.
+        Returns whether one of them took it.
+    */
+    bool offerLearntKey (const juce::KeyPress&, bool isDown);
+
     //==============================================================================
     void saveScene (juce::ValueTree node) const;
 

@@ -2,7 +2,6 @@
 
 #include "account/PresetSavePanel.h"
 #include "browser/PresetBrowserLayout.h"
-#include "host/EffectsHost.h"
 #include "style/StyleSheet.h"
 #include "ui/Displays.h"
 #include "ui/LevelIndicators.h"
@@ -74,7 +73,7 @@ AP_Layout::AP_Layout (juce::Component* ownView, InternalPlugin& owner)
 AP_Layout::~AP_Layout()
 {
     for (const auto& key : heldKeys)
-        offerKeyToParams (key, false);
+        processor.offerLearntKey (key, false);
 }
 
 void AP_Layout::addIconButton (juce::DrawableButton& button, const juce::Drawable& icon, const juce::String& tooltip, int connectedEdges,
@@ -354,7 +353,7 @@ bool AP_Layout::keyPressed (const juce::KeyPress& key)
     if (view->keyPressed (key))
         return true;
 
-    const auto wasTaken = offerKeyToParams (key, true);
+    const auto wasTaken = processor.offerLearntKey (key, true);
 
     if (wasTaken)
         heldKeys.addIfNotAlreadyThere (key);
@@ -369,32 +368,8 @@ bool AP_Layout::keyStateChanged (bool isKeyDown)
 
     for (auto i = heldKeys.size(); --i >= 0;)
         if (! juce::KeyPress::isKeyCurrentlyDown (heldKeys[i].getKeyCode()))
-            offerKeyToParams (heldKeys.removeAndReturn (i), false);
+            processor.offerLearntKey (heldKeys.removeAndReturn (i), false);
 
     return view->keyStateChanged (isKeyDown);
-}
-
-bool AP_Layout::offerKeyToParams (const juce::KeyPress& key, bool isDown)
-{
-    auto wasTaken = processor.handleLearntKey (key, isDown);
-    wasTaken |= processor.builtInParams.handleLearntKey (key, isDown);
-    wasTaken |= processor.modulators.handleLearntKey (key, isDown);
-
-    if (const auto* chain = processor.getEffectsHost())
-    {
-        for (const auto& slot : chain->getSlotParams())
-            for (auto* param : slot)
-                wasTaken |= param->handleKeyPress (key, isDown);
-
-        // A key may have been learnt in an effect's own window, on a parameter of its own that no slot stands for.
-        chain->forEachEffect (
-            [&] (const PluginEffect& slot)
-            {
-                if (auto* effect = slot.getNativeEffect())
-                    wasTaken |= effect->handleLearntKey (key, isDown);
-            });
-    }
-
-    return wasTaken;
 }
 } // namespace tessarel

@@ -76,8 +76,6 @@ private:
     void paintLighting (juce::Graphics&);
     juce::Image renderLighting (float scale) const;
 
-    bool offerKeyToParams (const juce::KeyPress&, bool isDown);
-
     bool offersAudioSettings() const;
     juce::PopupMenu createMenu() const;
     void performMenuItem (int id);

@@ -5,6 +5,7 @@
 #include "shell/AP_Layout.h"
 #include "tests/support/Audio.h"
 #include "tests/support/Input.h"
+#include "tests/support/MessageLog.h"
 #include "tests/support/PaintedText.h"
 #include "tests/support/Pictures.h"
 #include "tests/support/Plugins.h"
@@ -324,6 +325,82 @@ TEST_F (ProductEditor, AKeyLearntOnAnyParameterOfAnEffectIsKeptAndPlaysFromTheNe
     }
 
     EXPECT_TRUE (product.getControl (2).sharesValueWith (findParam ("Wet")));
+}
+
+TEST_F (ProductEditor, EveryKnobInEveryTabLearnsAKeyFromItsMenuAndPlaysIt)
+{
+    chain.getPluginRef (1)->removePlugin();
+    product.loadEffect (std::make_unique<juce::PluginDescription> (describeInternalPlugin (delayType)));
+    chain.completeRequests();
+    open();
+
+    const auto tap = [this] (int key, bool andRelease = true)
+    {
+        pressKey (*editor, juce::KeyPress (key));
+
+        if (andRelease)
+            releaseKeys (*editor);
+    };
+
+    // What a user can reach: switched on, and what a click at its centre lands on.
+    const auto reachableKnobs = [this]
+    {
+        std::vector<FW_Slider*> knobs;
+
+        const auto isUnderItsCentre = [this] (FW_Slider& knob)
+        {
+            const auto* hit = window->getComponentAt (window->getLocalPoint (&knob, knob.getLocalBounds().getCentre()));
+            return hit == &knob || knob.isParentOf (hit);
+        };
+
+        std::function<void (juce::Component&)> collect = [&] (juce::Component& parent)
+        {
+            for (auto* child : parent.getChildren())
+            {
+                if (auto* knob = dynamic_cast<FW_Slider*> (child);
+                    knob != nullptr && knob->isShowing() && knob->isEnabled() && isUnderItsCentre (*knob))
+                    knobs.push_back (knob);
+
+                collect (*child);
+            }
+        };
+
+        collect (*editor);
+        return knobs;
+    };
+
+    // The notices would be windows of their own, which the next clicks could land on.
+    MessageLog notices;
+    juce::StringArray names;
+    int key = 'a';
+
+    for (const auto* tab : { "Mix", "Points", "Effects" })
+    {
+        click (tab);
+
+        for (auto* knob : reachableKnobs())
+        {
+            auto& param = *knob->getMidiParam();
+            const auto name = tab + juce::String (": ") + knob->getName();
+            names.add (name);
+
+            Mouse (*knob).rightClick();
+            ASSERT_TRUE (chooseMenuItem ("Learn") && chooseMenuItem ("Add Keyboard Trigger")) << name;
+            EXPECT_EQ (notices.take(), std::vector<std::string> { "Press any key to map it to this parameter" }) << name;
+            tap (key);
+            EXPECT_EQ (param.getMappedKey(), juce::KeyPress (key)) << name;
+
+            tap (key, false);
+            EXPECT_EQ (param.getValue(), 1.0f) << name;
+            releaseKeys (*editor);
+            EXPECT_EQ (param.getValue(), 0.0f) << name;
+            ++key;
+        }
+    }
+
+    // The knobs of the issue: a strip's, which stand for the slot handle's parameters, and the output level's.
+    for (const auto* name : { "Mix: Out", "Effects: Res", "Effects: Offset 1", "Effects: Feedback 1" })
+        EXPECT_TRUE (names.contains (name)) << name;
 }
 
 TEST_F (ProductEditor, AHostedPluginsStripShowsTheFirstParametersThatCanBeTurned)

@@ -120,6 +120,12 @@ bool pressKey (juce::Component& component, const juce::KeyPress& key)
     return wasUsed;
 }
 
+void releaseKeys (juce::Component& component)
+{
+    component.getPeer()->handleKeyUpOrDown (false);
+    deliverMessages();
+}
+
 void typeText (juce::Component& component, const juce::String& text)
 {
     for (const auto character : text)

@@ -53,6 +53,9 @@ private:
 bool pressKey (juce::Component& inWindowOf, const juce::KeyPress&);
 void typeText (juce::Component& inWindowOf, const juce::String&);
 
+/** Tells the window of a component that keys have been let go, as it does at every release. None is held down on the test display. */
+void releaseKeys (juce::Component& inWindowOf);
+
 /** The titles of the enabled items of the innermost open pop-up menu; none when no menu is open. */
 juce::StringArray openMenuItems();
 
