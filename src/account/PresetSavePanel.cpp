@@ -12,7 +12,7 @@ namespace tessarel
 {
 namespace
 {
-constexpr auto untitled = "name";
+constexpr auto untitled = "name", untagged = "tags", uncommented = "comments";
 
 bool canNameAFile (const juce::String& name)
 {
@@ -41,15 +41,17 @@ PresetSavePanel::PresetSavePanel (InternalPlugin* owner) : processor (*owner)
         processor.refreshPresetMeta (true);
 
     titleEditor.setText (meta["preset_name"].toString().isNotEmpty() ? meta["preset_name"] : meta.getProperty ("name", untitled));
-    titleEditor.addListener (this);
     fillPackBox (meta.getProperty ("pack", userPack));
-    tagsEditor.setText (meta.getProperty ("tags", "tags"));
+    tagsEditor.setText (meta.getProperty ("tags", untagged));
     commentsEditor.setMultiLine (true);
-    commentsEditor.setText (meta.getProperty ("comments", "comments"));
+    commentsEditor.setText (meta.getProperty ("comments", uncommented));
 
-    // Each field starts with a word that says what it is for, which the first key typed into it replaces.
     for (auto* field : { &titleEditor, &tagsEditor, &commentsEditor })
-        field->setSelectAllWhenFocused (true);
+    {
+        field->setSelectAllWhenFocused (holdsPlaceholder (*field));
+        field->addListener (this);
+    }
+
     userBox.setUser (processor.sharedData->getUserData());
 
     saveButton.setConnectedEdges (juce::Button::ConnectedOnLeft | juce::Button::ConnectedOnRight);
@@ -162,6 +164,21 @@ void PresetSavePanel::mouseDown (const juce::MouseEvent&)
 void PresetSavePanel::textEditorReturnKeyPressed (juce::TextEditor&)
 {
     repaint();
+}
+
+/** A field that starts with a word saying what it is for has that word selected as it takes the focus, so that the first key
+    typed replaces it. What the user has typed is never selected that way, or the next key would wipe it.
+*/
+bool PresetSavePanel::holdsPlaceholder (const juce::TextEditor& field) const
+{
+    const auto* placeholder = &field == &titleEditor ? untitled : &field == &tagsEditor ? untagged : uncommented;
+    return field.getText() == placeholder;
+}
+
+void PresetSavePanel::textEditorTextChanged (juce::TextEditor& field)
+{
+    if (! holdsPlaceholder (field))
+        field.setSelectAllWhenFocused (false);
 }
 
 void PresetSavePanel::paint (juce::Graphics& g)

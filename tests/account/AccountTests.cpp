@@ -514,6 +514,28 @@ TEST_F (SavePanel, AClickOnAFieldSelectsTheWordInItAndAClickOnThePanelBringsItTo
     EXPECT_EQ (window.getChildren().getLast(), &*panel);
 }
 
+TEST_F (SavePanel, AClickBackIntoWhatWasTypedPutsTheCaretThereAndSelectsNothing)
+{
+    processor.setMetadata ({ "Preset", { { "name", "Old" } } });
+    const TestWindow host (panel.emplace (&processor));
+    auto& title = *findChild<juce::TextEditor> (*panel, "name");
+    auto& tags = *findChild<juce::TextEditor> (*panel, "tags");
+    auto& comments = *findChild<juce::TextEditor> (*panel, "comments");
+    const auto clickAtTheEnd = [] (juce::TextEditor& field) { Mouse (field).click ({ field.getWidth() - 4, 8 }); };
+
+    Mouse (comments).click();
+    typeText (comments, "hello");
+    Mouse (tags).click();
+    clickAtTheEnd (comments);
+    typeText (comments, " more");
+    EXPECT_EQ (comments.getText(), "hello more");
+
+    // The name of the loaded preset is no placeholder either.
+    clickAtTheEnd (title);
+    typeText (title, " Two");
+    EXPECT_EQ (title.getText(), "Old Two");
+}
+
 TEST_F (SavePanel, OnlyAnAdministratorSavesIntoAnotherPack)
 {
     writeFile (getPresetLocation ("Test Processor", "Pads", "Warm"), "<Preset name='Warm'/>");
