@@ -56,12 +56,13 @@ soak: setup
 	LSAN_OPTIONS=suppressions=tests/leaks.supp TSAN_OPTIONS=suppressions=tests/races.supp:detect_deadlocks=0:report_destroy_locked=0 \
 		xvfb-run -a $(call folder,$(PRESET))/bin/tessarel-tests --gtest_filter='SoakThreads.*'
 
-# Also opens the plug-in cold in six hosts at once, a hundred rounds each.
+# Also opens the plug-in cold in six hosts at once, a thousand rounds each, under the address sanitizer.
 fuzz: setup
 	$(call build,fuzz,tessarel-fuzz)
 	scripts/fuzz build/fuzz $(MINUTES) $(JOBS)
-	$(call build,release,tessarel-tests)
-	TESSAREL_OPEN_ROUNDS=100 xvfb-run -a -s '-screen 0 1920x1200x24 -noreset' build/bin/tessarel-tests --gtest_filter='OpeningCold.*'
+	$(call build,asan,tessarel-tests)
+	TESSAREL_OPEN_ROUNDS=1000 LSAN_OPTIONS=suppressions=tests/leaks.supp \
+		xvfb-run -a -s '-screen 0 1920x1200x24 -noreset' build/asan/bin/tessarel-tests --gtest_filter='OpeningCold.*'
 
 bench: setup
 	$(call build,release,tessarel-bench)

@@ -5,33 +5,25 @@ namespace Steinberg
 class FUnknown;
 }
 
-/*  Keeps a Linux VST3 host's run loop alive for one more turn of its message loop after an instance has gone.
+/*  Keeps a Linux VST3 host's run loop alive for as long as this process lives, once a host has given us one.
 
-    A host that is built on JUCE's VST3 hosting gathers, on each turn, the callbacks of every file descriptor that is ready,
-    and then calls them one after another. When one of its own deletes our last instance, it releases its run loop together
-    with our module, and the callback of our message queue, already gathered, calls into a run loop that is no more: the host
-    crashes. A minimal JUCE plug-in trips it as often, so the fault is the host's; this keeps ours clear of it. The module
-    stays loaded once a host has given it a run loop, since the release comes from one of its timer handlers. A host that
-    quits on the very turn on which it deleted our last instance keeps its run loop until it exits.
+    A host that is built on JUCE's VST3 hosting makes one run loop for all its plug-in instances and frees it with the last
+    of them. On each turn of its loop it gathers the callbacks of every file descriptor that is ready, and then calls them
+    one after another. When one of them, its own message queue, deletes our last instance, the callback of our message queue
+    may already be gathered, and it then calls into the freed run loop: the host crashes. A minimal JUCE plug-in trips it as
+    often, so the fault is the host's; this keeps ours clear of it.
 
-    Message thread.
+    No call of ours can tell that the host's turn is over: its message queue runs every message that comes in while one of
+    its callbacks blocks, timers included, within that same turn. So we never let the last reference go. The process holds
+    one reference, and hands it on: the run loop of each new instance is taken before the one held is let go, which, in a
+    host whose instances share one run loop, is then never the last; the one held last is kept until the process ends. The
+    cost is one host object for the life of the process, which a debug build of a JUCE host lists as a leak when it quits;
+    a leak check's line is a far smaller harm than a host that crashes.
+
+    Any thread that a host makes instances on.
 */
 namespace tessarel
 {
-class HostRunLoopHold
-{
-public:
-    /** Takes a reference to the run loop of the host that `hostContext` is, if it has one. */
-    void holdRunLoopOf (Steinberg::FUnknown* hostContext);
-
-    /** Hands the reference on to the host's next turn, which lets it go. */
-    ~HostRunLoopHold();
-
-    HostRunLoopHold() = default;
-    HostRunLoopHold (const HostRunLoopHold&) = delete;
-    HostRunLoopHold& operator= (const HostRunLoopHold&) = delete;
-
-private:
-    void* runLoop = nullptr; ///< A Steinberg::Linux::IRunLoop, counted.
-};
+/** Takes a reference to the run loop of the host that `hostContext` is, if it has one, and lets go of the one held before. */
+void holdRunLoopOf (Steinberg::FUnknown* hostContext);
 } // namespace tessarel

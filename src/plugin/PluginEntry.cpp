@@ -21,9 +21,7 @@ struct HostedProduct final : private MessageThreadGuard,
     ~HostedProduct() override { messageLock.emplace(); }
 
     juce::VST3ClientExtensions* getVST3ClientExtensions() override { return this; }
-    void setIHostApplication (Steinberg::FUnknown* host) override { runLoopHold.holdRunLoopOf (host); }
-
-    HostRunLoopHold runLoopHold;
+    void setIHostApplication (Steinberg::FUnknown* host) override { holdRunLoopOf (host); }
 };
 } // namespace
 } // namespace tessarel

@@ -16,9 +16,9 @@
 #include "web/API_Adaptor.h"
 
 #include <csignal>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <malloc.h>
-#include <fcntl.h>
 #include <sys/wait.h>
 
 // What hosts, their validators and their users do to a plug-in.
@@ -311,9 +311,10 @@ TEST (Unloading, ReturnsAtOnceWithASlowPresetARequestAScanAndWindowsOpen)
     // Its name is not in the proper form, so the searcher renames it just before it reads it.
     const auto slowPreset = presetDir().getChildFile ("Tessarel/User/slow_one.fx");
     slowPreset.getParentDirectory().createDirectory();
-    slowPreset.replaceWithText ("<Preset name=\"Slow\"><Tessarel>"
-                                + juce::String::repeatedString ("<s>" + juce::String::repeatedString ("<p a=\"1\" b=\"2\"/>", 9'000) + "</s>", 100)
-                                + "</Tessarel></Preset>");
+    slowPreset.replaceWithText (
+        "<Preset name=\"Slow\"><Tessarel>"
+        + juce::String::repeatedString ("<s>" + juce::String::repeatedString ("<p a=\"1\" b=\"2\"/>", 9'000) + "</s>", 100)
+        + "</Tessarel></Preset>");
 
     StandInService service;
     service.stall (endpoint::getPreset);
@@ -371,8 +372,30 @@ TEST (Saving, AKilledProcessLeavesTheOldFileOrTheNew)
 namespace
 {
 
-/** Runs that many hosts at once, each of its own process, making and deleting an instance of the plug-in round after round.
-    Returns how many did not end cleanly: a crash, or under a sanitizer its report.
+/** Keeps half the cores busy, as the other work of a machine that runs a validator does. */
+class MachineLoad
+{
+public:
+    MachineLoad()
+    {
+        for (auto i = 0u; i < std::max (1u, std::thread::hardware_concurrency() / 2); ++i)
+            workers.emplace_back ([] (std::stop_token stop) { spin (stop); });
+    }
+
+private:
+    static void spin (std::stop_token stop)
+    {
+        for (volatile auto sum = 0.0; ! stop.stop_requested();)
+            for (int i = 0; i < 100'000; ++i)
+                sum = sum + std::sqrt ((double) i);
+    }
+
+    std::vector<std::jthread> workers;
+};
+
+/** Runs that many hosts at once, each of its own process, making and deleting an instance of the plug-in round after round,
+    as a validator does (see the host's own program). Returns how many did not end cleanly: a crash, or under a sanitizer its
+    report.
 */
 int countFailedHosts (const juce::String& pluginName, int numHosts, int rounds)
 {
@@ -411,10 +434,12 @@ int countFailedHosts (const juce::String& pluginName, int numHosts, int rounds)
 TEST (OpeningCold, SixHostsAtOnceThatCrashWithTheLeastJucePluginNeverCrashWithOurs)
 {
     // A host built on JUCE's VST3 hosting for Linux calls into its run loop after deleting the last instance, when the plug-in's
-    // message queue was ready on the same turn. The least JUCE plug-in trips that in about one open of five, so this first shows
-    // that these hosts find the fault, and then that ours survives them. TESSAREL_OPEN_ROUNDS makes the second part longer.
+    // message queue was ready on the same turn. A validator that blocks in the callback that deleted an instance lets the least
+    // JUCE plug-in trip that often, so this first shows that these hosts find the fault, and then that ours survives them, on
+    // a loaded machine. TESSAREL_OPEN_ROUNDS makes the second part longer.
     constexpr auto numHosts = 6, maxTries = 20;
     const auto rounds = juce::SystemStats::getEnvironmentVariable ("TESSAREL_OPEN_ROUNDS", "8").getIntValue();
+    const MachineLoad load;
 
     auto minimalOpens = 0, minimalFailures = 0;
 
