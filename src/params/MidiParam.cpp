@@ -7,6 +7,7 @@ MidiParam::MidiParam (const juce::String& paramName, ParameterValueObject::Ptr f
 {
     masterReference.getSharedPointer (this); // Made on first use otherwise, which two threads could race for.
     join (*firstHolder);
+    juce::AudioProcessorParameter::addListener (&hostGestures);
 }
 
 MidiParam::MidiParam (const juce::String& paramName, const juce::NormalisableRange<float>& range)
@@ -81,6 +82,7 @@ void MidiParam::applyLook (const ParamSpec& spec)
 
 MidiParam::~MidiParam()
 {
+    juce::AudioProcessorParameter::removeListener (&hostGestures);
     masterReference.clear();
     handle->close();
 
@@ -169,6 +171,13 @@ void MidiParam::refreshPosition() noexcept
         if (scaleVersion == value->scaleVersion.load() && bitsOf (real) == bitsOf (realValue.load()))
             return;
     }
+}
+
+/** A host that lets go of the value has stopped moving it; and at the end of a gesture of ours it has been taken over already. */
+void MidiParam::HostGestures::parameterGestureChanged (int, bool isStarting)
+{
+    if (! isStarting)
+        param.shared()->endAutomation();
 }
 
 void MidiParam::startGesture()
@@ -409,7 +418,7 @@ bool MidiParam::valueNamesAreNumbers() const
 //==============================================================================
 bool MidiParam::isAutomating() const noexcept
 {
-    return shared()->automating || ! juce::exactlyEqual (shared()->getModulationOffset(), 0.0f);
+    return shared()->isAutomated() || ! juce::exactlyEqual (shared()->getModulationOffset(), 0.0f);
 }
 
 float MidiParam::getVisualModValue() const noexcept

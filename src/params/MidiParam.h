@@ -219,6 +219,17 @@ private:
 
     HolderReader shared() const noexcept { return HolderReader (holder); }
 
+    /** Among the host's listeners, which hear the gestures that come from the host's side as well as those we tell it of. */
+    struct HostGestures final : juce::AudioProcessorParameter::Listener
+    {
+        explicit HostGestures (MidiParam& p) : param (p) {}
+
+        void parameterValueChanged (int, float) override {}
+        void parameterGestureChanged (int, bool isStarting) override;
+
+        MidiParam& param;
+    };
+
     MidiParam (const juce::String& name, ParameterValueObject::Ptr);
 
     MidiLearner* getMasterLearner() const noexcept override { return getMasterParameter(); }
@@ -241,6 +252,7 @@ private:
     void tellGesture (bool isStarting);
 
     const std::shared_ptr<ParamHandle> handle { std::make_shared<ParamHandle> (*this) };
+    HostGestures hostGestures { *this };
     std::shared_ptr<ParamHandle> linkSource;
     Published<ParameterValueObject::Ptr> holder;
     std::mutex relinkLock;

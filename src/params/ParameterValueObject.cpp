@@ -59,7 +59,12 @@ void ParameterValueObject::store (Setting next, Audience audience)
 
     // Only the host speaks to the listeners alone. A move of our own, a learnt message or a control, takes the value over.
     if (hasChanged)
+    {
+        if (audience == Audience::listeners)
+            hostMoveMs = juce::Time::getMillisecondCounter();
+
         automating = audience == Audience::listeners;
+    }
 
     if (hasChanged || outputHasChanged)
         announce (audience);
@@ -157,6 +162,17 @@ void ParameterValueObject::setInteger (bool shouldBeWhole)
 void ParameterValueObject::resetToMaxRange()
 {
     editScale ([] (ValueScale& s) { s.active().currentRange = s.active().maxRange.getRange(); });
+}
+
+bool ParameterValueObject::isAutomated() const noexcept
+{
+    return automating && juce::Time::getMillisecondCounter() - hostMoveMs < automationHoldMs;
+}
+
+void ParameterValueObject::endAutomation() noexcept
+{
+    if (automating.exchange (false))
+        announce (Audience::controls);
 }
 
 void ParameterValueObject::setGesturing (bool isHeld)

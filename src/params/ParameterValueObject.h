@@ -19,11 +19,22 @@ public:
 
     std::atomic<bool> enabled { true };
     std::atomic<bool> recording { false };  ///< A step sequence is recording the value's movements.
-    std::atomic<bool> automating { false }; ///< The host moved the value last, and nobody has taken it over since.
+    std::atomic<bool> automating { false }; ///< The host moved the value last, and nobody has taken it over since: see isAutomated().
     std::atomic<bool> boolean { false };    ///< A two-state switch. Only whole numbers truncate: see MidiParam::setAsSwitch().
     std::atomic<bool> debug { false };
 
     bool isGesturing() const noexcept { return gesturing; }
+
+    /** How long the host's last move counts as automation, when nothing else ends it. */
+    static constexpr juce::uint32 automationHoldMs = 1000;
+
+    /** The host is moving the value: it has moved it last, within automationHoldMs, and has neither ended a gesture since nor been
+        taken over.
+    */
+    bool isAutomated() const noexcept;
+
+    /** Any thread. The host has let go of the value. */
+    void endAutomation() noexcept;
     bool hasAnyModLinks() const noexcept;
 
     //==============================================================================
@@ -112,9 +123,10 @@ private:
     Published<ValueScale> scale;
     Published<Members> members;
     std::atomic<Setting> setting;
-    std::atomic<float> output;                ///< The real value with modulation.
-    std::atomic<unsigned> numChanges { 0 };   ///< Shows refreshOutput() that it has been overtaken.
-    std::atomic<unsigned> scaleVersion { 0 }; ///< Likewise for the copies that the parameters keep of the scale.
+    std::atomic<float> output;                  ///< The real value with modulation.
+    std::atomic<unsigned> numChanges { 0 };     ///< Shows refreshOutput() that it has been overtaken.
+    std::atomic<unsigned> scaleVersion { 0 };   ///< Likewise for the copies that the parameters keep of the scale.
+    std::atomic<juce::uint32> hostMoveMs { 0 }; ///< The millisecond counter at the host's last move.
     std::atomic<bool> gesturing { false }, wasModulated { false };
 
     mutable std::mutex lookLock;

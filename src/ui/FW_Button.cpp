@@ -8,6 +8,9 @@ namespace tessarel
 {
 namespace
 {
+/** How often a glowing button looks whether the host is still moving its parameter. */
+constexpr int automationWatchMs = 100;
+
 /** Draws the icon half in its own colours and half in the button's. */
 void drawIcon (juce::Graphics& g, juce::DrawablePath& icon, juce::Rectangle<int> area, juce::Colour ink)
 {
@@ -163,7 +166,13 @@ void FW_Button::refreshHalo()
                                   : param->isMappedToMidi() ? juce::Colours::orange
                                                             : juce::Colours::green);
 
-    setComponentEffect (isLearning || param->isAutomating() ? &glow : nullptr);
+    const auto isAutomating = param->isAutomating();
+    setComponentEffect (isLearning || isAutomating ? &glow : nullptr);
+
+    if (! isAutomating)
+        automationWatch.stopTimer();
+    else if (! automationWatch.isTimerRunning())
+        automationWatch.startTimer (automationWatchMs);
 }
 
 juce::Colour FW_Button::getInkColour (bool isOn, bool hasIcon) const

@@ -68,6 +68,9 @@ private:
     juce::GlowEffect glow;
     SafePointer<juce::Component> keySource;
 
+    /** Automation ends when the host stops moving the parameter, which sends no change message. */
+    juce::TimedCallback automationWatch { [this] { refreshHalo(); } };
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FW_Button)
 };
 } // namespace tessarel

@@ -403,6 +403,72 @@ TEST_F (ProductEditor, EveryKnobInEveryTabLearnsAKeyFromItsMenuAndPlaysIt)
         EXPECT_TRUE (names.contains (name)) << name;
 }
 
+TEST_F (ProductEditor, AutomationGlowsUntilTheHostStopsMovingTheParameterOrEndsItsGesture)
+{
+    open();
+    auto& makeup = hostParam (product, "Makeup Gain");
+    auto& engage = hostParam (product, "Engage");
+    auto& button = *findChild<FW_Button> (*editor, "Engage");
+    auto& knob = *findChild<FW_Slider> (*editor, "Makeup");
+
+    // A part of the knob that is painted whenever the knob is.
+    struct PaintCounter final : juce::Component
+    {
+        void paint (juce::Graphics&) override { ++numPaints; }
+        int numPaints = 0;
+    } counter;
+
+    counter.setInterceptsMouseClicks (false, false);
+    knob.addAndMakeVisible (counter);
+    counter.setBounds (knob.getLocalBounds());
+
+    const auto glows = [&] { return button.getComponentEffect() != nullptr; };
+
+    const auto paintsWithin = [&] (int milliseconds)
+    {
+        const auto before = counter.numPaints;
+        [[maybe_unused]] const auto never = waitUntil ([] { return false; }, milliseconds);
+        return counter.numPaints - before;
+    };
+
+    // As a VST3 wrapper passes on what the host's automation lane plays: the value, then the host's own listeners.
+    const auto play = [] (juce::AudioProcessorParameter& param, float value)
+    {
+        param.setValue (value);
+        param.sendValueChangedMessageToListeners (value);
+    };
+
+    for (int move = 0; move < 5; ++move)
+    {
+        play (makeup, 0.2f + 0.1f * (float) move);
+        play (engage, (float) ((move + 1) % 2));
+        ASSERT_TRUE (waitUntil (glows, 3000)) << move;
+    }
+
+    const auto stoppedMs = juce::Time::getMillisecondCounter();
+    EXPECT_GT (paintsWithin (200), 2) << "while the host moves it, the knob follows every frame";
+    ASSERT_TRUE (waitUntil ([&] { return ! glows(); }, 3000)) << "the host stopped a while ago";
+    EXPECT_GE (juce::Time::getMillisecondCounter() - stoppedMs, 900u) << "a pause between two moves is no stop";
+    paintsWithin (100);
+    EXPECT_EQ (paintsWithin (300), 0) << "nothing moves";
+
+    // A host that holds the parameter in a gesture while it moves it has stopped when the gesture ends.
+    for (auto* param : { &makeup, &engage })
+    {
+        param->beginChangeGesture();
+        param->setValueNotifyingHost (param->getValue() > 0.5f ? 0.0f : 1.0f);
+    }
+
+    ASSERT_TRUE (waitUntil (glows, 3000));
+    const auto endedMs = juce::Time::getMillisecondCounter();
+    makeup.endChangeGesture();
+    engage.endChangeGesture();
+    EXPECT_TRUE (waitUntil ([&] { return ! glows(); }, 3000));
+    EXPECT_LT (juce::Time::getMillisecondCounter() - endedMs, 900u);
+    paintsWithin (100);
+    EXPECT_EQ (paintsWithin (300), 0);
+}
+
 TEST_F (ProductEditor, AHostedPluginsStripShowsTheFirstParametersThatCanBeTurned)
 {
     chain.getPluginRef (1)->loadPlugin (scanPlugin (*product.sharedData), true);
