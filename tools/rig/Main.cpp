@@ -15,10 +15,11 @@ namespace
 {
 constexpr auto usage = R"(usage: tessarel-rig effects
        tessarel-rig render SOURCE [--set ...] [--block 512] [--tempo 120] [--save-state FILE] IN.wav OUT.wav
-       tessarel-rig shot SOURCE [--set ...] OUT.png
+       tessarel-rig shot SOURCE [--set ...] [--press BUTTON ...] OUT.png
        tessarel-rig loop OUT.wav
 SOURCE is --effect TYPE, --chain TYPE,TYPE,... (or none), or --state FILE.
---set takes NAME=VALUE, or SLOT:NAME=VALUE for the effect in a slot, and may be repeated.)";
+--set takes NAME=VALUE, or SLOT:NAME=VALUE for the effect in a slot, and may be repeated.
+--press clicks the first showing button of the window whose name or text is BUTTON, before the picture; it may be repeated.)";
 
 using Audio = juce::AudioBuffer<float>;
 
@@ -45,7 +46,7 @@ struct Arguments
 {
     explicit Arguments (const juce::StringArray& words)
     {
-        const juce::StringArray known { "--effect", "--chain", "--state", "--set", "--block", "--tempo", "--save-state" };
+        const juce::StringArray known { "--effect", "--chain", "--state", "--set", "--block", "--tempo", "--save-state", "--press" };
 
         for (int i = 1; i < words.size(); ++i)
         {
@@ -189,6 +190,38 @@ void render (const Arguments& arguments)
     }
 }
 
+juce::Button* findShowingButton (juce::Component& parent, const juce::String& nameOrText)
+{
+    for (auto* child : parent.getChildren())
+    {
+        if (auto* button = dynamic_cast<juce::Button*> (child);
+            button != nullptr && button->isShowing() && (button->getName() == nameOrText || button->getButtonText() == nameOrText))
+            return button;
+
+        if (auto* found = findShowingButton (*child, nameOrText))
+            return found;
+    }
+
+    return nullptr;
+}
+
+void press (juce::Component& window, const juce::String& nameOrText)
+{
+    // What an earlier press opens may be built by a timer.
+    const auto deadline = juce::Time::getMillisecondCounter() + 2000;
+    auto* button = findShowingButton (window, nameOrText);
+
+    while (button == nullptr && juce::Time::getMillisecondCounter() < deadline)
+    {
+        settleMessages();
+        button = findShowingButton (window, nameOrText);
+    }
+
+    require (button != nullptr, "the window shows no button \"" + nameOrText + "\"");
+    button->triggerClick();
+    settleMessages();
+}
+
 void takeShot (const Arguments& arguments)
 {
     require (arguments.files.size() == 1, "shot needs an output file");
@@ -200,6 +233,9 @@ void takeShot (const Arguments& arguments)
 
     editor->setVisible (true);
     editor->addToDesktop (0);
+
+    for (const auto& button : arguments.all ("--press"))
+        press (*editor, button);
 
     // In step with the display, so that histories and scopes fill as they would in a host.
     constexpr auto frameMs = 25;
