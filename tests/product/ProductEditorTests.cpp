@@ -496,8 +496,9 @@ TEST_F (ProductEditor, AStripsCaptionsStayWithinTheirOwnKnobs)
 
     for (const auto slot : { 0, 1 })
         for (auto* knob : knobsOf (stripOf (slot)))
-            for (const auto& [text, area] : paintTexts (*knob))
-                EXPECT_TRUE (knob->getLocalBounds().reduced (2, 0).toFloat().contains (area)) << text << " at " << area.toString();
+            for (const auto& painted : paintTexts (*knob))
+                EXPECT_TRUE (knob->getLocalBounds().reduced (2, 0).toFloat().contains (painted.area))
+                    << painted.text << " at " << painted.area.toString();
 
     picture ("long-names");
 }

@@ -44,6 +44,12 @@ void TestWindow::paint (juce::Graphics& g)
     g.fillAll (findColour (StyleSheet::backgroundColourId));
 }
 
+void TestWindow::childBoundsChanged (juce::Component* child)
+{
+    if (child != nullptr)
+        setSize (child->getRight(), child->getBottom());
+}
+
 //==============================================================================
 Mouse::Mouse (juce::Component& relativeTo) : origin (&relativeTo), centre (relativeTo.getLocalBounds().getCentre()) {}
 

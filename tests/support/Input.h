@@ -6,13 +6,16 @@
 
 namespace tessarel::test
 {
-/** A window in Tessarel's look that shows a component, at the size it has, for as long as this lives. */
+/** A window in Tessarel's look that shows a component, at the size it has, for as long as this lives. Like a host's window, it
+    takes the size of the component when that grows or shrinks.
+*/
 class TestWindow final : public juce::Component
 {
 public:
     explicit TestWindow (juce::Component& content);
 
     void paint (juce::Graphics&) override;
+    void childBoundsChanged (juce::Component*) override;
 };
 
 /** The pointer. Positions are relative to the component it is made for, which must be in a window. */

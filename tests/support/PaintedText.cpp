@@ -1,5 +1,7 @@
 #include "tests/support/PaintedText.h"
 
+#include <numeric>
+
 namespace tessarel::test
 {
 namespace
@@ -38,8 +40,13 @@ public:
     {
         const auto& font = getFont();
         const Spelling spelling (font);
-        const auto toPainted = stack->transform.getTransformWith (transform);
+        const auto toPainted = stack->transform.getTransformWith (transform).translated (layerOrigin());
         PaintedText painted;
+        painted.fontHeight = font.getHeight();
+        painted.horizontalScale = font.getHorizontalScale();
+
+        if (stack->clip != nullptr)
+            painted.visibleArea = stack->clip->getClipBounds().toFloat() + layerOrigin();
 
         for (size_t i = 0; i < glyphs.size(); ++i)
         {
@@ -60,8 +67,24 @@ public:
         LowLevelGraphicsSoftwareRenderer::drawGlyphs (glyphs, positions, transform);
     }
 
+    // A layer (of a component drawn at less than full opacity) is drawn in an image of its own, whose origin is where it lies.
+    void beginTransparencyLayer (float opacity) override
+    {
+        layers.push_back (stack->clip != nullptr ? stack->clip->getClipBounds().getPosition() : juce::Point<int>());
+        LowLevelGraphicsSoftwareRenderer::beginTransparencyLayer (opacity);
+    }
+
+    void endTransparencyLayer() override
+    {
+        LowLevelGraphicsSoftwareRenderer::endTransparencyLayer();
+        layers.pop_back();
+    }
+
 private:
+    juce::Point<float> layerOrigin() const { return std::accumulate (layers.begin(), layers.end(), juce::Point<int>()).toFloat(); }
+
     std::vector<PaintedText>& texts;
+    std::vector<juce::Point<int>> layers;
 };
 } // namespace
 

@@ -9,6 +9,8 @@ struct PaintedText
 {
     juce::String text;
     juce::Rectangle<float> area;
+    float fontHeight = 0, horizontalScale = 1; ///< Of the font that it was drawn in: below 1 when squeezed to fit.
+    juce::Rectangle<float> visibleArea;        ///< Around what the clipping let through when it was drawn.
 };
 
 /** Paints a component and its children, and returns every text drawn, in the order drawn. Children that paint through an image

@@ -190,21 +190,6 @@ void render (const Arguments& arguments)
     }
 }
 
-juce::Button* findShowingButton (juce::Component& parent, const juce::String& nameOrText)
-{
-    for (auto* child : parent.getChildren())
-    {
-        if (auto* button = dynamic_cast<juce::Button*> (child);
-            button != nullptr && button->isShowing() && (button->getName() == nameOrText || button->getButtonText() == nameOrText))
-            return button;
-
-        if (auto* found = findShowingButton (*child, nameOrText))
-            return found;
-    }
-
-    return nullptr;
-}
-
 void press (juce::Component& window, const juce::String& nameOrText)
 {
     // What an earlier press opens may be built by a timer.

@@ -97,4 +97,19 @@ void settleMessages()
     constexpr auto severalTimerTicksMs = 80;
     juce::MessageManager::getInstance()->runDispatchLoopUntil (severalTimerTicksMs);
 }
+
+juce::Button* findShowingButton (juce::Component& within, const juce::String& nameOrText)
+{
+    for (auto* child : within.getChildren())
+    {
+        if (auto* button = dynamic_cast<juce::Button*> (child);
+            button != nullptr && button->isShowing() && (button->getName() == nameOrText || button->getButtonText() == nameOrText))
+            return button;
+
+        if (auto* found = findShowingButton (*child, nameOrText))
+            return found;
+    }
+
+    return nullptr;
+}
 } // namespace tessarel

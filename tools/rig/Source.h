@@ -19,4 +19,7 @@ void applySetting (InternalPlugin&, const juce::String& setting);
 
 /** Turns the message loop until what has been changed so far has been heard of. */
 void settleMessages();
+
+/** The first button on the screen, in the order of the children, whose component name or text is that: what a user would press. */
+juce::Button* findShowingButton (juce::Component& within, const juce::String& nameOrText);
 } // namespace tessarel
