@@ -477,7 +477,8 @@ std::vector<EditorLayout> modulatorRows()
               { "Range", knobOn ("Range"), { 221, 122, 18, 28 } },
           } },
 
-        // The slope knobs sit under Attack and Release, where a 126 px tile cuts them off.
+        // The slope knobs are 26 x 36, the smallest that draws a knob, and have no room under Attack and Release: they stand beside
+        // Hold, from 5 px inside its right edge, where its dial ends.
         { "EnvelopeFollowerModulator",
           modEditor (AutoMod::envFollMod),
           300,
@@ -489,10 +490,22 @@ std::vector<EditorLayout> modulatorRows()
               { "Attack", knobOn ("Attack"), { 35, 84, 50, 50 } },
               { "Release", knobOn ("Release"), { 89, 84, 50, 50 } },
               { "Hold", knobOn ("Hold"), { 143, 84, 50, 50 } },
-              { "Attack Slope", knobOn ("Attack Slope"), { 48, 138, 24, 24 } },
-              { "Release Slope", knobOn ("Release Slope"), { 102, 138, 24, 24 } },
+              { "Attack Slope", knobOn ("Attack Slope"), { 188, 92, 26, 36 } },
+              { "Release Slope", knobOn ("Release Slope"), { 214, 92, 26, 36 } },
           },
           { { "Range", { 0, 0, 30, 20 } } } },
+
+        // Taller, they have room under Attack and Release, 12 px in: 104 + 50 + 4 + 36 = 194.
+        { "EnvelopeFollowerModulatorTall",
+          modEditor (AutoMod::envFollMod),
+          300,
+          200,
+          {},
+          {
+              { "Attack", knobOn ("Attack"), { 35, 104, 50, 50 } },
+              { "Attack Slope", knobOn ("Attack Slope"), { 47, 158, 26, 36 } },
+              { "Release Slope", knobOn ("Release Slope"), { 101, 158, 26, 36 } },
+          } },
 
         // k = W / 4.5 = 50, top = 0.6H + 4 = 94.
         { "LFOModulator",

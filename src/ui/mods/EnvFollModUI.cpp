@@ -89,6 +89,8 @@ EnvFollModUI::EnvFollModUI (EnvFollMod* mod) : AutoModUI (mod), graph (mod), win
     addAndMakeVisible (graph);
     addKnob (attack, mod->attack, "Attack Time\nHow quickly the envelope follower responds to increasing volume");
     addKnob (release, mod->release, "Release Time\nHow quickly the envelope follower responds to decreasing volume");
+    attackSlope.hideLabels(); // A caption would cover knobs this small.
+    releaseSlope.hideLabels();
     addKnob (attackSlope, mod->attackSlope);
     addKnob (releaseSlope, mod->releaseSlope);
     addKnob (hold, mod->hold, "Smooth\nAdditional smoothing for the envelope follower output");
@@ -116,7 +118,16 @@ void EnvFollModUI::resized()
     release.setBounds (attack.getBounds().withX (attack.getRight() + 4));
     hold.setBounds (attack.getBounds().withX (release.getRight() + 4));
 
-    attackSlope.setBounds (attack.getX() + 13, attack.getBottom() + 4, 24, 24);
-    releaseSlope.setBounds (release.getX() + 13, release.getBottom() + 4, 24, 24);
+    // Under Attack and Release, at the smallest size that draws a knob. A tile of the rack has no room there, so they stand side by
+    // side beside Hold, starting where Hold's dial ends.
+    const juce::Rectangle slope (26, 36);
+    attackSlope.setBounds (slope.withPosition (attack.getX() + 12, attack.getBottom() + 4));
+    releaseSlope.setBounds (slope.withPosition (release.getX() + 12, release.getBottom() + 4));
+
+    if (attackSlope.getBottom() > getHeight())
+    {
+        attackSlope.setTopLeftPosition (hold.getRight() - 5, hold.getY() + 8);
+        releaseSlope.setTopLeftPosition (attackSlope.getRight(), attackSlope.getY());
+    }
 }
 } // namespace tessarel
