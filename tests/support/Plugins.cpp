@@ -1,10 +1,15 @@
 #include "tests/support/Plugins.h"
 
+#include <algorithm>
+#include <array>
+#include <atomic>
+
 namespace tessarel::test
 {
 namespace
 {
 bool hasScannedPlugin = false;
+std::atomic<bool> hasLoadedBuiltProduct { false };
 
 juce::PluginDescription describe (const juce::String& path)
 {
@@ -28,6 +33,13 @@ bool areLeaksExpected()
     return hasScannedPlugin;
 }
 
+bool isHeldByTheBuiltProduct (const juce::String& leakedClassName)
+{
+    // Asked while statics are destroyed, so nothing here may be one.
+    constexpr std::array<const char*, 4> heldClasses { "VST3HostContext", "RunLoop", "AsyncUpdater", "SharedResourcePointer" };
+    return hasLoadedBuiltProduct && std::ranges::any_of (heldClasses, [&] (auto* name) { return leakedClassName == name; });
+}
+
 juce::PluginDescription scanPlugin (MySharedData& shared, const char* path)
 {
     hasScannedPlugin = true;
@@ -46,6 +58,7 @@ std::unique_ptr<juce::AudioPluginInstance> loadBuiltProduct()
     if (instance == nullptr)
         throw std::runtime_error (error.toStdString());
 
+    hasLoadedBuiltProduct = true;
     return instance;
 }
 

@@ -19,6 +19,11 @@ juce::File builtFile (const juce::String& name);
 juce::PluginDescription scanPlugin (MySharedData&, const char* path = thirdPartyPlugin);
 bool areLeaksExpected();
 
+/** Once the built product has been loaded, it keeps one of this host's contexts for the life of the process. JUCE's leak
+    check reports it, and what it owns, as the process quits: true for a class of those.
+*/
+bool isHeldByTheBuiltProduct (const juce::String& leakedClassName);
+
 /** The built product, loaded as a host would load it. */
 std::unique_ptr<juce::AudioPluginInstance> loadBuiltProduct();
 
