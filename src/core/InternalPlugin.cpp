@@ -8,6 +8,7 @@
 #include "core/Preset_Scanner.h"
 #include "core/ProcessingFrame.h"
 #include "core/StateLoader.h"
+#include "params/SettingChanges.h"
 #include "support/SafePaths.h"
 
 namespace tessarel
@@ -156,6 +157,9 @@ void InternalPlugin::changeListenerCallback (juce::ChangeBroadcaster* source)
 
     if (source != chain.get())
         return;
+
+    // A slot may hold another effect, which no parameter's change has announced.
+    SettingChanges::count();
 
     if (getPlayHead() != nullptr)
         chain->setPlayHead (getPlayHead());

@@ -202,8 +202,15 @@ public:
     virtual void refreshPreset();
     void downloadPreset (const juce::String& name);
 
-    /** Whether a parameter or a preset property differs from `savedState`. It is cheap, and so does not look into the scene. */
+    /** Message thread. Whether a parameter, a preset property or the part of the scene that sceneDiffersFrom() looks at differs from
+        `savedState`. It compares again only once something of the kind has changed somewhere (SettingChanges).
+    */
     bool isPresetModified() const;
+
+    /** Whether the parameters' values and quantisation differ from those of a state node that a preset stored: for an effect in a
+        chain slot, whose scene is its own affair.
+    */
+    bool settingsDifferFrom (const juce::ValueTree& storedState) const;
 
     /** Keeps the sound but forgets which preset it was. */
     void newProgram();
@@ -361,6 +368,9 @@ protected:
     /** The parameters as a preset holds them once its scene is written, for telling whether the sound has changed since. */
     virtual void savePresetParams (juce::ValueTree node) const { saveParams (node, false); }
 
+    /** Message thread. Whether the scene differs from that of a stored state in what the user sets; the base looks at no scene. */
+    virtual bool sceneDiffersFrom (const juce::ValueTree& /*storedState*/) const { return false; }
+
 private:
     friend class ModulatorSet;
     friend class PresetTriggers;
@@ -391,6 +401,15 @@ private:
     void storePackRecord (const juce::ValueTree&);
     void replaceAssetRecord (const juce::ValueTree&);
 
+    bool differsFromSavedState() const;
+
+    struct MarkCheck
+    {
+        std::uint32_t changes; ///< SettingChanges::get() when it was made.
+        bool isModified;
+    };
+
+    mutable std::optional<MarkCheck> markCheck; ///< Message thread.
     std::atomic<bool> savingPreset { false };
     bool hasPinged = false;
     juce::ValueTree masterSettings;

@@ -2,9 +2,11 @@
 #include "core/PresetIndex.h"
 #include "core/PresetSearcher.h"
 #include "core/Preset_Scanner.h"
+#include "core/SavedSettings.h"
 #include "core/StateLoader.h"
 #include "library/LibraryManager.h"
 #include "library/PresetFolders.h"
+#include "params/SettingChanges.h"
 #include "style/MessageWindow.h"
 #include "support/Folders.h"
 #include "support/SafePaths.h"
@@ -85,29 +87,6 @@ void deleteNamesakesOf (const juce::File& kept, const juce::String& product)
     for (const auto& file : findPresetFiles (userPresetFolderOf (product)))
         if (file.getFileName().equalsIgnoreCase (kept.getFileName()) && ! isSameFile (file, kept))
             file.deleteFile();
-}
-
-/** A value that has been through a file is text, and a number may have lost its last digit. */
-bool isSameValue (const juce::var& current, const juce::var& saved)
-{
-    if (current.isDouble() || saved.isDouble())
-        return juce::approximatelyEqual ((double) current, (double) saved, juce::absoluteTolerance (1e-6).withRelative (1e-5));
-
-    return current.toString() == saved.toString();
-}
-
-/** What an older preset does not mention has not been changed from it. */
-bool differsFrom (const juce::ValueTree& current, const juce::ValueTree& saved)
-{
-    for (int i = 0; i < current.getNumProperties(); ++i)
-        if (const auto key = current.getPropertyName (i); saved.hasProperty (key) && ! isSameValue (current[key], saved[key]))
-            return true;
-
-    for (const auto& child : current)
-        if (differsFrom (child, saved.getChildWithName (child.getType())))
-            return true;
-
-    return false;
 }
 
 juce::String favouriteKey (int slot)
@@ -246,14 +225,31 @@ bool InternalPlugin::isPresetModified() const
     if (isLoading() || getCurrentPresetName().isEmpty())
         return false;
 
-    juce::ValueTree current (getPlugID());
-    savePresetParams (current);
-    builtInParams.saveParams (current.getOrCreateChildWithName (StateLoader::builtInNodeType, nullptr), false);
+    // Most checks find nothing changed anywhere since the last one.
+    if (const auto changes = SettingChanges::get(); ! markCheck || markCheck->changes != changes)
+        markCheck = MarkCheck { changes, differsFromSavedState() };
 
-    const juce::ScopedLock lock (storeLock);
-    addMissingProperties (current, state);
+    return markCheck->isModified;
+}
+
+bool InternalPlugin::differsFromSavedState() const
+{
+    auto current = StateLoader::captureSettings (*this);
+    juce::ValueTree saved;
+
+    {
+        const juce::ScopedLock lock (storeLock);
+        addMissingProperties (current, state);
+        saved = savedState; // Only ever replaced, never edited, so it stays as it is once the lock is left.
+    }
+
     current.removeProperty ("loaded_preset", nullptr);
-    return differsFrom (current, savedState);
+    return SavedSettings::differ (current, saved) || sceneDiffersFrom (saved);
+}
+
+bool InternalPlugin::settingsDifferFrom (const juce::ValueTree& stored) const
+{
+    return SavedSettings::valuesDiffer (StateLoader::captureSettings (*this), stored);
 }
 
 void InternalPlugin::newProgram()
@@ -269,6 +265,7 @@ void InternalPlugin::clearMetaAndState()
     const juce::ScopedLock lock (storeLock);
     meta = juce::ValueTree ("meta");
     state = juce::ValueTree ("state");
+    SettingChanges::count();
     pendingPresetName.clear();
 }
 
@@ -372,6 +369,7 @@ juce::File InternalPlugin::saveCurrentPreset()
         const juce::ScopedLock lock (storeLock);
         state = preset.getChildWithName (getPlugID()).createCopy();
         savedState = state.createCopy();
+        SettingChanges::count();
         pendingPresetName.clear();
     }
 

@@ -1,6 +1,7 @@
 #include "core/EffectChain.h"
 #include "core/InternalPlugin.h"
 #include "core/StateLoader.h"
+#include "params/SettingChanges.h"
 #include "support/TreeFormats.h"
 #include "web/LocalFiles.h"
 
@@ -156,6 +157,7 @@ void InternalPlugin::adoptState (const juce::ValueTree& node)
     const juce::ScopedLock lock (storeLock);
     state = node.createCopy();
     savedState = node.createCopy();
+    SettingChanges::count();
     pendingPresetName.clear();
 }
 
@@ -173,6 +175,7 @@ void InternalPlugin::followLoadedPreset()
     const auto restoredAsset = meta.getChildWithName (assetType).createCopy();
 
     savedState = node.createCopy();
+    SettingChanges::count();
     setMetadata (preset);
 
     // The asset is part of the sound, and the user may have chosen another since loading the preset.
@@ -204,5 +207,6 @@ void InternalPlugin::setPresetProperty (const juce::Identifier& key, const juce:
 {
     const juce::ScopedLock lock (storeLock);
     state.setProperty (key, newValue, nullptr);
+    SettingChanges::count();
 }
 } // namespace tessarel

@@ -234,6 +234,16 @@ juce::ValueTree StateLoader::captureProcessor (bool forSession) const
     return node;
 }
 
+juce::ValueTree StateLoader::captureSettings (const InternalPlugin& processor)
+{
+    juce::ValueTree node (processor.getPlugID());
+    processor.savePresetParams (node);
+    processor.builtInParams.saveParams (node.getOrCreateChildWithName (builtInNodeType, nullptr), false);
+    processor.inputNode.saveNode (node.getOrCreateChildWithName (nodesType, nullptr));
+    processor.outputNode.saveNode (node.getOrCreateChildWithName (nodesType, nullptr));
+    return node;
+}
+
 juce::ValueTree StateLoader::captureRequest (const Request& request, bool forSession) const
 {
     // An older file's node may be of another type, and a preset lacks the parameters that belong to the session.

@@ -31,6 +31,9 @@ public:
     /** The state that is waiting to be loaded, if there is one, or else the present one. */
     juce::ValueTree capture (bool forSession);
 
+    /** The parameters' part of the present state as a preset keeps it: the processor's own, the built-in ones and the nodes'. */
+    static juce::ValueTree captureSettings (const InternalPlugin&);
+
     bool isLoading() const noexcept { return loading; }
 
     /** Abandons what is requested, and ends the thread. */

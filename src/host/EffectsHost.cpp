@@ -267,6 +267,28 @@ void EffectsHost::saveEffectsChain (juce::ValueTree scene) const
     scene.appendChild (node, nullptr);
 }
 
+bool EffectsHost::differsFromStored (const juce::ValueTree& scene) const
+{
+    const auto node = scene.getChildWithName (chainNodeType);
+
+    if (! node.isValid())
+        return false;
+
+    // A load keeps slots beyond the stored ones, empty.
+    const auto list = slots.read();
+    const auto numStored = (size_t) storedSizeOf (node);
+
+    for (size_t i = 0; i < std::max (list->size(), numStored); ++i)
+    {
+        const auto stored = i < numStored ? node.getChildWithName (numbered ("effect", i)) : juce::ValueTree();
+
+        if (i < list->size() ? (*list)[i]->differsFromStored (stored) : stored.hasProperty (PluginEffect::pluginNameKey))
+            return true;
+    }
+
+    return false;
+}
+
 void EffectsHost::loadEffectsChain (const juce::ValueTree& scene)
 {
     const auto node = scene.getChildWithName (chainNodeType);

@@ -88,6 +88,11 @@ public:
     //==============================================================================
     void saveEffectsChain (juce::ValueTree scene) const;
 
+    /** Message thread. Whether a slot holds another effect than the stored chain in `scene` has there, or sets its parameters
+        otherwise. A scene without a chain says nothing of it.
+    */
+    bool differsFromStored (const juce::ValueTree& scene) const;
+
     /** Only requests each slot's content: see isRestoring(). */
     void loadEffectsChain (const juce::ValueTree& scene);
 

@@ -1,5 +1,5 @@
 #include "host/PluginEffect.h"
-
+#include "core/SavedSettings.h"
 #include "host/EffectsHost.h"
 #include "host/FW_PluginFormatManager.h"
 #include "host/PluginWindow.h"
@@ -444,6 +444,21 @@ void PluginEffect::saveScene (juce::ValueTree node) const
         current->saveState (node);
 
     node.setProperty (pluginNameKey, current != nullptr ? current->identifier : juce::String(), nullptr);
+}
+
+bool PluginEffect::differsFromStored (const juce::ValueTree& node) const
+{
+    if (SavedSettings::valuesDiffer ({ &enabledParam, &mixParam, &liveParam }, node))
+        return true;
+
+    const auto* effect = getNativeEffect();
+    return effect != nullptr && effect->settingsDifferFrom (node.getChildWithName (effect->getPlugID()));
+}
+
+juce::String PluginEffect::getIdentifier() const
+{
+    const auto current = getHosted();
+    return current != nullptr ? current->identifier : juce::String();
 }
 
 void PluginEffect::loadScene (const juce::ValueTree& node)

@@ -92,6 +92,15 @@ public:
     //==============================================================================
     void saveScene (juce::ValueTree node) const;
 
+    /** Message thread. Whether the slot's parameters, or those of the internal effect that it hosts, are set otherwise than in the
+        stored slot node. A hosted plug-in's own state is a block of its making, which many do not write back the same, and is not
+        compared.
+    */
+    bool differsFromStored (const juce::ValueTree& node) const;
+
+    /** What names the hosted plug-in in a stored chain; empty for none. */
+    juce::String getIdentifier() const;
+
     /** Waits for the audio thread to leave the slot, trying every 100 ms. A thread that is asked to stop meanwhile gives up,
         and the slot stays as it was.
     */

@@ -224,6 +224,26 @@ void PluginReferencer::saveScene (juce::ValueTree node) const
         effect->saveScene (node);
 }
 
+juce::String PluginReferencer::getStoredIdentifier() const
+{
+    {
+        const std::scoped_lock lock (requestLock);
+
+        if (const auto& stored = request ? request->stored : missingPlugin; stored.isValid())
+            return stored[PluginEffect::pluginNameKey];
+
+        if (request)
+            return request->description.uniqueId != 0 ? request->description.createIdentifierString() : juce::String();
+    }
+
+    return isLoaded() ? effect->getIdentifier() : juce::String();
+}
+
+bool PluginReferencer::differsFromStored (const juce::ValueTree& node) const
+{
+    return getStoredIdentifier() != node[PluginEffect::pluginNameKey].toString() || effect->differsFromStored (node);
+}
+
 void PluginReferencer::loadScene (const juce::ValueTree& node)
 {
     const auto identifier = node[PluginEffect::pluginNameKey].toString();

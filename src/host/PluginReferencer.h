@@ -66,6 +66,9 @@ public:
     void saveMap (juce::ValueTree node) const;
     void loadMap (const juce::ValueTree& node);
 
+    /** Whether the slot holds another effect than the stored slot node, or sets its parameters otherwise. */
+    bool differsFromStored (const juce::ValueTree& node) const;
+
 private:
     struct Request
     {
@@ -74,6 +77,9 @@ private:
         bool switchOn = false;
         unsigned serial = 0;
     };
+
+    /** What saveScene() names as the slot's plug-in. */
+    juce::String getStoredIdentifier() const;
 
     void post (Request);
     std::optional<Request> getRequest() const;

@@ -1,6 +1,7 @@
 #include "params/ParameterValueObject.h"
 
 #include "params/MidiParam.h"
+#include "params/SettingChanges.h"
 
 namespace tessarel
 {
@@ -60,6 +61,8 @@ void ParameterValueObject::store (Setting next, Audience audience)
     // Only the host speaks to the listeners alone. A move of our own, a learnt message or a control, takes the value over.
     if (hasChanged)
     {
+        SettingChanges::count();
+
         if (audience == Audience::listeners)
             hostMoveMs = juce::Time::getMillisecondCounter();
 
@@ -130,6 +133,7 @@ void ParameterValueObject::updateScale (const std::function<void (ValueScale&)>&
 {
     scale.update (edit);
     ++scaleVersion;
+    SettingChanges::count();
     forEachParam ([] (MidiParam& param) { param.refreshScaleCopy(); });
 }
 
@@ -248,6 +252,7 @@ void ParameterValueObject::setColor (juce::Colour colour, bool full)
         look.iconStroke = full ? colour : colour.withMultipliedAlpha (1.0f / 3);
     }
 
+    SettingChanges::count(); // A control point keeps its colour.
     announce (Audience::controls);
 }
 

@@ -1,6 +1,8 @@
 #include "product/TessarelProcessor.h"
 
+#include "core/SavedSettings.h"
 #include "host/EffectsHost.h"
+#include "params/SettingChanges.h"
 #include "style/StyleSheet.h"
 #include "support/SafePaths.h"
 
@@ -228,6 +230,7 @@ ControlPoint TessarelProcessor::getControlPoint (int pointIndex) const
 void TessarelProcessor::editControlPoint (int pointIndex, const std::function<void (ControlPoint&)>& edit)
 {
     points.update ([&] (auto& all) { edit (all.at ((size_t) pointIndex)); });
+    SettingChanges::count();
 }
 
 void TessarelProcessor::linkControlToPlug (int controlIndex, int slot)
@@ -349,15 +352,26 @@ void TessarelProcessor::changeListenerCallback (juce::ChangeBroadcaster* source)
 void TessarelProcessor::saveScene (juce::ValueTree node)
 {
     getEffectsHost()->saveEffectsChain (node);
+    savePoints (node);
+    saveLinkedControlsByPosition (node);
+}
 
+void TessarelProcessor::savePoints (juce::ValueTree node) const
+{
     for (int i = 0; i < numControlPoints; ++i)
     {
         auto pointNode = node.getOrCreateChildWithName (pointNodeType (i), nullptr);
         getControlPoint (i).save (pointNode);
         pointNode.setProperty ("color", getControl (i).getParam()->getColor().toString(), nullptr);
     }
+}
 
-    saveLinkedControlsByPosition (node);
+/** The points are ours alone, and are compared whole; the chain by what each slot holds and how its parameters are set. */
+bool TessarelProcessor::sceneDiffersFrom (const juce::ValueTree& storedState) const
+{
+    juce::ValueTree current (storedState.getType());
+    savePoints (current);
+    return SavedSettings::differ (current, storedState) || getEffectsHost()->differsFromStored (storedState);
 }
 
 void TessarelProcessor::saveLinkedControlsByPosition (juce::ValueTree node) const

@@ -78,6 +78,8 @@ private:
     void processBlock_internal (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
     void loadOwnParams (const juce::ValueTree&) override;
     void savePresetParams (juce::ValueTree) const override;
+    bool sceneDiffersFrom (const juce::ValueTree& storedState) const override;
+    void savePoints (juce::ValueTree) const;
 
     /** A linked Control is stored at its position, as it is without the link. */
     void saveLinkedControlsByPosition (juce::ValueTree) const;

@@ -1,3 +1,5 @@
+#include "effects/BitCrusherProcessor.h"
+#include "effects/ChorusProcessor.h"
 #include "host/EffectsHost.h"
 #include "host/PluginWindow.h"
 #include "product/TessarelUI.h"
@@ -10,6 +12,7 @@
 #include "tests/support/Pictures.h"
 #include "tests/support/Plugins.h"
 #include "tests/support/Waiting.h"
+#include "ui/PresetsComboBox.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +22,7 @@ namespace
 {
 using P = TessarelProcessor;
 
-constexpr INTERNAL_PLUGIN_TYPE filterType = 2, delayType = 4, compressorType = 40;
+constexpr INTERNAL_PLUGIN_TYPE filterType = 2, delayType = 4, reverbType = 10, compressorType = 40;
 
 struct ProductEditor : testing::Test
 {
@@ -467,6 +470,66 @@ TEST_F (ProductEditor, AutomationGlowsUntilTheHostStopsMovingTheParameterOrEndsI
     EXPECT_LT (juce::Time::getMillisecondCounter() - endedMs, 900u);
     paintsWithin (100);
     EXPECT_EQ (paintsWithin (300), 0);
+}
+
+TEST_F (ProductEditor, ThePresetBoxMarksWhatTheChainWouldStoreOtherwiseUntilASaveOrALoad)
+{
+    // A chorus and a bit crusher too, whose scenes change a little as they load and play: no setting of the user's.
+    for (const auto& [slot, type] : { std::pair (4, ChorusProcessor::type), { 5, BitCrusherProcessor::type } })
+        chain.getPluginRef (slot)->loadPlugin (describeInternalPlugin (type), true);
+
+    chain.completeRequests();
+    product.setMetadata ({ "meta", { { "name", "First Sketch" } } });
+    ASSERT_TRUE (product.saveCurrentPreset().existsAsFile());
+
+    const auto load = [this]
+    {
+        ASSERT_TRUE (product.loadPreset ("First Sketch", true));
+        chain.completeRequests();
+        ASSERT_TRUE (waitUntil ([this] { return ! product.isLoading(); }));
+    };
+
+    load();
+    open();
+    click ("Effects");
+    const AudioThread audio (player);
+    // The top bar's box, not one of a strip's.
+    const auto& bar = *findChild<AP_Layout> (*editor);
+    const auto& box = *[&]
+    {
+        for (auto* child : bar.getChildren())
+            if (auto* picker = dynamic_cast<PresetsComboBox*> (child))
+                return picker;
+
+        return static_cast<PresetsComboBox*> (nullptr);
+    }();
+    const auto shows = [&] (const juce::String& text) { return waitUntil ([&] { return box.getText() == text; }, 5000); };
+    EXPECT_TRUE (shows ("First Sketch")) << "as loaded, and playing";
+
+    auto& resonance = *findChild<FW_Slider> (stripOf (0), "Res");
+    const std::pair<const char*, std::function<void()>> changes[] {
+        { "an effect in a new slot", [&] { chain.getPluginRef (6)->loadPlugin (describeInternalPlugin (reverbType), true); } },
+        { "a turn of an effect's knob",
+          [&] {
+              Mouse (resonance).drag ({ 30, 30 }, { 90, 30 });
+          } },
+        { "an effect taken out", [&] { chain.getPluginRef (1)->removePlugin(); } },
+        { "a slot switched off", [&] { chain.getEffect (0)->enabledParam.setParamValue (0); } },
+    };
+
+    for (const auto& [change, make] : changes)
+    {
+        make();
+        EXPECT_TRUE (shows ("*First Sketch*")) << change;
+        load();
+        EXPECT_TRUE (shows ("First Sketch")) << change << ", then a load";
+    }
+
+    Mouse (resonance).drag ({ 30, 30 }, { 90, 30 });
+    ASSERT_TRUE (shows ("*First Sketch*"));
+    ASSERT_TRUE (product.saveCurrentPreset().existsAsFile());
+    EXPECT_TRUE (shows ("First Sketch")) << "a save";
+    EXPECT_TRUE (audio.stayedFinite);
 }
 
 TEST_F (ProductEditor, AHostedPluginsStripShowsTheFirstParametersThatCanBeTurned)

@@ -4,6 +4,7 @@
 #include "effects/FlowFilterProcessor.h"
 #include "effects/ZestoraProcessor.h"
 #include "host/EffectsHost.h"
+#include "params/SettingChanges.h"
 #include "product/TessarelProcessor.h"
 #include "support/TreeFormats.h"
 #include "tests/support/Audio.h"
@@ -132,6 +133,41 @@ TEST_F (Product, APresetIsUnmodifiedStraightAfterASaveOrALoadAndItsRefreshGoesBa
     EXPECT_EQ (chain.getEffect (2)->getNativeEffect(), nullptr) << "the file has the third slot empty";
     EXPECT_NE (product.getControl (1).getParamValue(), 440);
     EXPECT_FALSE (product.isPresetModified()) << "after the load";
+}
+
+TEST_F (Product, APresetOfEveryEffectPlaysUnmarkedAndUntouchedCountsNoChange)
+{
+    std::vector<INTERNAL_PLUGIN_TYPE> types;
+
+    for (const auto& effect : getEffectTable())
+        if (effect.offered)
+            types.push_back (effect.type);
+
+    const AudioThread audio (player);
+
+    for (size_t first = 0; first < types.size(); first += EffectsHost::maxSlots)
+    {
+        for (int slot = 0; slot < EffectsHost::maxSlots; ++slot)
+            chain.getPluginRef (slot)->loadPlugin (describeInternalPlugin (types[std::min (first + (size_t) slot, types.size() - 1)]),
+                                                   true);
+
+        chain.completeRequests();
+        ASSERT_TRUE (waitUntil ([this] { return ! product.isLoading(); }));
+        product.setMetadata ({ "meta", { { "name", "Every Effect" } } });
+        ASSERT_TRUE (product.saveCurrentPreset().existsAsFile());
+        ASSERT_TRUE (product.loadPreset ("Every Effect", true));
+        chain.completeRequests();
+        ASSERT_TRUE (waitUntil ([this] { return ! product.isLoading(); }));
+
+        // Once it has settled, playing moves nothing that a preset keeps, so the mark is not even looked for again.
+        [[maybe_unused]] const auto settled = waitUntil ([] { return false; }, 200);
+        const auto changes = SettingChanges::get();
+        [[maybe_unused]] const auto played = waitUntil ([] { return false; }, 500);
+        EXPECT_EQ (SettingChanges::get(), changes) << "from effect " << first;
+        EXPECT_FALSE (product.isPresetModified()) << "from effect " << first;
+    }
+
+    EXPECT_TRUE (audio.stayedFinite);
 }
 
 TEST_F (Product, ANewZestoraInASlotPassesItsInputAndANewBitCrusherWidensIt)
