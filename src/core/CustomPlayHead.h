@@ -25,6 +25,9 @@ public:
     std::optional<double> getReportedBpm() const noexcept;
     bool isPlaying() const noexcept { return playing; }
 
+    /** Whether it knows where in the music it is, in quarter notes. */
+    bool hasPosition() const noexcept { return hasPpq; }
+
     /** What getPositionInfo() would give of the tempo and the time signature's numerator, without making all of it. */
     std::optional<double> getKnownBpm() const noexcept { return hasBpm ? std::optional (bpm.load()) : std::nullopt; }
     std::optional<int> getKnownNumerator() const noexcept { return hasTimeSignature ? std::optional (numerator.load()) : std::nullopt; }

@@ -324,7 +324,11 @@ bool ProcessingFrame::followHost()
         if (const auto position = host->getPosition())
         {
             transport.updateFromDAW (*position, getOversampling());
-            return true;
+
+            // A host without a transport still gives a position, as JUCE's do without a play head, but no place in the music.
+            // The transport then runs by itself, at the tempo and metre that the host told, if any.
+            if (transport.hasPosition())
+                return true;
         }
     }
 

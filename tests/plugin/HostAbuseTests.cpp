@@ -1,6 +1,7 @@
 #include "core/EffectTable.h"
 #include "core/Preset_Scanner.h"
 #include "effects/FlowFilterProcessor.h"
+#include "effects/GaterProcessor.h"
 #include "host/EffectsHost.h"
 #include "product/TessarelProcessor.h"
 #include "support/Folders.h"
@@ -192,6 +193,37 @@ TEST_F (BuiltPlugin, SurvivesAutomationStatesAndItsEditorDuringAudio)
     }
 
     EXPECT_TRUE (audio.stayedFinite);
+}
+
+TEST (HostWithoutATransport, HearsAChanceGateOpenOnEverySixteenthAtTheProductsOwnTempo)
+{
+    // A JUCE host that gives its plug-ins no play head still hands a VST3 a process context, with no tempo and no position in it.
+    constexpr INTERNAL_PLUGIN_TYPE chanceGate = 32;
+    constexpr auto level = 0.25f;
+    constexpr auto blockLength = 512; // The gate moves its volume once a block.
+    constexpr auto sixteenth = int (testRate * 60 / CustomPlayHead::defaultBpm / 4);
+    const auto product = makeProduct ({ chanceGate });
+    std::ranges::fill (dynamic_cast<GaterProcessor&> (*product->getEffectsHost()->getPlugin (0)).sequencer.probabilities, 1.0f);
+
+    const auto plugin = loadBuiltProduct();
+    restore (*plugin, toHostState (stateOf (*product)));
+    Player player (*plugin, testRate, blockLength);
+    plugin->setPlayHead (nullptr);
+    player.render (constant (level, 24'000));
+    const auto output = player.render (constant (level, 8 * sixteenth));
+
+    // Each sixteenth starts the attack again from silence, which peaks at +6 dB.
+    std::vector<int> starts;
+
+    for (int i = 1; i < output.getNumSamples(); ++i)
+        if (output.getSample (0, i) < level / 100 && output.getSample (0, i - 1) >= level / 100)
+            starts.push_back (i);
+
+    EXPECT_NEAR (decibels (peakOf (output) / level), 6, 1);
+    ASSERT_GE (starts.size(), 7u);
+
+    for (size_t i = 1; i < starts.size(); ++i)
+        EXPECT_NEAR (starts[i] - starts[i - 1], sixteenth, blockLength) << i;
 }
 
 TEST (Restoring, AStateOfTwelveSlotsWithAPluginThatKeepsManyMegabytesComesBackWhole)
