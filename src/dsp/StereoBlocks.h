@@ -50,13 +50,13 @@ public:
     const LockFreeQueue::Ptr scopeQueueLeft { new LockFreeQueue() }, scopeQueueRight { new LockFreeQueue() };
 
 protected:
-    /** Audio thread. From the phase that the blocks before left, whole tens only: a block of 25 from phase 0 gives samples 0 and 10,
-        and leaves phase 5. What is left over of a block is not shown, which a display does not miss.
+    /** Audio thread. Every tenth sample, counted on across blocks whatever their lengths: blocks of 25 give samples 0, 10 and 20 of the
+        first and 5 and 15 of the second, and a host that hands over blocks of 8 still shows one sample in ten.
     */
     void feedStereoScope (const juce::AudioBuffer<float>& block)
     {
         const auto right = std::min (block.getNumChannels() - 1, 1), numSamples = block.getNumSamples();
-        const auto numPoints = numSamples >= scopePhase ? (numSamples - scopePhase) / samplesPerPoint : 0;
+        const auto numPoints = numSamples > scopePhase ? (numSamples - scopePhase + samplesPerPoint - 1) / samplesPerPoint : 0;
 
         // A few writes of many points: each write takes the queue's lock.
         for (int first = 0; first < numPoints; first += maxPointsPerWrite)
@@ -75,13 +75,13 @@ protected:
             scopeQueueRight->writeTo (rights.data(), count);
         }
 
-        scopePhase = (scopePhase + numSamples) % samplesPerPoint;
+        scopePhase += numPoints * samplesPerPoint - numSamples;
     }
 
 private:
     static constexpr int samplesPerPoint = 10, maxPointsPerWrite = 64;
 
-    /** 0..9 */
+    /** Where the next point lies in the next block, 0..9. */
     int scopePhase = 0;
 };
 } // namespace tessarel

@@ -80,24 +80,29 @@ TEST (BitCrusher, TruncatesAsTheLibraryDoesAtAnyDepth)
     }
 }
 
-TEST (BitCrusher, ShowsTheWholeTensOfEachBlockOnItsGoniometer)
+TEST (BitCrusher, ShowsEveryTenthSampleOnItsGoniometerWhateverTheBlockLength)
 {
     using enum BitCrusherProcessor::Param;
 
-    BitCrusherProcessor crusher;
-    crusher.enabledParam.setParamValue (1);
-
-    for (const auto& [index, value] : { std::pair (int (BitCrusherProcessor::noise), -100.0f), { spread, 100 } })
-        crusher.param (index).setParamValue (value);
-
-    // Sample i reads i / 64, which 16 bits keep exactly. Blocks of 25 from phase 0 show 0 and 10, then 25 + 5 and 25 + 15.
-    Player (crusher).render (generate (50, [] (int i) { return i / 64.0; }), 25);
-
-    for (const auto& queue : { crusher.scopeQueueLeft, crusher.scopeQueueRight })
+    // Sample i reads i / 64, which 16 bits keep exactly. Hosts hand over blocks of any length, some of only a few samples.
+    for (const auto blockLength : { 25, 8, 1 })
     {
-        std::array<float, 8> shown {};
-        ASSERT_EQ (queue->readFrom (shown.data(), int (shown.size())), 4);
-        EXPECT_EQ (std::vector (shown.begin(), shown.begin() + 4), (std::vector { 0.0f, 10 / 64.0f, 30 / 64.0f, 40 / 64.0f }));
+        BitCrusherProcessor crusher;
+        crusher.enabledParam.setParamValue (1);
+
+        for (const auto& [index, value] : { std::pair (int (BitCrusherProcessor::noise), -100.0f), { spread, 100 } })
+            crusher.param (index).setParamValue (value);
+
+        Player (crusher).render (generate (50, [] (int i) { return i / 64.0; }), blockLength);
+
+        for (const auto& queue : { crusher.scopeQueueLeft, crusher.scopeQueueRight })
+        {
+            std::array<float, 8> shown {};
+            ASSERT_EQ (queue->readFrom (shown.data(), int (shown.size())), 5) << blockLength;
+            EXPECT_EQ (std::vector (shown.begin(), shown.begin() + 5),
+                       (std::vector { 0.0f, 10 / 64.0f, 20 / 64.0f, 30 / 64.0f, 40 / 64.0f }))
+                << blockLength;
+        }
     }
 }
 
