@@ -291,15 +291,25 @@ bool EffectsHost::differsFromStored (const juce::ValueTree& scene) const
 
 void EffectsHost::loadEffectsChain (const juce::ValueTree& scene)
 {
+    // The load/save thread is asked to stop when its processor goes or a newer load comes: the load stops between slots, and
+    // those that it has asked for still load.
+    const auto isStopping = [] { return juce::Thread::currentThreadShouldExit(); };
     const auto node = scene.getChildWithName (chainNodeType);
-    const auto numStored = (size_t) storedSizeOf (node);
-    restoring = true;
-    getPluginRef ((int) numStored - 1);
+    const auto numStored = storedSizeOf (node);
 
+    for (auto index = getNumSlots(); index < numStored; ++index)
+    {
+        if (isStopping())
+            return;
+
+        getPluginRef (index);
+    }
+
+    restoring = true;
     const auto list = slots.read();
 
-    for (auto i = list->size(); i-- > 0;)
-        (*list)[i]->loadScene (i < numStored ? node.getChildWithName (numbered ("effect", i)) : juce::ValueTree());
+    for (auto i = list->size(); i-- > 0 && ! isStopping();)
+        (*list)[i]->loadScene (i < (size_t) numStored ? node.getChildWithName (numbered ("effect", i)) : juce::ValueTree());
 
     triggerAsyncUpdate();
 }

@@ -596,6 +596,46 @@ TEST_F (ChainThreads, ARestoreWaitsForTheAudioThreadToLeaveTheSlotUnlessItIsStop
     EXPECT_EQ (plugin.state, juce::MemoryBlock ("\x02", 1));
 }
 
+TEST_F (ChainThreads, ALoadOnAThreadThatIsAskedToStopAsksForNoSlot)
+{
+    // As the load/save thread of a processor that is going away.
+    struct StoppingLoader final : juce::Thread
+    {
+        StoppingLoader (EffectsHost& chainToLoad, const juce::ValueTree& sceneToLoad)
+            : Thread ("Stopping Loader"), chain (chainToLoad), scene (sceneToLoad)
+        {
+            startThread();
+        }
+
+        ~StoppingLoader() override { stopThread (-1); }
+
+        void run() override
+        {
+            signalThreadShouldExit();
+            chain.loadEffectsChain (scene);
+        }
+
+        EffectsHost& chain;
+        const juce::ValueTree scene;
+    };
+
+    const auto filter = describeInternalPlugin (2).createIdentifierString();
+    const juce::ValueTree scene ("scene", {},
+                                 { { "effectsChain",
+                                     { { "numOfEffects", 6 } },
+                                     { { "effect0", { { "pluginName", filter } } }, { "effect5", { { "pluginName", filter } } } } } });
+
+    ASSERT_TRUE (StoppingLoader (chain, scene).waitForThreadToExit (5000));
+    deliverMessages();
+    EXPECT_EQ (chain.getNumSlots(), 4);
+    EXPECT_FALSE (chain.hasRequests() || chain.isRestoring());
+    EXPECT_FALSE (slot.isLoaded());
+
+    load (scene);
+    EXPECT_EQ (chain.getNumSlots(), 6);
+    EXPECT_EQ (chain.getEffect (5)->getName(), "FlowFilter");
+}
+
 TEST_F (ChainThreads, SlotsComeAndGoWhileAudioRunsAndTheHostSaves)
 {
     Player player (master);
