@@ -5,6 +5,7 @@ namespace tessarel
 void stopThreadWithin (juce::Thread& thread, int timeoutMs)
 {
     thread.signalThreadShouldExit();
+    thread.notify();
 
     if (thread.waitForThreadToExit (timeoutMs))
         return;

@@ -8,8 +8,9 @@
 */
 namespace tessarel
 {
-/** Signals the thread to exit, and waits. One that is still running after `timeoutMs` is reported in the log, and then waited
-    for all the same: its work refers to what its owner is about to destroy, so it may be neither killed nor left behind.
+/** Signals the thread to exit, wakes it from a wait on its own event, and waits. One that is still running after `timeoutMs` is
+    reported in the log, and then waited for all the same: its work refers to what its owner is about to destroy, so it may be
+    neither killed nor left behind.
 */
 void stopThreadWithin (juce::Thread&, int timeoutMs);
 } // namespace tessarel

@@ -1,12 +1,13 @@
 #include "ui/FFTGraphView.h"
 
 #include "dsp/FFTProcessor.h"
+#include "support/ThreadStops.h"
 
 namespace tessarel
 {
 namespace
 {
-constexpr int frameIntervalMs = 20;
+constexpr int frameIntervalMs = 20, stopTimeoutMs = 2000;
 constexpr juce::uint32 restAfterMs = 2000, silentAfterMs = 100;
 constexpr int minViewSize = 50;
 constexpr float peakFallPerFrame = 0.25f;
@@ -44,7 +45,7 @@ FFTGraphView::FFTGraphView (FFTProcessor* analyser)
 
 FFTGraphView::~FFTGraphView()
 {
-    stopThread (-1);
+    stopThreadWithin (*this, stopTimeoutMs);
 }
 
 void FFTGraphView::setSize (int width, int height)
