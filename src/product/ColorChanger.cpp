@@ -15,6 +15,9 @@ ColorChanger::ColorChanger()
 
     selector.addChangeListener (this);
     juce::Desktop::getInstance().addFocusChangeListener (this);
+
+    // The selector covers all but the edge, so the pointer mostly leaves from one of its parts.
+    addMouseListener (this, true);
 }
 
 ColorChanger::~ColorChanger()
@@ -51,14 +54,16 @@ void ColorChanger::hideIfLeft()
         setVisible (false);
 }
 
-/** A pointer that leaves for the bare desktop may come back; one that moves onto another component has gone elsewhere. */
-void ColorChanger::mouseExit (const juce::MouseEvent&)
+/** A pointer that leaves for the bare desktop, or for a window of another program, may come back; one that moves onto another of
+    our components has gone elsewhere. The mouse source no longer tells which: it lets go of a window before it enters the next.
+*/
+void ColorChanger::mouseExit (const juce::MouseEvent& event)
 {
     if (isInUse())
         return;
 
-    for (const auto& source : juce::Desktop::getInstance().getMouseSources())
-        if (auto* under = source.getComponentUnderMouse(); under != nullptr && under != this && under->getParentComponent() != this)
-            setVisible (false);
+    if (const auto* under = juce::Desktop::getInstance().findComponentAt (event.getScreenPosition());
+        under != nullptr && under != this && ! isParentOf (under))
+        setVisible (false);
 }
 } // namespace tessarel

@@ -11,6 +11,7 @@
 #include "tests/support/PaintedText.h"
 #include "tests/support/Pictures.h"
 #include "tests/support/Plugins.h"
+#include "tests/support/TestProcessor.h"
 #include "tests/support/Waiting.h"
 #include "ui/PresetsComboBox.h"
 
@@ -224,24 +225,109 @@ TEST_F (ProductEditor, APointsKnobIsNamedAfterWhatItMovesAlsoWhenTheSlotChangesW
     EXPECT_EQ (knobNames(), "Mix,Cutoff,Wet,Dry") << "reopened";
 }
 
-TEST (ColourPicker, StaysWhileItHasTheFocusAndHidesWhenAnotherWindowTakesIt)
+namespace
 {
+/** A picker shown below and right of a window that another component fills. */
+struct ColourPicker : testing::Test
+{
+    ColourPicker()
+    {
+        other.setSize (100, 100);
+        other.setWantsKeyboardFocus (true);
+        window.emplace (other);
+        picker.showFor (control, window->getScreenBounds().getBottomRight() + juce::Point (200, 200));
+    }
+
     juce::Component other;
-    other.setSize (100, 100);
-    other.setWantsKeyboardFocus (true);
-    TestWindow window (other);
-
-    MidiParam control ({ .name = "Control", .colour = juce::Colours::red });
+    std::optional<TestWindow> window;
+    MidiParam control { { .name = "Control", .colour = juce::Colours::red } };
     ColorChanger picker;
-    picker.showFor (control, window.getScreenBounds().getBottomRight() + juce::Point (200, 200));
+    Mouse overPicker { picker };
+};
+} // namespace
 
-    Mouse overPicker (picker);
+TEST_F (ColourPicker, StaysWhileItHasTheFocusAndHidesWhenAnotherWindowTakesIt)
+{
     overPicker.moveTo ({ 100, 100 });
     overPicker.moveTo ({ 400, 400 });
     EXPECT_TRUE (picker.isVisible()) << "the pointer wandered off";
 
     Mouse (other).click();
     EXPECT_TRUE (waitUntil ([&] { return ! picker.isVisible(); }));
+}
+
+TEST_F (ColourPicker, WithoutTheFocusStaysOverTheBareDesktopAndGoesOverAnotherComponent)
+{
+    // The keyboard goes elsewhere while the pointer is over the picker, which keeps it open.
+    overPicker.moveTo ({ 100, 100 });
+    other.grabKeyboardFocus();
+    ASSERT_TRUE (waitUntil ([&] { return other.hasKeyboardFocus (false); }));
+    ASSERT_TRUE (picker.isVisible());
+
+    overPicker.moveTo ({ 400, 400 });
+    EXPECT_TRUE (picker.isVisible()) << "the pointer may come back from the bare desktop";
+
+    overPicker.moveTo ({ 100, 100 });
+    Mouse (other).moveTo ({ 50, 50 });
+    EXPECT_FALSE (picker.isVisible()) << "the pointer has gone to another component";
+}
+
+TEST_F (ProductEditor, APointEditorShowsALoadOnlyOnceItIsOver)
+{
+    // A preset with a delay in place of the compressor, whose point 1 is off.
+    const auto swapSecondSlot = [this] (INTERNAL_PLUGIN_TYPE type, bool isPointOn)
+    {
+        chain.getPluginRef (1)->loadPlugin (describeInternalPlugin (type), true);
+        chain.completeRequests();
+        product.editControlPoint (1, [=] (auto& point) { point.enabled = isPointOn; });
+    };
+
+    swapSecondSlot (delayType, false);
+    const auto preset = stateOf (product);
+    swapSecondSlot (compressorType, true);
+    open();
+    click ("Points");
+    ASSERT_EQ (pointEditor (1).getHeight(), 120);
+
+    // What the point editor shows each time it has heard of a change while the load is under way: the points come before the chain.
+    struct Watcher final : juce::ChangeListener
+    {
+        Watcher (std::initializer_list<juce::ChangeBroadcaster*> watched, std::function<void()> look) : sources (watched), onChange (look)
+        {
+            for (auto* source : sources)
+                source->addChangeListener (this);
+        }
+
+        ~Watcher() override
+        {
+            for (auto* source : sources)
+                source->removeChangeListener (this);
+        }
+
+        void changeListenerCallback (juce::ChangeBroadcaster*) override { onChange(); }
+
+        const std::vector<juce::ChangeBroadcaster*> sources;
+        const std::function<void()> onChange;
+    };
+
+    auto isShownMidway = false;
+    const Watcher watcher ({ &product, &chain },
+                           [&] { isShownMidway = isShownMidway || (product.isLoading() && pointEditor (1).getHeight() == 60); });
+
+    // A product that plays fades through a load.
+    player.render (noise (512));
+    restore (product, preset);
+
+    ASSERT_TRUE (waitUntil (
+        [&]
+        {
+            player.render (noise (512));
+            deliverMessages();
+            return ! product.isLoading();
+        }));
+
+    EXPECT_FALSE (isShownMidway);
+    EXPECT_TRUE (waitUntil ([&] { return pointEditor (1).getHeight() == 60; }, 5000));
 }
 
 TEST_F (ProductEditor, TheTempoFollowsTheHostUntilTheUserSetsIt)
