@@ -16,7 +16,10 @@ public:
     /** Four beats at 20 a minute. */
     static constexpr double reservedMeasureSeconds = 12;
 
-    /** Room is never made for more: four beats at 4 a minute, or twenty at 20. */
+    /** Room is never made for more, four beats at 4 a minute or twenty at 20, so that what an instance holds stays bounded: at
+        192 kHz such a measure is 92 MB, of which the glitch machine keeps two and the stutter four (its capture, its snapshot and a
+        grain of up to two). A slower measure is held halved until it fits, and so still lies on the beat.
+    */
     static constexpr double longestMeasureSeconds = 60;
 
     /** Leaves a silent ring of that many measures, with room for a measure of the reserved length or of this one. Not while
