@@ -1,5 +1,6 @@
 #include "account/AccountUI.h"
 #include "account/PresetSavePanel.h"
+#include "account/UserImageBox.h"
 #include "account/UserInfoBox.h"
 #include "library/LibraryManager.h"
 #include "style/Drawing.h"
@@ -374,6 +375,46 @@ TEST_F (Account, UploadsTheMiddleOfAPictureAndShowsItAgainFromTheService)
     other.setUserToDisplay (ada["id"]);
     ASSERT_TRUE (waitUntil ([&] { return other.getImage().isValid(); }));
     EXPECT_EQ (countPixels (other.getImage(), [] (juce::Colour c) { return c.getBrightness() > 0.8f; }), 80 * 80);
+}
+
+TEST_F (Account, APictureChooserTakesAFolderAndLeavesThePictureAsItWas)
+{
+    signIn();
+    UserImageBox box;
+    box.setSize (80, 80);
+    box.setUserToDisplay (ada["id"]);
+    const TestWindow boxWindow (box);
+    Mouse (box).click();
+
+    juce::FileChooserDialogBox* dialog = nullptr;
+    ASSERT_TRUE (waitUntil ([&] { return (dialog = findWindow<juce::FileChooserDialogBox>()) != nullptr; }));
+
+    // The user names a folder of pictures in the one above it.
+    ASSERT_TRUE (appDir().getChildFile ("Pictures").createDirectory());
+    auto& files = *findChild<juce::FileBrowserComponent> (*dialog);
+    files.setRoot (appDir());
+    files.setFileName ("Pictures");
+
+    const std::function<juce::Button*(juce::Component&)> findOpen = [&] (juce::Component& parent) -> juce::Button*
+    {
+        for (auto* child : parent.getChildren())
+        {
+            if (auto* button = dynamic_cast<juce::TextButton*> (child); button != nullptr && button->getButtonText() == "Open")
+                return button;
+
+            if (auto* found = findOpen (*child))
+                return found;
+        }
+
+        return nullptr;
+    };
+
+    auto* open = findOpen (*dialog);
+    ASSERT_NE (open, nullptr);
+    Mouse (*open).click();
+    EXPECT_TRUE (waitUntil ([] { return findWindow<juce::FileChooserDialogBox>() == nullptr; }, 5000));
+    EXPECT_FALSE (UserImageBox::getProfileImageFile().exists());
+    EXPECT_EQ (service.countRequestsTo (endpoint::uploadProfileImage), 0);
 }
 
 TEST_F (Account, NewsActionsGoToTheLibraryTheBrowserOrNowhere)

@@ -244,6 +244,32 @@ TEST_F (Browser, LoadsTheRowsOwnPresetAndHides)
     EXPECT_FALSE (browser->isVisible());
 }
 
+TEST_F (Browser, AmongPresetsLoadsAnEntryWithATitleAsAPreset)
+{
+    // The index holds where each file lies, which a clip's entry would open.
+    for (const auto& [name, level] : { std::pair ("Warm", 3), { "Cold", 5 } })
+    {
+        addToIndex ({ { "name", name },
+                      { "title", juce::String (name) + " Pad" },
+                      { "pack", "Pads" },
+                      { "path", getPresetLocation (product, "Pads", name).getFullPathName() } });
+        addFile ("Pads", name, level);
+    }
+
+    open();
+    ASSERT_EQ (panel().getSearchParams().searchKind, SearchType::presetsAndPresetPacks);
+
+    Mouse (row ("Warm Pad")).doubleClick();
+    EXPECT_TRUE (playsAtLevel (3));
+    EXPECT_FALSE (browser->isVisible());
+
+    browser->setVisible (true);
+    Mouse (row ("Cold Pad")).click();
+    Mouse (*findChild<juce::TextButton> (*findChild<PropertiesBox> (*browser))).click();
+    EXPECT_TRUE (playsAtLevel (5));
+    EXPECT_EQ (processor->openedPath, "");
+}
+
 TEST (PropertiesBox, OffersLoadForPresetsAndClipsOnly)
 {
     PropertiesBox box;

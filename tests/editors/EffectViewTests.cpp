@@ -1,5 +1,6 @@
 #include "editors/AudioVisualUI.h"
 #include "editors/ChanceSequenceUI.h"
+#include "editors/FilterGraph.h"
 #include "editors/FlowFilterUI.h"
 #include "editors/GlitchMachineUI.h"
 #include "editors/RingModUI.h"
@@ -14,6 +15,7 @@
 #include "effects/RingModProcessor.h"
 #include "effects/StutterProcessor.h"
 #include "shell/AP_Editor.h"
+#include "style/StyleSheet.h"
 #include "tests/support/Audio.h"
 #include "tests/support/Input.h"
 #include "tests/support/Pictures.h"
@@ -262,6 +264,22 @@ TEST (FilterView, HasItsLayoutAndASyncSwitchThatStartsFromTheFlag)
     editor->setSize (500, 400);
     EXPECT_EQ (graph.getBounds(), view.getLocalBounds());
     EXPECT_FALSE (view.slider (FlowFilterProcessor::freq).isVisible());
+}
+
+TEST (DelayView, IsBuiltInThePaletteThatTheLastEditorLeftBeforeItSeedsItsOwn)
+{
+    // What the view takes as it is made, such as its filters' captions, comes from the palette before.
+    auto& style = StyleSheet::getDefault();
+    style.buildColors (juce::Colours::teal);
+    const auto textBefore = style.palette.text;
+
+    DelayProcessor delay;
+    const std::unique_ptr<juce::AudioProcessorEditor> editor (delay.createEditor());
+    EXPECT_EQ (style.palette.seed, juce::Colours::orange.withBrightness (0.05f));
+    ASSERT_NE (style.palette.text, textBefore);
+
+    const auto& caption = findChild<FilterGraph> (*editor)->topologyBox.nameLabel;
+    EXPECT_EQ (caption.findColour (juce::Label::textColourId), textBefore);
 }
 
 TEST (ReverbView, TheFilterSwitchGreysBothGraphsAndTheLfoKnobsSayWhatTheyAre)

@@ -1,6 +1,8 @@
 #include "effects/KurvalisAP.h"
+#include "tests/support/ChangeCounter.h"
 #include "tests/support/Scenes.h"
 #include "tests/support/ToneResponse.h"
+#include "tests/support/Waiting.h"
 
 #include <gtest/gtest.h>
 
@@ -113,6 +115,24 @@ TEST_F (Kurvalis, KeepsItsCrossoversApartButRestoresAnyPair)
     restored.param (loCrossover).setParamValue (5000);
     copyState (restored, effect);
     EXPECT_NEAR (lo.getParamValue(), 5000, 0.11);
+}
+
+TEST (KurvalisBeforeARate, TakesACrossedPairAsItComesAndTellsNobody)
+{
+    // A host sets a stored pair one parameter at a time, before it has prepared anything. The first block pulls them together.
+    KurvalisAP effect;
+    effect.sharedData->sampleRate = 0;
+    const ChangeCounter changes (effect);
+    auto &lo = effect.param (loCrossover), &hi = effect.param (hiCrossover);
+
+    hi.updateValue (0.4f);
+    lo.updateValue (0.9f);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+    EXPECT_EQ (lo.getValue(), 0.9f);
+    EXPECT_EQ (changes.count, 0);
+
+    Player (effect).render (noise (16));
+    EXPECT_NEAR (lo.getParamValue(), hi.getParamValue(), 0.11);
 }
 
 TEST_F (Kurvalis, StoresItsNodesAndBoundsTheirNumber)

@@ -252,6 +252,12 @@ TEST_F (Glitch, ShowsWhereItPlaysAndHowLongItRingsOn)
     EXPECT_FLOAT_EQ (effect.getPlayPosPercent(), 30000.0f / measure);
     EXPECT_DOUBLE_EQ (effect.getTailLengthSeconds(), 4 * 24000 / testRate);
 
+    // Both go by the rate that the processors share, which no prepare has published yet.
+    effect.sharedData->sampleRate = 0;
+    EXPECT_EQ (effect.getTailLengthSeconds(), 0);
+    EXPECT_EQ (effect.getPlayPosPercent(), 0);
+    effect.sharedData->sampleRate = testRate;
+
     player.bpm = 0;
     player.render (silence (512));
     EXPECT_EQ (effect.getPlayPosPercent(), 0) << "at a tempo of 0";
@@ -392,6 +398,21 @@ TEST_F (Stutter, RepeatsAGrainOfAWholeMeasureOfFourBeatsAtFifteenAMinute)
 TEST_F (Stutter, RepeatsAGrainOfAWholeMeasureOfSevenBeatsAtThirtyAMinute)
 {
     expectAGrainOfTheWholeMeasure (30, 7);
+}
+
+TEST_F (Stutter, CutsItsGrainAgainAndPlaysItFromItsStartOnceTheMeasureChanges)
+{
+    // A size in ms, which a new tempo leaves as it is.
+    effect.param (grainLength).setBeatQuant (BeatQuantizations::none);
+    set (grainLength, 100);
+    player.render (constant (0.5f, measure));
+    set (grainPosition, 50);
+    player.render (silence (10 * 512));
+
+    // The first block at the new tempo clears the recordings and the grain, the next cuts the grain afresh.
+    player.bpm = 60;
+    player.render (silence (2 * 512));
+    EXPECT_EQ (effect.readPosition, 512.0f);
 }
 
 TEST_F (Stutter, RecordsFromItsPlaceInTheMeasureOrFromTheBarLineAtATempoOfZero)

@@ -113,6 +113,18 @@ TEST_F (ModRack, SlotsAreAddedFilledClearedAndRemoved)
     EXPECT_EQ (kinds(), std::vector ({ 0 }));
 }
 
+TEST_F (ModRack, ATilesPaletteGrowsFromItsModulatorsOwnColour)
+{
+    const auto mod = put (0, AutoMod::lfoMod);
+    StyleSheet expected { StyleSheet::WithoutIcons() };
+    expected.buildColors (mod->colour);
+
+    const auto& tileStyle = tile (0).getLookAndFeel();
+
+    for (const auto id : { StyleSheet::seedColourId, StyleSheet::textColourId, StyleSheet::panelColourId, StyleSheet::backgroundColourId })
+        EXPECT_EQ (tileStyle.findColour (id), expected.findColour (id)) << std::hex << id;
+}
+
 TEST_F (ModRack, APressOnPlusShowsTheNewTile)
 {
     Mouse (*layout.view).moveTo ({ 1, 1 });
@@ -253,7 +265,15 @@ TEST_F (ModRack, AKnobsViewerFadesAndGoesOnceTheMouseHasLeftIt)
     ASSERT_NE (viewer, nullptr) << "it stays while the mouse is over it";
 
     Mouse (*layout.view).moveTo ({ 1, 1 });
+    auto& animator = juce::Desktop::getInstance().getAnimator();
+    ASSERT_TRUE (waitUntil ([&] { return viewer == nullptr || animator.isAnimating (viewer.getComponent()); }, 10'000));
+    const auto fadeStartMs = juce::Time::getMillisecondCounterHiRes();
     EXPECT_TRUE (waitUntil ([&] { return viewer == nullptr; }, 10'000));
+
+    // It goes 350 ms after the start of its fade, which lasts 333 ms.
+    const auto closingMs = juce::Time::getMillisecondCounterHiRes() - fadeStartMs;
+    EXPECT_GE (closingMs, 333);
+    EXPECT_LT (closingMs, 385);
 }
 
 TEST (ModLinkViewer, RowsKeepTheirOwnTargetAndItGoesWithTheProcessor)
