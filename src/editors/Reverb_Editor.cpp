@@ -19,8 +19,9 @@ Reverb_Editor::Reverb_Editor (ReverbProcessor* reverb)
     : EffectView (*reverb, reverb->getNumParams() - 1), lfoGraph (reverb->getLFO().generator), filterGraph (&reverb->filter),
       filterButton (&reverb->filter.enabledParam)
 {
+    // The strip above them already says "Filter".
     for (const auto knob : { filterFreq, filterRes })
-        setCaption (knob, reverb->param (knob).getName());
+        setCaption (knob, reverb->param (knob).getName().fromFirstOccurrenceOf ("Filter ", false, false));
 
     lfoGraph.linkXY (&reverb->param (lfoFreq), &reverb->param (lfoAmp));
     reverb->filter.enabledParam.getParam()->setIconPath (StyleSheet::getDefault().powerIcon.getPath());
@@ -49,6 +50,9 @@ void Reverb_Editor::resized()
     placeInRow ({ mix, size }, { third / 2, 0, third, third });
     placeInRow ({ width, damping, preDelay }, { 0, third * 9 / 10, third, third });
     placeInRow ({ filterFreq, filterRes, lfoFreq, lfoAmp }, { 0, height - quarter, quarter, quarter });
+
+    // The switch has the corner right of Size to itself, above Predelay.
+    slider (freeze).setBounds (third * 5 / 2, 0, third / 2, slider (preDelay).getY() - 4);
 
     const auto graphs = getLocalBounds().withLeft (slider (preDelay).getRight() + 4);
     filterGraph.setBounds (graphs.withHeight (3 * height / 4));

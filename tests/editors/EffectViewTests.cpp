@@ -286,7 +286,7 @@ TEST (ReverbView, TheFilterSwitchGreysBothGraphsAndTheLfoKnobsSayWhatTheyAre)
 {
     ReverbProcessor reverb;
     const Shown shown (reverb);
-    EXPECT_EQ (shown.view->slider (ReverbProcessor::filterRes).getName(), "Filter Res");
+    EXPECT_EQ (shown.view->slider (ReverbProcessor::filterRes).getName(), "Res") << "under the strip that says \"Filter\"";
     EXPECT_EQ (shown.view->slider (ReverbProcessor::lfoFreq).getName(), "LFO F");
     EXPECT_EQ (shown.view->slider (ReverbProcessor::lfoAmp).getName(), "LFO %");
 
