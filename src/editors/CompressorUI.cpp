@@ -359,8 +359,12 @@ void CompressorUI::layOutInputView()
 
     place (historyGraph, unit, 0, 10 * unit, 2 * getHeight() / 3);
     place (detectorEqGraph, 3 * unit + 4, top, 8 * unit - 8, getHeight() - top - 15);
-    place (detectorEqBands, 3 * unit + 4, getHeight() - 19, 8 * unit - 4, rowHeight);
-    place (detectorEqButton, detectorEqGraph.getX() + 5, top + 5, rowHeight, rowHeight);
+
+    // The band's strip at the size that its controls need, as the filter-EQ floats it over the graph's lower left corner; and the
+    // switch at the left end of the graph's header, clear of the graph's own buttons and scale.
+    constexpr auto stripHeight = FilterBandControls::naturalHeight;
+    place (detectorEqBands, 3 * unit + 4, getHeight() - 4 - stripHeight, FilterBandControls::naturalWidth, stripHeight);
+    place (detectorEqButton, detectorEqGraph.getX(), top - rowHeight, detectorEqButton.getWidthToShowName (rowHeight), rowHeight);
 
     place (triggerCombo, left, top, width, rowHeight);
     place (auditionButton, left, triggerCombo.getBottom(), width, rowHeight);

@@ -27,7 +27,7 @@ EvennaEditor::EvennaEditor (EvennaEQAP* effect)
     setFocusContainerType (FocusContainerType::focusContainer);
     setWantsKeyboardFocus (true);
 
-    bandStrip.setBounds (-1, -1, 220, 80);
+    bandStrip.setBounds (-1, -1, FilterBandControls::naturalWidth, FilterBandControls::naturalHeight);
     bandStrip.setAlwaysOnTop (true);
     addChildComponent (bandStrip);
     addAndMakeVisible (graph);

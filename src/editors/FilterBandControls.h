@@ -15,6 +15,9 @@ class FilterBandControls final : public ColorShiftingComponent,
                                  private juce::ChangeListener
 {
 public:
+    /** What its controls need: a row of menus over a row of knobs. */
+    static constexpr int naturalWidth = 220, naturalHeight = 80;
+
     /** Two overlapping circles, lit for the channels that are filtered. */
     struct ChannelModeButton final : juce::TextButton
     {

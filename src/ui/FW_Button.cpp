@@ -23,6 +23,17 @@ void drawIcon (juce::Graphics& g, juce::DrawablePath& icon, juce::Rectangle<int>
 
     icon.drawWithin (g, area.toFloat(), juce::RectanglePlacement::centred, 1.0f);
 }
+
+juce::Font nameFont (int height)
+{
+    return uiFont ((float) (std::min (height, 20) - 6));
+}
+
+/** The name keeps half of an icon's margin, a fifth of the smaller side, clear of the edges. */
+int nameInset (int width, int height)
+{
+    return std::min (width, height) / 10;
+}
 } // namespace
 
 FW_Button::FW_Button (MidiParam* initial)
@@ -193,6 +204,12 @@ juce::Colour FW_Button::getInkColour (bool isOn, bool hasIcon) const
     return param->hasAlternativeOff ? ink.withRotatedHue (0.1f).withBrightness (0.8f) : ink;
 }
 
+int FW_Button::getWidthToShowName (int height) const
+{
+    const auto name = param != nullptr ? param->getDisplayName() : juce::String();
+    return (int) std::ceil (juce::GlyphArrangement::getStringWidth (nameFont (height), name)) + 2 * nameInset (height, height) + 2;
+}
+
 void FW_Button::paint (juce::Graphics& g)
 {
     if (param == nullptr || getWidth() < 10 || getHeight() < 10)
@@ -215,7 +232,7 @@ void FW_Button::paint (juce::Graphics& g)
         return drawIcon (g, *icon, getLocalBounds().reduced (margin), ink);
 
     g.setColour (ink.withLightness (findColour (StyleSheet::textColourId).getBrightness()));
-    g.setFont (uiFont ((float) (std::min (getHeight(), 20) - 6)));
-    g.drawText (param->getDisplayName(), getLocalBounds().reduced (margin / 2), juce::Justification::centred);
+    g.setFont (nameFont (getHeight()));
+    g.drawText (param->getDisplayName(), getLocalBounds().reduced (nameInset (getWidth(), getHeight())), juce::Justification::centred);
 }
 } // namespace tessarel

@@ -37,6 +37,9 @@ public:
 
     void refreshUI();
 
+    /** How wide the button must be at that height to show its parameter's name whole, when it has no icon. */
+    int getWidthToShowName (int height) const;
+
     void addShortcut (const juce::KeyPress&);
     void waitForKeyPress();
 
