@@ -22,7 +22,8 @@ void GaterMachineUI::resized()
 {
     sequenceView.setBounds (0, 0, getWidth(), getHeight() / 2);
 
+    // Square knobs that fill the lower half. A knob keeps its dial 4 px below its top, so they need no gap above them.
     const auto side = getHeight() - sequenceView.getBottom();
-    placeInRow ({ GaterProcessor::attack, GaterProcessor::release }, { 0, sequenceView.getBottom() + 5, side, side });
+    placeInRow ({ GaterProcessor::attack, GaterProcessor::release }, { 0, sequenceView.getBottom(), side, side });
 }
 } // namespace tessarel
