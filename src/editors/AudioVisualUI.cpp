@@ -1,6 +1,7 @@
 #include "editors/AudioVisualUI.h"
 
 #include "effects/AudioVisualAP.h"
+#include "style/StyleSheet.h"
 
 namespace tessarel
 {
@@ -47,7 +48,11 @@ void AudioVisualUI::paint (juce::Graphics& g)
 
 void AudioVisualUI::resized()
 {
-    modeBox.setBounds (getWidth() / 2 - 30, 4, 60, 17);
+    // Centred, and wide enough for every mode's name.
+    constexpr auto boxHeight = 17;
+    modeBox.setSize (modeBox.getWidth(), boxHeight); // Its font follows its height.
+    const auto boxWidth = std::max (60, StyleSheet::getDefault().getComboBoxWidthToShowItems (modeBox));
+    modeBox.setBounds (getWidth() / 2 - boxWidth / 2, 4, boxWidth, boxHeight);
     fftView.setSize (getWidth(), getHeight());
     scope.setBounds (getLocalBounds());
     spectrogram.setBounds (getLocalBounds());

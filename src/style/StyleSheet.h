@@ -96,6 +96,9 @@ public:
 
     void drawLabel (juce::Graphics&, juce::Label&) override;
 
+    /** The narrowest combo box of its height that shows every one of its items whole, beside its arrow. */
+    int getComboBoxWidthToShowItems (juce::ComboBox&);
+
     /** For short numbers: the first four characters in a rounded box. */
     void drawLabelRoundingNumeric (juce::Graphics&, juce::Label&);
 

@@ -112,6 +112,19 @@ void StyleSheet::drawLabel (juce::Graphics& g, juce::Label& label)
     }
 }
 
+int StyleSheet::getComboBoxWidthToShowItems (juce::ComboBox& box)
+{
+    // The box's label stands 1 px in and leaves the arrow 30 px (positionComboBoxText); drawLabel keeps 3 px clear inside it.
+    constexpr auto arrowWidth = 30, labelInset = 1, textInset = 3;
+    const auto font = getComboBoxFont (box).withExtraKerningFactor (captionKerning);
+    auto widest = 0.0f;
+
+    for (int i = 0; i < box.getNumItems(); ++i)
+        widest = std::max (widest, juce::GlyphArrangement::getStringWidth (font, box.getItemText (i)));
+
+    return (int) std::ceil (widest) + 2 * textInset + labelInset + arrowWidth;
+}
+
 void StyleSheet::drawLabelRoundingNumeric (juce::Graphics& g, juce::Label& label)
 {
     const auto box = label.getLocalBounds().toFloat();
