@@ -22,6 +22,7 @@ std::unique_ptr<FilterGraph> FlowFilterProcessor::createFilterGraph()
 FilterGraph::FilterGraph (FlowFilterProcessor* source)
     : XY_Graph (source, FlowFilterProcessor::freq, FlowFilterProcessor::res), filter (*source), fftView (&source->analyser)
 {
+    keepsPointClear = true; // Its frequency often stands at an end of its range.
     addAndMakeVisible (topologyBox);
     topologyBox.setColour (juce::ComboBox::outlineColourId, juce::Colours::transparentBlack);
     topologyBox.onChange = [this] { pickModel (topologyBox.getSelectedId()); };

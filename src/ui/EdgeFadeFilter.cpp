@@ -30,9 +30,14 @@ struct EdgeFadeFilter::SharedFade
 EdgeFadeFilter::EdgeFadeFilter() = default;
 EdgeFadeFilter::~EdgeFadeFilter() = default;
 
+int EdgeFadeFilter::getFadeWidth (int width, int height)
+{
+    return std::min ((int) ((float) std::min (width, height) * fadeFraction), maxFadePixels);
+}
+
 void EdgeFadeFilter::buildMask (int width, int height)
 {
-    const auto fade = std::min ((int) ((float) std::min (width, height) * fadeFraction), maxFadePixels);
+    const auto fade = getFadeWidth (width, height);
 
     // Nine slices: the corners keep their shape while the edges and the centre stretch.
     const std::array from { 0, SharedFade::border, SharedFade::size - SharedFade::border, SharedFade::size };

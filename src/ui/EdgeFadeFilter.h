@@ -13,6 +13,9 @@ public:
 
     void applyEffect (juce::Image& source, juce::Graphics& destination, float scaleFactor, float alpha) override;
 
+    /** How far in from each edge the fade reaches, on a component of that size. */
+    static int getFadeWidth (int width, int height);
+
 private:
     struct SharedFade;
 

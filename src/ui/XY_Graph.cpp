@@ -259,8 +259,10 @@ void XY_Graph::paint_XY_Indicators (juce::Graphics& g)
     if (! hasPoint())
         return;
 
-    const auto pixelAt = [this] (float x, float y)
-    { return getLocalBounds().toFloat().getRelativePoint (limitToUnit (x), 1.0f - limitToUnit (y)); };
+    // A dot that keeps clear stops where it, and its outline, are still whole inside the fade.
+    const auto clear = keepsPointClear ? getClearArea().reduced (dotDiameter / 2 + 1) : getLocalBounds().toFloat();
+    const auto pixelAt = [bounds = getLocalBounds().toFloat(), clear] (float x, float y)
+    { return clear.getConstrainedPoint (bounds.getRelativePoint (limitToUnit (x), 1.0f - limitToUnit (y))); };
     const auto x = xParam->getValue(), y = yParam->getValue();
     const juce::Line link (pixelAt (x, y), pixelAt (x + xParam->getVisualModValue(), y + yParam->getVisualModValue()));
     const auto modulation =
@@ -279,6 +281,11 @@ void XY_Graph::paint_XY_Indicators (juce::Graphics& g)
     }
 }
 
+juce::Rectangle<float> XY_Graph::getClearArea() const
+{
+    return getLocalBounds().toFloat().reduced ((float) EdgeFadeFilter::getFadeWidth (getWidth(), getHeight()));
+}
+
 void XY_Graph::drawFrequencyGrid (juce::Graphics& g, int highestDb)
 {
     const auto text = findColour (StyleSheet::textColourId);
@@ -294,9 +301,18 @@ void XY_Graph::drawFrequencyGrid (juce::Graphics& g, int highestDb)
     };
 
     for (const auto hz : { 50, 200, 500, 1000, 2000, 5000, 10000, 15000 })
-        if (const auto x = getXforF ((float) hz); x > 0.0f && x < width)
-            drawMark ({ std::trunc (x), 0, 1, height }, hz < 1000 ? juce::String (hz) : juce::String (hz / 1000) + "k",
-                      { x + 2, height - 14, 40, 12 }, juce::Justification::left);
+    {
+        const auto x = getXforF ((float) hz);
+
+        if (x <= 0.0f || x >= width)
+            continue;
+
+        // Near the right edge, where the canvas fades out, a label without room to be read whole is left out: "15k" cut reads "15".
+        const auto label = hz < 1000 ? juce::String (hz) : juce::String (hz / 1000) + "k";
+        const auto isWhole = x + 2 + juce::GlyphArrangement::getStringWidth (g.getCurrentFont(), label) <= getClearArea().getRight();
+        drawMark ({ std::trunc (x), 0, 1, height }, isWhole ? label : juce::String(), { x + 2, height - 14, 40, 12 },
+                  juce::Justification::left);
+    }
 
     for (int db = -24; db <= highestDb; db += 6)
         if (const auto y = getYforGain ((float) db); y > 0.0f && y < height)

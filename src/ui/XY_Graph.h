@@ -44,6 +44,9 @@ public:
     /** Marks the linked point and, joined to it, where modulation has taken it. */
     void paint_XY_Indicators (juce::Graphics&);
 
+    /** Inside the soft fade of the canvas's edges. */
+    juce::Rectangle<float> getClearArea() const;
+
     /** A labelled grid, placed by getXforF() and getYforGain(). */
     void drawFrequencyGrid (juce::Graphics&, int highestDb = 24);
 
@@ -60,6 +63,8 @@ public:
 
     bool showIndicators = true;
     bool showInfo = true;
+    /** Stops the marked point short of the canvas's faded edges, so that it shows whole at the ends of its ranges. */
+    bool keepsPointClear = false;
 
 protected:
     /** Shows the picture over the whole graph. */
