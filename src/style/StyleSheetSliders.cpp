@@ -187,7 +187,15 @@ void StyleSheet::drawRotarySlider (juce::Graphics& g, int, int, int, int, float 
     g.setColour (text.withAlpha (0.6f));
     g.drawText (slider.getName(), bounds.withHeight (bounds.getHeight() / 2), juce::Justification::centred);
     g.setColour (text);
-    g.drawText (slider.getTextFromValue (slider.getValue()), bounds, juce::Justification::centred);
+
+    // A long value is drawn smaller rather than cut short: "2500ms" in a small knob.
+    const auto value = slider.getTextFromValue (slider.getValue());
+    const auto room = (float) bounds.getWidth() - 2, valueWidth = juce::GlyphArrangement::getStringWidth (g.getCurrentFont(), value);
+
+    if (valueWidth > room && room > 0)
+        g.setFont (g.getCurrentFont().withHeight (g.getCurrentFont().getHeight() * room / valueWidth));
+
+    g.drawText (value, bounds, juce::Justification::centred);
 }
 
 } // namespace tessarel
