@@ -90,7 +90,12 @@ void FW_Slider::followParamState()
     if (param != nullptr)
         setEnabled (param->isEnabled() && enabledByView);
 
-    label.setVisible (showLabel && (labelStyle || ! isButtonMode()));
+    label.setVisible (showLabel && (labelStyle || ! isButtonMode() || isSwitchAmongKnobs()));
+}
+
+bool FW_Slider::isSwitchAmongKnobs() const
+{
+    return forceRotary && isButtonMode() && ! labelStyle;
 }
 
 void FW_Slider::onFrame()

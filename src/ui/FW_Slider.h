@@ -76,6 +76,8 @@ public:
     juce::String getUnits() const;
 
     bool isButtonMode() const;
+    /** A switch in a row of knobs (`forceRotary`) is captioned below, where they are, rather than above its icon. */
+    bool isSwitchAmongKnobs() const;
     bool isRotaryFamily() const noexcept { return sliderStyle == juce::Slider::RotaryHorizontalVerticalDrag; }
     Shape getShape() const noexcept;
     const KnobArtwork& getArtwork() const noexcept { return artwork; }

@@ -211,7 +211,9 @@ private:
     {
         Box area (width, height);
 
-        if (height > 24.0f)
+        if (slider.isSwitchAmongKnobs())
+            area = area.withBottom (slider.getLabel().getY());
+        else if (height > 24.0f)
         {
             g.setColour (colourOf (StyleSheet::textColourId).withAlpha (0.7f));
             g.setFont (uiFont (10.0f));
