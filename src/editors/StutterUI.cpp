@@ -65,7 +65,12 @@ StutterUI::StutterUI (StutterProcessor* stutter)
 void StutterUI::resized()
 {
     GrainUI::resized();
-    stutterMeter.setBounds (getWidth() - 60, 0, 30, 3 * getHeight() / 4);
-    thruMeter.setBounds (stutterMeter.getBounds().withRightX (getWidth()));
+
+    // "Stutters" needs the width of the glitch machine's meters to be read; the measure view gives up those 10 px.
+    constexpr auto stutterWidth = 40, thruWidth = 30, gap = 4;
+    const auto meterHeight = 3 * getHeight() / 4;
+    thruMeter.setBounds (getWidth() - thruWidth, 0, thruWidth, meterHeight);
+    stutterMeter.setBounds (thruMeter.getX() - stutterWidth, 0, stutterWidth, meterHeight);
+    measureView.setSize (stutterMeter.getX() - gap - measureView.getX(), measureView.getHeight());
 }
 } // namespace tessarel

@@ -16,10 +16,12 @@ public:
 
     void resized() override;
 
+protected:
+    MeasureViewer measureView;
+
 private:
     void addSwitch (juce::TextButton&, bool isOn, std::function<void (bool)> onToggle);
 
-    MeasureViewer measureView;
     juce::TextButton gateButton { "Gate" }, dynamicsButton { "Dynamics" };
 };
 
