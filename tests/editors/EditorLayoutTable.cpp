@@ -10,6 +10,7 @@
 #include "effects/EnvFollowerProcessor.h"
 #include "effects/MultiBandEQProcessor.h"
 #include "effects/OverdriveProcessor.h"
+#include "effects/ReverbProcessor.h"
 #include "effects/ZestoraProcessor.h"
 #include "shell/ColorShifter.h"
 #include "tests/support/Input.h"
@@ -328,7 +329,10 @@ std::vector<EditorLayout> compressorRows()
                 {
                     { "history graph", first<CompHistGraph>(), { 59, 0, 595, 346 } },
                     { "detector EQ graph", first<ParaFreqGraph>(), { 182, 364, 468, 141 } },
-                    { "detector EQ bands", first<FilterBandControls>(), { 182, 501, 472, 15 } },
+                    // The band strip at its own size, as the filter-EQ floats it, over the graph's lower left corner; the switch at
+                    // the left end of the graph's header, wide enough for its name.
+                    { "detector EQ bands", first<FilterBandControls>(), { 182, 436, 220, 80 } },
+                    { "detector EQ switch", switchFor ("Enable EQ"), { 182, 349, 31, 15 } },
                     { "trigger", member (&CompressorUI::triggerCombo), { 63, 364, 111, 15 } },
                     { "audition", member (&CompressorUI::auditionButton), { 63, 379, 111, 15 } },
                     { "stereo mode", member (&CompressorUI::stereoModeButton), { 63, 417, 111, 15 } },
@@ -339,6 +343,7 @@ std::vector<EditorLayout> compressorRows()
               { "Input", viewTitleArea() },
               { "TRIGGER", { 63, 352, 111, 12 } },
               { "INPUT FILTER", { 182, 352, 468, 12 } },
+              { "Enabled", { 182, 349, 31, 15 } },
               { "STEREO", { 63, 405, 111, 12 } },
               { juce::String::fromUTF8 ("Left \xe2\x80\xa2 Right"), { 63, 417, 111, 15 } },
           } },
@@ -613,6 +618,23 @@ std::vector<EditorLayout> creativeRows()
                     { "Wet", knob (1), { 858, 40, 20, 320 } },
                 }),
           { { "Feedback", { 207, 0, 207, 20 } }, { "Filter Shape", { 626, 380, 207, 20 } } } },
+
+        // t = H / 3 = 66, q = H / 4 = 50. Freeze has the corner right of Size, above Predelay; the strip above the bottom row says
+        // "Filter", so its knobs say only what they set.
+        { "Reverb",
+          effectView (10),
+          400,
+          200,
+          {},
+          {
+              { "Mix", knob (ReverbProcessor::mix), { 33, 0, 66, 66 } },
+              { "Size", knob (ReverbProcessor::size), { 99, 0, 66, 66 } },
+              { "Freeze", knob (ReverbProcessor::freeze), { 165, 0, 33, 55 } },
+              { "Predelay", knob (ReverbProcessor::preDelay), { 132, 59, 66, 66 } },
+              { "Filter Freq", knob (ReverbProcessor::filterFreq), { 0, 150, 50, 50 } },
+              { "Filter Res", knob (ReverbProcessor::filterRes), { 50, 150, 50, 50 } },
+          },
+          { { "Freeze", { 165, 0, 33, 55 } }, { "Freq", { 0, 150, 50, 50 } }, { "Res", { 50, 150, 50, 50 } } } },
 
         // The graph is W / 2 - 20 = 230 wide and 0.55H = 110 high; the knobs are min(71, 230 / 4) = 57 square.
         { "Flanger",

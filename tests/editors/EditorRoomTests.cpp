@@ -1,10 +1,14 @@
+#include "core/EffectTable.h"
+#include "editors/FilterGraph.h"
 #include "host/EffectsHost.h"
 #include "product/EffectControl.h"
 #include "product/TessarelProcessor.h"
 #include "shell/AP_Editor.h"
+#include "style/StyleSheet.h"
 #include "tests/support/Audio.h"
 #include "tests/support/Input.h"
 #include "tests/support/PaintedText.h"
+#include "tests/support/Pictures.h"
 #include "tests/support/Room.h"
 #include "tests/support/Waiting.h"
 #include "tools/rig/Source.h"
@@ -18,10 +22,52 @@ namespace tessarel::test
 {
 namespace
 {
+/** Texts known to be cramped and left so, each for a reason, by their beginning. */
+const std::vector<std::string> leftAsTheyAre {
+    // The filter-EQ's column is 20 px wide until it is widened with its own button, and then shows the post gain fader's name.
+    "\"Post\xe2\x80\xa6\"",
+    // A strip's effect menu squeezes the longest names, which belong to effects that the menu no longer offers.
+    "\"Multiband Compressor\"",
+};
+
 void expectRoomFor (juce::Component& view, const std::string& context = {})
 {
     for (const auto& fault : findCrampedParts (view))
-        ADD_FAILURE() << context << (context.empty() ? "" : ": ") << fault;
+        if (std::ranges::none_of (leftAsTheyAre, [&] (const std::string& known) { return fault.starts_with (known); }))
+            ADD_FAILURE() << context << (context.empty() ? "" : ": ") << fault;
+}
+
+juce::Rectangle<int> boundsOfDifferences (const juce::Image& a, const juce::Image& b)
+{
+    juce::Rectangle<int> found;
+
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                found = found.isEmpty() ? juce::Rectangle (x, y, 1, 1) : found.getUnion ({ x, y, 1, 1 });
+
+    return found;
+}
+
+template <typename Type>
+std::vector<Type*> findChildren (juce::Component& parent)
+{
+    std::vector<Type*> found;
+
+    for (auto* child : parent.getChildren())
+    {
+        if (auto* match = dynamic_cast<Type*> (child))
+            found.push_back (match);
+
+        std::ranges::copy (findChildren<Type> (*child), std::back_inserter (found));
+    }
+
+    return found;
+}
+
+std::string nameOf (const testing::TestParamInfo<EffectType>& info)
+{
+    return juce::String (info.param.name).removeCharacters (" -").toStdString();
 }
 
 void settle()
@@ -29,6 +75,32 @@ void settle()
     deliverMessages();
     ASSERT_TRUE (waitUntil ([] { return ! juce::Desktop::getInstance().getAnimator().isAnimating(); }));
 }
+
+/** An effect's window as its processor makes it. */
+struct EffectWindow
+{
+    explicit EffectWindow (INTERNAL_PLUGIN_TYPE type)
+        : effect (findEffectType (type)->create()), player (*effect), editor (effect->createEditor())
+    {
+        if (editor != nullptr)
+            window.emplace (*editor);
+
+        settle();
+    }
+
+    void press (const juce::String& name)
+    {
+        auto* button = findShowingButton (*editor, name);
+        ASSERT_NE (button, nullptr) << name;
+        Mouse (*button).click();
+        settle();
+    }
+
+    std::unique_ptr<InternalPlugin> effect;
+    Player player; ///< As a host prepares it, at 48 kHz.
+    std::unique_ptr<juce::AudioProcessorEditor> editor;
+    std::optional<TestWindow> window;
+};
 
 /** The product's window with one effect in the first slot, while a host plays it. */
 struct ProductWindow
@@ -64,7 +136,89 @@ struct ProductWindow
     AudioThread host { player };
 };
 
+struct EveryEffectView : testing::TestWithParam<EffectType>
+{};
 } // namespace
+
+TEST_P (EveryEffectView, ShowsEveryControlAndTextWholeInItsWindow)
+{
+    EffectWindow shown (GetParam().type);
+
+    if (shown.editor == nullptr)
+        GTEST_SKIP() << "it has no window of its own";
+
+    expectRoomFor (*shown.editor);
+}
+
+TEST_P (EveryEffectView, ShowsEveryControlAndTextWholeInItsSlotStrip)
+{
+    ProductWindow shown (GetParam().type);
+    shown.press ("Effects");
+
+    auto* strip = findChild<EffectControl> (*shown.editor);
+    ASSERT_NE (strip, nullptr);
+    expectRoomFor (*strip);
+}
+
+TEST (CompressorView, ShowsEveryControlAndTextWholeInEachView)
+{
+    for (const auto* view : { "response", "input" })
+    {
+        EffectWindow shown (40);
+        shown.press (view);
+        expectRoomFor (*shown.editor, view);
+    }
+}
+
+TEST (AnalyserView, ShowsTheNameOfEachModeWhole)
+{
+    EffectWindow shown (21);
+    const auto boxes = findChildren<juce::ComboBox> (*shown.editor);
+    const auto found = std::ranges::find_if (boxes, [] (juce::ComboBox* box) { return box->getItemText (0) == "Input"; });
+    ASSERT_NE (found, boxes.end());
+    auto& modeBox = **found;
+
+    for (int i = 0; i < modeBox.getNumItems(); ++i)
+    {
+        modeBox.setSelectedItemIndex (i, juce::sendNotificationSync);
+        settle();
+        expectRoomFor (modeBox, modeBox.getText().toStdString());
+        EXPECT_TRUE (
+            std::ranges::any_of (paintTexts (modeBox), [&] (const PaintedText& painted) { return painted.text == modeBox.getText(); }))
+            << modeBox.getText();
+    }
+
+    EXPECT_NEAR (modeBox.getBounds().getCentreX(), modeBox.getParentWidth() / 2, 1) << "it stays centred";
+}
+
+// The graphs draw into an image of their own, and fade out at their edges: "15k" ending in the fade reads "15".
+TEST (DelayView, EachGraphShowsItsGridLabelsAndItsPointClearOfItsEdges)
+{
+    EffectWindow shown (4);
+
+    for (int line = 0; line < 2; ++line)
+    {
+        auto& graph = *findChildren<FilterGraph> (*shown.editor)[(size_t) line];
+        // The canvas fades over 3 % of its shorter side, at most 40 px.
+        const auto fade = std::min ((float) (int) (0.03f * (float) std::min (graph.getWidth(), graph.getHeight())), 40.0f);
+        const auto clear = graph.getLocalBounds().toFloat().reduced (fade);
+        const auto texts = recordTexts ({ graph.getWidth(), graph.getHeight() }, [&] (juce::Graphics& g) { graph.paintInfo (g); });
+        EXPECT_TRUE (std::ranges::any_of (texts, [] (const PaintedText& painted) { return painted.text == "10k"; })) << line;
+
+        // The frequencies are labelled right of their lines; towards the right edge a label must end before the fade.
+        for (const auto& painted : texts)
+            EXPECT_LE (painted.area.getRight(), clear.getRight() + 1)
+                << line << ": \"" << painted.text << "\" at " << painted.area.toString();
+
+        // Line 2's sweep stands near the top of its range.
+        graph.showIndicators = false;
+        const auto without = renderToImage (graph);
+        graph.showIndicators = true;
+        const auto dot = boundsOfDifferences (without, renderToImage (graph)).toFloat();
+        EXPECT_TRUE (clear.contains (dot)) << line << ": " << dot.toString() << " outside " << clear.toString();
+        EXPECT_GE (dot.getWidth(), 10) << line;
+    }
+}
 
 TEST (ModulatorTile, ShowsEveryControlAndTextWholeForEveryKind)
 {
@@ -86,4 +240,6 @@ TEST (ModulatorTile, ShowsEveryControlAndTextWholeForEveryKind)
     }
 }
 
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST (EveryEffectView);
+INSTANTIATE_TEST_SUITE_P (, EveryEffectView, testing::ValuesIn (getEffectTable().begin(), getEffectTable().end()), nameOf);
 } // namespace tessarel::test

@@ -88,14 +88,19 @@ private:
 };
 } // namespace
 
-std::vector<PaintedText> paintTexts (juce::Component& component)
+std::vector<PaintedText> recordTexts (juce::Point<int> canvasSize, const std::function<void (juce::Graphics&)>& paint)
 {
     std::vector<PaintedText> texts;
-    const juce::Image image (juce::Image::ARGB, std::max (1, component.getWidth()), std::max (1, component.getHeight()), true,
-                             juce::SoftwareImageType());
+    const juce::Image image (juce::Image::ARGB, std::max (1, canvasSize.x), std::max (1, canvasSize.y), true, juce::SoftwareImageType());
     TextRecorder recorder (image, texts);
     juce::Graphics g (recorder);
-    component.paintEntireComponent (g, true);
+    paint (g);
     return texts;
+}
+
+std::vector<PaintedText> paintTexts (juce::Component& component)
+{
+    return recordTexts ({ component.getWidth(), component.getHeight() },
+                        [&] (juce::Graphics& g) { component.paintEntireComponent (g, true); });
 }
 } // namespace tessarel::test

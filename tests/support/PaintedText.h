@@ -17,4 +17,7 @@ struct PaintedText
     effect or a cached image are drawn, but their texts are not seen.
 */
 std::vector<PaintedText> paintTexts (juce::Component&);
+
+/** Runs a painting on a canvas of that size, and returns every text drawn: for what a view draws into an image of its own. */
+std::vector<PaintedText> recordTexts (juce::Point<int> canvasSize, const std::function<void (juce::Graphics&)>& paint);
 } // namespace tessarel::test
