@@ -39,7 +39,7 @@ InternalPlugin::BusesProperties InternalPlugin::stereoBuses()
 }
 
 InternalPlugin::InternalPlugin (INTERNAL_PLUGIN_TYPE type, const BusesProperties& buses)
-    : AudioPluginInstance (buses), pluginType (type), enabledParam (builtInParams.addParam ({ .name = "intPlugEnabled",
+    : AudioPluginInstance (buses), pluginType (type), enabledParam (builtInParams.addParam ({ .name = enabledParamName,
                                                                                               .displayName = "Enabled",
                                                                                               .initial = 1,
                                                                                               .resetPosition = 1,

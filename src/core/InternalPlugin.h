@@ -71,6 +71,8 @@ public:
     /** These are not among the processor's own parameters, which usually begin with links to the first two. */
     ObjectWithParamArray builtInParams;
     MidiParam &enabledParam, &mixParam, &liveParam, &gainParam, &armToRecParam;
+    /** The name of `enabledParam`, by which hosts and stored states know it; people read its display name, "Enabled". */
+    static constexpr const char* enabledParamName = "intPlugEnabled";
 
     /** For an oscilloscope. The subclass decides what it shows. */
     const LockFreeQueue::Ptr scopeQueue { new LockFreeQueue() };

@@ -20,7 +20,7 @@ EffectControl::EffectControl (PluginReferencer::Ptr slotToShow) : slot (std::mov
          std::initializer_list<juce::Component*> { &effectPicker, &presetPicker, &enabledButton, &liveButton, &removeButton })
         addAndMakeVisible (control);
 
-    liveButton.setTooltip ("Live mode/n only trigger with mouse or midi");
+    liveButton.setTooltip ("Live mode\nonly trigger with mouse or midi");
     removeButton.setConnectedEdges (leftAndRight);
     removeButton.onClick = [this] { refreshUI(); }; // The owner gives it its real action.
 

@@ -2,6 +2,7 @@
 
 #include "host/EffectsHost.h"
 #include "style/StyleSheet.h"
+#include "ui/ValueText.h"
 
 namespace tessarel
 {
@@ -257,8 +258,13 @@ void XY_ControlPoint::resized()
         button->setBounds (std::exchange (x, x + buttonSide), 32, buttonSide, buttonSide);
 }
 
-juce::String XY_ControlPoint::describeRange (juce::Range<float> range, const juce::String& units)
+juce::String XY_ControlPoint::describeRange (const MidiParam& param, juce::Range<float> range)
 {
+    // One decimal would write a range of note lengths, all below a measure, as "0.0 - 0.0": it is written as the knob writes them.
+    if (param.getUnits() == "meas")
+        return getValueText (param, range.getStart()).trimEnd() + "  -  " + getValueText (param, range.getEnd()).trimEnd();
+
+    const auto units = param.getUnits();
     const auto describe = [] (float value, const char* afterThousands, const char* afterOthers)
     {
         const auto size = std::abs (value);
@@ -294,8 +300,8 @@ void XY_ControlPoint::paint (juce::Graphics& g)
     {
         g.setColour (findColour (StyleSheet::textColourId));
         g.setFont (uiFont (12).italicised());
-        g.drawText (describeRange (control.getCurrentRange(), controlKnob.getUnits()),
-                    rangeSlider.getBounds().translated (0, -14).withHeight (14), juce::Justification::centred);
+        g.drawText (describeRange (control, control.getCurrentRange()), rangeSlider.getBounds().translated (0, -14).withHeight (14),
+                    juce::Justification::centred);
     }
 }
 } // namespace tessarel

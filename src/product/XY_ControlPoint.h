@@ -19,8 +19,8 @@ public:
 
     void refreshUI();
 
-    /** A range as it is written above its slider: "200  -  5.0 kHz". */
-    static juce::String describeRange (juce::Range<float>, const juce::String& units);
+    /** A range of a parameter as it is written above its slider: "200  -  5.0 kHz". */
+    static juce::String describeRange (const MidiParam&, juce::Range<float>);
 
     void paint (juce::Graphics&) override;
     void resized() override;

@@ -1,5 +1,6 @@
 #include "ui/FW_Button.h"
 
+#include "core/InternalPlugin.h"
 #include "core/MySharedData.h"
 #include "style/MessageWindow.h"
 #include "style/StyleSheet.h"
@@ -34,6 +35,12 @@ int nameInset (int width, int height)
 {
     return std::min (width, height) / 10;
 }
+
+/** The built-in switch of every processor is named by an identifier, "intPlugEnabled", which is not for people to read. */
+juce::String getReadableName (const MidiParam& param)
+{
+    return param.getName() == InternalPlugin::enabledParamName ? param.getDisplayName() : param.getName();
+}
 } // namespace
 
 FW_Button::FW_Button (MidiParam* initial)
@@ -42,7 +49,7 @@ FW_Button::FW_Button (MidiParam* initial)
 
     if (param.bindTo (initial))
     {
-        setTooltip (initial->getName());
+        setTooltip (getReadableName (*initial));
         setName (initial->getDisplayName());
         refreshUI();
     }

@@ -66,10 +66,10 @@ juce::String numberText (double number)
     return juce::String (number, magnitude > 1.0 ? 1 : 2);
 }
 
-Reading readingOf (const MidiParam& param)
+Reading readingOf (const MidiParam& param, double realValue)
 {
     const auto beat = param.getParam()->getBeatQuant();
-    Reading reading { param.getCustomPrefix(), param.getParamValue(), param.getUnits() };
+    Reading reading { param.getCustomPrefix(), realValue, param.getUnits() };
 
     if (beat == BeatQuantizations::allInts)
         reading.number = std::round (reading.number);
@@ -98,7 +98,12 @@ juce::String getValueText (const MidiParam& param)
     if (const auto names = param.getValueNames(); ! names.isEmpty() && ! param.valueNamesAreNumbers())
         return names[(int) ((float) (names.size() - 1) * param.getParamValueProp() + 1.0e-4f)];
 
-    const auto reading = readingOf (param);
+    return getValueText (param, param.getParamValue());
+}
+
+juce::String getValueText (const MidiParam& param, double realValue)
+{
+    const auto reading = readingOf (param, realValue);
 
     if (const auto range = param.getMaxRange(); reading.units == "semis" && range.getStart() >= 0.0f && range.getEnd() > 24.0f)
         return juce::MidiMessage::getMidiNoteName ((int) reading.number, false, true, 4);

@@ -193,9 +193,37 @@ TEST_F (ProductEditor, APointEditorLinksNarrowsAndColoursItsControl)
     deliverMessages();
     findChild<juce::ColourSelector> (*findWindow<ColorChanger>())->setCurrentColour (juce::Colours::orange);
     EXPECT_TRUE (waitUntil ([&] { return control.getParam()->getColor() == juce::Colours::orange; }));
+}
 
-    EXPECT_EQ (XY_ControlPoint::describeRange ({ 200, 5000 }, "Hz"), "200  -  5.0 kHz");
-    EXPECT_EQ (XY_ControlPoint::describeRange ({ -0.4f, 0.6f }, "%"), "-0.4  -  0.6 %");
+TEST_F (ProductEditor, ItsTextsSayWhatTheyMean)
+{
+    product.loadEffect (std::make_unique<juce::PluginDescription> (describeInternalPlugin (delayType)));
+    chain.completeRequests();
+    open();
+
+    // The top bar's switch is named by an identifier, and the strip's bolt wrote a line break as "/n".
+    EXPECT_EQ (findChild<FW_Button> (editor->layout, "Enabled")->getTooltip(), "Enabled");
+    click ("Effects");
+    EXPECT_EQ (findChild<FW_Button> (stripOf (0), "Live")->getTooltip(), "Live mode\nonly trigger with mouse or midi");
+
+    const MidiParam frequency { { .name = "Frequency", .range = { 20, 20000 }, .units = "Hz" } };
+    const MidiParam share { { .name = "Share", .range = { -1, 1 }, .units = "%" } };
+    EXPECT_EQ (XY_ControlPoint::describeRange (frequency, { 200, 5000 }), "200  -  5.0 kHz");
+    EXPECT_EQ (XY_ControlPoint::describeRange (share, { -0.4f, 0.6f }), "-0.4  -  0.6 %");
+
+    // A point on a delay's time, a note length below a measure, wrote its range as "0.0  -  0.0 meas".
+    click ("Points");
+    findChild<juce::ComboBox> (pointEditor (0), "plug")->setSelectedItemIndex (2, juce::sendNotificationSync);
+    findChild<juce::ComboBox> (pointEditor (0), "parameter")->setText ("Time 1", juce::sendNotificationSync);
+    deliverMessages();
+
+    auto& control = product.getControl (0);
+    ASSERT_EQ (control.getDisplayName(), "Time 1");
+    control.setRange (1.0f / 24, 1.0f / 4);
+    const auto texts = paintTexts (pointEditor (0));
+    const auto written = std::ranges::find_if (texts, [] (const PaintedText& painted) { return painted.text.contains ("  -  "); });
+    ASSERT_NE (written, texts.end());
+    EXPECT_EQ (written->text, "1/16 trip  -  1/4");
 }
 
 TEST_F (ProductEditor, APointsKnobIsNamedAfterWhatItMovesAlsoWhenTheSlotChangesWhileItIsOpen)
