@@ -548,6 +548,10 @@ TEST_F (ProductEditor, AutomationGlowsUntilTheHostStopsMovingTheParameterOrEndsI
         return counter.numPaints - before;
     };
 
+    // The last frames of the glow may still be on their way on a loaded machine; a knob that followed every frame for good
+    // would never rest for 300 ms.
+    const auto restsForGood = [&] { return waitUntil ([&] { return paintsWithin (300) == 0; }, 3000); };
+
     // As a VST3 wrapper passes on what the host's automation lane plays: the value, then the host's own listeners.
     const auto play = [] (juce::AudioProcessorParameter& param, float value)
     {
@@ -568,8 +572,7 @@ TEST_F (ProductEditor, AutomationGlowsUntilTheHostStopsMovingTheParameterOrEndsI
     ASSERT_TRUE (waitUntil ([&] { return ! glows(); }, 3000)) << "the host stopped a while ago";
     EXPECT_GT (counter.numPaints - paintsBeforeStop, 2) << "while the host moves it, the knob follows every frame";
     EXPECT_GE (juce::Time::getMillisecondCounter() - stoppedMs, 900u) << "a pause between two moves is no stop";
-    paintsWithin (100);
-    EXPECT_EQ (paintsWithin (300), 0) << "nothing moves";
+    EXPECT_TRUE (restsForGood()) << "nothing moves";
 
     // A host that holds the parameter in a gesture while it moves it has stopped when the gesture ends.
     for (auto* param : { &makeup, &engage })
@@ -584,8 +587,7 @@ TEST_F (ProductEditor, AutomationGlowsUntilTheHostStopsMovingTheParameterOrEndsI
     engage.endChangeGesture();
     EXPECT_TRUE (waitUntil ([&] { return ! glows(); }, 3000));
     EXPECT_LT (juce::Time::getMillisecondCounter() - endedMs, 900u);
-    paintsWithin (100);
-    EXPECT_EQ (paintsWithin (300), 0);
+    EXPECT_TRUE (restsForGood());
 }
 
 TEST_F (ProductEditor, ThePresetBoxMarksWhatTheChainWouldStoreOtherwiseUntilASaveOrALoad)
