@@ -210,11 +210,19 @@ TEST (DelayView, EachGraphShowsItsGridLabelsAndItsPointClearOfItsEdges)
             EXPECT_LE (painted.area.getRight(), clear.getRight() + 1)
                 << line << ": \"" << painted.text << "\" at " << painted.area.toString();
 
-        // Line 2's sweep stands near the top of its range.
-        graph.showIndicators = false;
-        const auto without = renderToImage (graph);
-        graph.showIndicators = true;
-        const auto dot = boundsOfDifferences (without, renderToImage (graph)).toFloat();
+        // Line 2's sweep stands near the top of its range. The graph moves on between two pictures when the machine is slow
+        // enough for a frame to come between them, so this takes the first pair that differs by no more than a point.
+        juce::Rectangle<float> dot;
+        const auto differsByAPoint = [&]
+        {
+            graph.showIndicators = false;
+            const auto without = renderToImage (graph);
+            graph.showIndicators = true;
+            dot = boundsOfDifferences (without, renderToImage (graph)).toFloat();
+            return dot.getWidth() < (float) graph.getWidth() / 4 && dot.getHeight() < (float) graph.getHeight() / 4;
+        };
+
+        EXPECT_TRUE (waitUntil (differsByAPoint)) << line << ": " << dot.toString();
         EXPECT_TRUE (clear.contains (dot)) << line << ": " << dot.toString() << " outside " << clear.toString();
         EXPECT_GE (dot.getWidth(), 10) << line;
     }
