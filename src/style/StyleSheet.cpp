@@ -84,6 +84,22 @@ void StyleSheet::buildColors (juce::Colour seed)
 
     if (hasIcons)
         buildIcons();
+
+    repaintWindowsIfDefault();
+}
+
+/** Every window draws with the default palette. One that repainted only where it had to, as where another window closed over it,
+    would show patches of the new palette in the old: so each repaints whole.
+*/
+void StyleSheet::repaintWindowsIfDefault() const
+{
+    if (&juce::LookAndFeel::getDefaultLookAndFeel() != this)
+        return;
+
+    auto& desktop = juce::Desktop::getInstance();
+
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        desktop.getComponent (i)->repaint();
 }
 
 void StyleSheet::setColours (std::initializer_list<std::pair<int, juce::Colour>> colours)

@@ -135,6 +135,7 @@ public:
 
 private:
     void publishPalette();
+    void repaintWindowsIfDefault() const;
     void colourWindowsAndText();
     void colourListsAndMenus();
     void colourControls();

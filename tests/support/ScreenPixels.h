@@ -1,0 +1,11 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace tessarel::test
+{
+/** What the display shows of a window now, as the server holds it: not a fresh painting, but whatever the window's painting left
+    there, stale or missing parts included. The component must be on the desktop of the display that the tests use.
+*/
+juce::Image grabFromScreen (juce::Component& window);
+} // namespace tessarel::test
