@@ -253,27 +253,43 @@ TEST_F (ModRack, AKnobsViewerSetsDepthsAndAddsLinks)
 TEST_F (ModRack, AKnobsViewerFadesAndGoesOnceTheMouseHasLeftIt)
 {
     put (0, AutoMod::lfoMod)->addModLink (level);
-    Mouse (knob).click (Keys::commandModifier);
-    const juce::Component::SafePointer viewer (findWindow<ModLinkViewer>());
-    ASSERT_NE (viewer, nullptr);
 
-    Mouse mouse (*viewer);
-    mouse.moveTo (viewer->getLocalBounds().getCentre());
-    deliverMessages();
-    const auto shownUntil = juce::Time::getMillisecondCounter() + 1000;
-    (void) waitUntil ([&] { return viewer == nullptr || juce::Time::getMillisecondCounter() > shownUntil; });
-    ASSERT_NE (viewer, nullptr) << "it stays while the mouse is over it";
+    // Returns how long after the start of its fade the viewer went.
+    const auto showAndLeave = [&]() -> double
+    {
+        Mouse (knob).click (Keys::commandModifier);
+        const juce::Component::SafePointer viewer (findWindow<ModLinkViewer>());
 
-    Mouse (*layout.view).moveTo ({ 1, 1 });
-    auto& animator = juce::Desktop::getInstance().getAnimator();
-    ASSERT_TRUE (waitUntil ([&] { return viewer == nullptr || animator.isAnimating (viewer.getComponent()); }, 10'000));
-    const auto fadeStartMs = juce::Time::getMillisecondCounterHiRes();
-    EXPECT_TRUE (waitUntil ([&] { return viewer == nullptr; }, 10'000));
+        if (viewer == nullptr)
+            return ADD_FAILURE() << "no viewer", 0.0;
 
-    // It goes 350 ms after the start of its fade, which lasts 333 ms.
-    const auto closingMs = juce::Time::getMillisecondCounterHiRes() - fadeStartMs;
-    EXPECT_GE (closingMs, 333);
-    EXPECT_LT (closingMs, 385);
+        Mouse mouse (*viewer);
+        mouse.moveTo (viewer->getLocalBounds().getCentre());
+        deliverMessages();
+        const auto shownUntil = juce::Time::getMillisecondCounter() + 1000;
+        (void) waitUntil ([&] { return viewer == nullptr || juce::Time::getMillisecondCounter() > shownUntil; });
+        EXPECT_NE (viewer, nullptr) << "it stays while the mouse is over it";
+
+        Mouse (*layout.view).moveTo ({ 1, 1 });
+        auto& animator = juce::Desktop::getInstance().getAnimator();
+        EXPECT_TRUE (waitUntil ([&] { return viewer == nullptr || animator.isAnimating (viewer.getComponent()); }, 10'000));
+        const auto fadeStartMs = juce::Time::getMillisecondCounterHiRes();
+        EXPECT_TRUE (waitUntil ([&] { return viewer == nullptr; }, 10'000));
+        return juce::Time::getMillisecondCounterHiRes() - fadeStartMs;
+    };
+
+    // It goes 350 ms after the start of its fade, which lasts 333 ms. A timer is never early but a loaded machine makes it
+    // late, so the quickest of a few tries must come in time.
+    auto quickestMs = std::numeric_limits<double>::max();
+
+    for (int tries = 0; tries < 3 && quickestMs >= 385 && ! HasFailure(); ++tries)
+    {
+        const auto closingMs = showAndLeave();
+        EXPECT_GE (closingMs, 333);
+        quickestMs = std::min (quickestMs, closingMs);
+    }
+
+    EXPECT_LT (quickestMs, 385);
 }
 
 TEST (ModLinkViewer, RowsKeepTheirOwnTargetAndItGoesWithTheProcessor)
