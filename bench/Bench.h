@@ -23,6 +23,15 @@ void addTimedRow (const juce::String& name, double budgetMs, std::function<void 
 /** The same, but counting the time of every thread. */
 void addBackgroundRow (const juce::String& name, double budgetMs, std::function<void (benchmark::State&)> run);
 
+/** The processor time of each of `numCalls` calls in blocks of `blockLength` at `sampleRate`, in seconds, in the order of the calls.
+    The processor is switched on, prepared for blocks of `preparedLength`, warmed up and given stereo noise. */
+std::vector<double> timeEachCall (std::function<std::unique_ptr<InternalPlugin>()> make, int blockLength, double sampleRate,
+                                  int numCalls = 10000, int preparedLength = 512);
+
+/** The slowest call of 10 000 at 48 kHz as a multiple of the average call: what a host's buffer must allow beyond the mean. */
+void addSlowestCallRow (const juce::String& name, double budgetMultiple, std::function<std::unique_ptr<InternalPlugin>()> make,
+                        int blockLength);
+
 /** A figure that is not a time: `measure` runs once. */
 void addMeasuredRow (const juce::String& name, double budget, const juce::String& unit, std::function<double()> measure);
 

@@ -59,6 +59,10 @@ void addRows()
             if (row.type == effect.type)
                 addEffectRow (effect, row);
     }
+
+    constexpr INTERNAL_PLUGIN_TYPE spelunka = 39;
+    addSlowestCallRow (
+        "Spelunka, blocks of 16: slowest call", 2, [] { return makeEffect (spelunka); }, 16);
 }
 
 const Rows rows (addRows);

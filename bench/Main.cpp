@@ -214,6 +214,64 @@ std::function<void (benchmark::State&)> timeProcessor (std::function<std::unique
 }
 } // namespace
 
+std::vector<double> timeEachCall (std::function<std::unique_ptr<InternalPlugin>()> make, int length, double rate, int numCalls,
+                                  int preparedLength)
+{
+    constexpr auto warmUpSeconds = 1.0;
+    constexpr auto numNoiseBlocks = 64;
+
+    const auto processor = make();
+    processor->enabledParam.setParamValue (1);
+    Player player (*processor, rate, preparedLength);
+    settleMessages();
+
+    juce::AudioBuffer<float> noise (2, numNoiseBlocks * length), block (2, length);
+    juce::Random random (1);
+
+    for (int channel = 0; channel < 2; ++channel)
+        std::generate_n (noise.getWritePointer (channel), noise.getNumSamples(), [&] { return (random.nextFloat() - 0.5f) / 2; });
+
+    // Reading the clock takes processor time too: take off what a call that does nothing costs. This comes first, so that the calls
+    // timed follow one another as a host's do.
+    std::vector<double> seconds ((size_t) numCalls);
+    std::ranges::generate (seconds,
+                           []
+                           {
+                               const auto before = threadSeconds();
+                               return threadSeconds() - before;
+                           });
+    std::ranges::nth_element (seconds, seconds.begin() + numCalls / 2);
+    const auto clockSeconds = seconds[size_t (numCalls / 2)];
+
+    auto call = [&, index = 0]() mutable
+    {
+        const auto start = length * (index++ % numNoiseBlocks);
+
+        for (int channel = 0; channel < 2; ++channel)
+            block.copyFrom (channel, 0, noise, channel, start, length);
+
+        const auto before = threadSeconds();
+        player.process (block);
+        return threadSeconds() - before;
+    };
+
+    for (int i = 0; i < std::max (1000, int (warmUpSeconds * rate / length)); ++i)
+        call();
+
+    std::ranges::generate (seconds, [&] { return std::max (0.0, call() - clockSeconds); });
+    return seconds;
+}
+
+void addSlowestCallRow (const juce::String& name, double budgetMultiple, std::function<std::unique_ptr<InternalPlugin>()> make, int length)
+{
+    addMeasuredRow (name, budgetMultiple, "x average",
+                    [=]
+                    {
+                        const auto seconds = timeEachCall (make, length, sampleRate);
+                        return std::ranges::max (seconds) * (double) seconds.size() / std::reduce (seconds.begin(), seconds.end());
+                    });
+}
+
 void addAudioRow (const juce::String& name, double budgetR, std::function<std::unique_ptr<InternalPlugin>()> make, int length)
 {
     addRow (name, { budgetR, true }, timeProcessor (std::move (make), length));

@@ -102,6 +102,9 @@ void addRows()
     addAudioRow (twelveSlots, 3 * typicalBudgetR, [] { return makeProduct (twelveEffects); });
     addRelativeAudioRow (
         "Product, twelve slots, blocks of 16", twelveSlots, 1.5, [] { return makeProduct (twelveEffects); }, 16);
+    // A host's buffer is as safe as its slowest call.
+    addSlowestCallRow (
+        "Product, twelve slots, blocks of 16: slowest call", 2, [] { return makeProduct (twelveEffects); }, 16);
     addAudioRow ("Product, four instances of four effects", 4 * typicalBudgetR, [] { return std::make_unique<Instances> (4); });
 
     addMeasuredRow ("Product, four effects: heap", 80, "MB", [] { return megabytesOf (typicalChain); });
