@@ -36,7 +36,7 @@ void Convolver::Bins::addProduct (const Bins& a, const Bins& b) noexcept
 Convolver::Convolver (std::span<const float> impulse, int blockSize)
     : partitionSize (size_t (juce::nextPowerOfTwo (std::max (blockSize, shortestPartition)))),
       fft (juce::findHighestSetBit (juce::uint32 (2 * partitionSize))), input (2 * partitionSize), spectrum (input), output (input),
-      tail (input.size()), sum (tail)
+      tail (input.size()), sum (tail), nextTail (tail)
 {
     do
     {
@@ -56,6 +56,8 @@ void Convolver::reset() noexcept
     std::ranges::fill (input, 0);
     std::ranges::for_each (history, &Bins::clear);
     tail.clear();
+    nextTail.clear();
+    numNextTailTerms = 0;
     numFilled = 0;
 }
 
@@ -66,6 +68,7 @@ void Convolver::process (juce::AudioBuffer<float>& block) noexcept
         const auto count = std::min (int (partitionSize - numFilled), block.getNumSamples() - start);
         processPiece (block.getWritePointer (0, start), block.getWritePointer (1, start), size_t (count));
         start += count;
+        buildNextTail();
 
         if (numFilled == partitionSize)
             startNextPartition();
@@ -98,14 +101,30 @@ void Convolver::processPiece (float* left, float* right, size_t count) noexcept
     numFilled += count;
 }
 
+void Convolver::buildNextTail() noexcept
+{
+    // To the next partition, the one before this is two partitions old, and the oldest that counts is as old as the impulse is long.
+    const auto numTerms = history.size() > 2 ? history.size() - 2 : 0;
+    const auto numDue = (numTerms * numFilled + partitionSize - 1) / partitionSize;
+
+    for (; numNextTailTerms < numDue; ++numNextTailTerms)
+    {
+        const auto age = numNextTailTerms + 2;
+        nextTail.addProduct (history[(newest + age - 1) % history.size()], responses[age]);
+    }
+}
+
 void Convolver::startNextPartition() noexcept
 {
+    std::swap (tail, nextTail);
+    nextTail.clear();
+    numNextTailTerms = 0;
+
+    if (history.size() > 1)
+        tail.addProduct (history[newest], responses[1]);
+
     std::fill (std::shift_left (input.begin(), input.end(), std::ptrdiff_t (partitionSize)), input.end(), 0);
     numFilled = 0;
     newest = (newest + history.size() - 1) % history.size();
-    tail.clear();
-
-    for (size_t age = 1; age < history.size(); ++age)
-        tail.addProduct (history[(newest + age) % history.size()], responses[age]);
 }
 } // namespace tessarel

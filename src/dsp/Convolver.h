@@ -37,6 +37,7 @@ private:
     };
 
     void processPiece (float* left, float* right, size_t count) noexcept;
+    void buildNextTail() noexcept;
     void startNextPartition() noexcept;
 
     const size_t partitionSize;
@@ -48,6 +49,12 @@ private:
     std::vector<Bins> responses;
     std::vector<Bins> history; // A ring of the spectra of `input`, from `newest` on into the past.
     Bins tail, sum;            // What earlier partitions add to this one, without and with its own share.
+
+    // What the partitions before this one add to the next. It is built up while this one fills, a share with every piece, so that
+    // no block pays for the whole impulse; the share of this partition itself is added once it is complete.
+    Bins nextTail;
+    size_t numNextTailTerms = 0;
+
     size_t newest = 0, numFilled = 0;
 };
 } // namespace tessarel
