@@ -31,8 +31,7 @@ void GrainProcessor::processBlock_internal (juce::AudioBuffer<float>& buffer, ju
         rebuildGrain();
 
     if (const auto measure = getMeasureSamples(); measure != captureBuffer.getNumSamples())
-        for (auto* ring : { &captureBuffer, &snapshotBuffer })
-            ring->resize (measure);
+        resizeRecordings (measure);
 
     recInput (buffer);
 

@@ -18,6 +18,11 @@ constexpr float snapForwardBeyond = 0.8f;
 
 constexpr double skipFadeSeconds = 0.05, shortestEdgeSeconds = 0.001;
 
+/** The snapshot takes twice as much as a block writes, and at least this, so that a half is copied in half the time that the write
+    position takes to come back to it.
+*/
+constexpr int fewestSnapshotSamples = 256;
+
 ParamSpec lengthSpec (const juce::String& name, const juce::String& displayName, BeatQuantizations::Beat beat)
 {
     return { .name = name,
@@ -64,6 +69,8 @@ void GrainSampler::prepareToPlay_internal (double sampleRate, int)
 
     for (auto* ring : { &captureBuffer, &snapshotBuffer })
         ring->prepare (sampleRate, blockMeasure);
+
+    snapshotDue = {};
 
     grainStorage.reserve (2, getLongestGrain (captureBuffer.getLongestMeasure()));
     setGrainLength (1);
@@ -195,8 +202,7 @@ bool GrainSampler::makeRoomForMeasure() noexcept
         return false;
 
     // Whatever was recorded went with the old storage.
-    captureBuffer.clearAndResize (captureBuffer.getNumSamples());
-    snapshotBuffer.clearAndResize (snapshotBuffer.getNumSamples());
+    clearRecordings (captureBuffer.getNumSamples());
     setGrainLength (1);
     grainBuffer.clear();
     readPosition = 0;
@@ -244,11 +250,54 @@ void GrainSampler::recInput (const juce::AudioBuffer<float>& input) noexcept
     const auto index = int (getMeasurePhase() * blockMeasure) % measure;
     const auto end = (index + numSamples) % measure;
 
+    // Only a jump of the transport, or a block longer than half a measure, writes over a half before it is in the snapshot.
+    const auto written = juce::Range<int>::withStartAndLength (index, numSamples);
+
+    if (written.intersects (snapshotDue) || written.intersects (snapshotDue + measure))
+        finishSnapshot();
+
     captureBuffer.write (index, input);
     writePosition = end;
 
     if (half > 0 && end % half < numSamples)
-        snapshotBuffer.copyFrom (captureBuffer, juce::Range<int>::withStartAndLength (end < numSamples ? half : 0, half));
+    {
+        finishSnapshot();
+        snapshotDue = juce::Range<int>::withStartAndLength (end < numSamples ? half : 0, half);
+    }
+
+    copyIntoSnapshot (std::max (2 * numSamples, fewestSnapshotSamples));
+}
+
+void GrainSampler::copyIntoSnapshot (int numSamples) noexcept
+{
+    if (snapshotDue.isEmpty())
+        return;
+
+    const auto piece = snapshotDue.withLength (std::min (numSamples, snapshotDue.getLength()));
+    snapshotBuffer.copyFrom (captureBuffer, piece);
+    snapshotDue.setStart (piece.getEnd());
+}
+
+const CaptureRing& GrainSampler::getSnapshot() noexcept
+{
+    finishSnapshot();
+    return snapshotBuffer;
+}
+
+void GrainSampler::resizeRecordings (int numSamples) noexcept
+{
+    finishSnapshot();
+
+    for (auto* ring : { &captureBuffer, &snapshotBuffer })
+        ring->resize (numSamples);
+}
+
+void GrainSampler::clearRecordings (int numSamples) noexcept
+{
+    snapshotDue = {};
+
+    for (auto* ring : { &captureBuffer, &snapshotBuffer })
+        ring->clearAndResize (numSamples);
 }
 
 void GrainSampler::cutGrain (const CaptureRing& source, float fadeSpeed) noexcept

@@ -99,7 +99,11 @@ protected:
     void cutGrain (const CaptureRing& source, float fadeSpeed) noexcept;
 
     /** The measure before, for a grain that the write position is passing through. */
-    CaptureRing snapshotBuffer;
+    const CaptureRing& getSnapshot() noexcept;
+
+    /** Both recordings at a new length: the first keeps what fits, the second leaves them silent. */
+    void resizeRecordings (int numSamples) noexcept;
+    void clearRecordings (int numSamples) noexcept;
 
     /** Refers to `grainStorage`. */
     juce::AudioBuffer<float> grainBuffer;
@@ -115,8 +119,19 @@ private:
     double getMeasurePhase() const noexcept;
     void startGrainAtPositionParam() noexcept;
 
+    /** Copies on into the snapshot, at most `numSamples` of the half still to come, or all of it. */
+    void copyIntoSnapshot (int numSamples) noexcept;
+    void finishSnapshot() noexcept { copyIntoSnapshot (snapshotDue.getLength()); }
+
     /** Half a measure at the highest pitch, and the sample after it. */
     static int getLongestGrain (int measureSamples) noexcept;
+
+    CaptureRing snapshotBuffer;
+
+    /** What of the half that the capture completed last is still to be copied into the snapshot. A half is copied a piece with every
+        block, well before the write position comes back to it, and not all in the block that completed it.
+    */
+    juce::Range<int> snapshotDue;
 
     GrowingStorage grainStorage;
 

@@ -100,8 +100,7 @@ void StutterProcessor::followMeasureLength() noexcept
     if (measure == captureBuffer.getNumSamples())
         return;
 
-    captureBuffer.clearAndResize (measure);
-    snapshotBuffer.clearAndResize (measure);
+    clearRecordings (measure);
 
     // Half a measure, as after a prepare: unless the grain wants just that length, the next block cuts it again.
     setGrainLength (measure / 2);
@@ -115,7 +114,7 @@ void StutterProcessor::rebuildGrain() noexcept
 
     const auto intoGrain = writePosition - grainStart;
     const auto isBeingOverwritten = intoGrain >= 0 && intoGrain <= getWantedGrainSamples();
-    cutGrain (isBeingOverwritten ? snapshotBuffer : captureBuffer, speeds.back());
+    cutGrain (isBeingOverwritten ? getSnapshot() : captureBuffer, speeds.back());
 }
 
 void StutterProcessor::triggerGrainMove() noexcept

@@ -486,6 +486,19 @@ TEST_F (Stutter, ALiveTriggerPlaysTheMeasureBeforeFromWhereTheMusicIs)
     EXPECT_NEAR (positionAt (player.render (silence (period)), 1000), 24000 + 1000, 1.5);
 }
 
+TEST_F (Stutter, PlaysTheMeasureBeforeWhereTheTransportJumpsBackIntoIt)
+{
+    effect.liveParam.setParamValue (1);
+    set (enabled, 0);
+    player.render (positions (measure + 1024));
+
+    // Straight back into the half that the measure has only just completed, to start a grain there.
+    player.ppq = 2.5;
+    player.render (silence (1024));
+    set (enabled, 1);
+    EXPECT_NEAR (positionAt (player.render (silence (period)), 1000), 60000 + 1000, 1.5);
+}
+
 TEST_F (Stutter, ComesBackAtItsStoredPosition)
 {
     player.render (silence (512));
