@@ -30,6 +30,9 @@ void CaptureRing::prepare (double sampleRate, int measureSamples, int measures)
 
     used = {};
     setLength (fitMeasure (measureSamples) * numMeasures);
+
+    // The rest of the storage is mapped only if a slower tempo comes to need it.
+    clearEveryPage (ring);
 }
 
 bool CaptureRing::makeRoomFor (int measureSamples) noexcept

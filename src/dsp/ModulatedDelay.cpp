@@ -20,7 +20,7 @@ int wrapIndex (int index, int length) noexcept
 void ModulatedDelay::prepare (int ringSamples, int blockSize)
 {
     delayBuffer.setSize (2, std::max (ringSamples, 2 * blockSize));
-    delayBuffer.clear();
+    clearEveryPage (delayBuffer);
     wetBuffer.setSize (2, blockSize);
     readSteps.resize (size_t (blockSize));
     writePosition %= delayBuffer.getNumSamples();

@@ -13,7 +13,7 @@ public:
         samplesPerMs = sampleRate / 1000;
         longestSamples = int (sampleRate / 2);
         ring.setSize (2, longestSamples + blockSize);
-        ring.clear();
+        clearEveryPage (ring);
         writePosition = 0;
     }
 

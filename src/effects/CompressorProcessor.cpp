@@ -1,5 +1,7 @@
 #include "effects/CompressorProcessor.h"
 
+#include "support/CircularBuffer.h"
+
 namespace tessarel
 {
 namespace
@@ -98,7 +100,7 @@ void CompressorProcessor::prepareToPlay_internal (double sampleRate, int blockSi
     if (lookaheadBuffer.getNumSamples() != ringSamples)
     {
         lookaheadBuffer.setSize (2, ringSamples);
-        lookaheadBuffer.clear();
+        clearEveryPage (lookaheadBuffer);
         lookaheadWritePos %= ringSamples;
     }
 

@@ -20,7 +20,7 @@ void DelayLine::prepare (double sampleRate, int blockSize)
     if (const auto length = std::max (int (lengthSeconds * sampleRate), 2 * blockSize); length != lineBuffer.getNumSamples())
     {
         lineBuffer.setSize (2, length);
-        lineBuffer.clear();
+        clearEveryPage (lineBuffer);
         writePosition %= length;
     }
 

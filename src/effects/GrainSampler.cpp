@@ -73,6 +73,10 @@ void GrainSampler::prepareToPlay_internal (double sampleRate, int)
     snapshotDue = {};
 
     grainStorage.reserve (2, getLongestGrain (captureBuffer.getLongestMeasure()));
+
+    // As much as a grain can take in at this tempo is mapped now, so that cutting one never waits for the system.
+    setGrainLength (getLongestGrain (captureBuffer.getNumSamples()));
+    clearEveryPage (grainBuffer);
     setGrainLength (1);
 
     skipFader.setFadeLength (int (sampleRate * skipFadeSeconds));

@@ -152,6 +152,13 @@ void PrefetchCircularBuffer (const juce::AudioBuffer<float>& ring, int index, in
         PrefetchCircularBuffer ({ ring.getReadPointer (channel), (size_t) ring.getNumSamples() }, index, numSamples);
 }
 
+void clearEveryPage (juce::AudioBuffer<float>& ring) noexcept
+{
+    // A buffer marked clear would skip the writes.
+    ring.setNotClear();
+    ring.clear();
+}
+
 void CopyToCircularBuffer (juce::AudioBuffer<float>& ring, int writeIndex, const juce::AudioBuffer<float>& block, float startGain,
                            float endGain)
 {

@@ -30,4 +30,10 @@ void AddFromCircularBuffer (juce::AudioBuffer<float>& block, const juce::AudioBu
 */
 void PrefetchCircularBuffer (const juce::AudioBuffer<float>& ring, int index, int numSamples) noexcept;
 void PrefetchCircularBuffer (std::span<const float> ring, int index, int numSamples) noexcept;
+
+/** Silences every sample of a ring, even of one marked clear, so that all of its memory is mapped now. Storage that the system
+    hands out zeroed is otherwise mapped a page at a time, as the audio thread first reaches each one: a wait in the kernel every
+    thousand samples until the ring has gone round once. Not on the audio thread.
+*/
+void clearEveryPage (juce::AudioBuffer<float>& ring) noexcept;
 } // namespace tessarel
