@@ -1,5 +1,7 @@
 #include "dsp/SkipFader.h"
 
+#include "support/CircularBuffer.h"
+
 namespace tessarel
 {
 
@@ -13,7 +15,7 @@ constexpr float leastGain = 0.0001f, leastRate = 0.001f;
 void SkipFader::setFadeLength (int numSamples)
 {
     fadeBuffer.setSize (numFadeChannels, std::max (numSamples, 1));
-    fadeBuffer.clear();
+    clearEveryPage (fadeBuffer);
     fadePosition = numPending = 0;
 }
 

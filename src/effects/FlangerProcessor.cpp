@@ -57,7 +57,7 @@ void FlangerProcessor::prepareToPlay_internal (double sampleRate, int blockSize)
     line.prepare (int (ringSeconds * sampleRate), blockSize);
 
     feedbackBuffer.setSize (2, std::max (int (ringSeconds * sampleRate), blockSize));
-    feedbackBuffer.clear();
+    clearEveryPage (feedbackBuffer);
     feedbackLength = blockSize;
     feedbackPosition = 0;
 }

@@ -121,6 +121,21 @@ TEST_P (EveryEffect, NeverAllocatesOnTheAudioThreadWhileAutomated)
     }
 }
 
+TEST_P (EveryEffect, FindsAllItPlaysThroughMappedWhenPreparedAgain)
+{
+    constexpr auto rate = 48000;
+
+    // Playing first brings in the code of every path, so that what is counted below is memory for audio alone.
+    Player (*effect, rate).render (noise (2 * rate));
+
+    // Hosts prepare more than once before they play, and a buffer made again comes zeroed, and so unmapped, from the system.
+    effect->prepareToPlay (44100, 512);
+    Player player (*effect, rate);
+    auto audio = noise (2 * rate);
+
+    EXPECT_EQ (countPageFaults ([&] { audio = player.render (std::move (audio)); }), 0);
+}
+
 TEST_P (EveryEffect, ComesBackFromXmlWithItsValues)
 {
     moveEveryParam();

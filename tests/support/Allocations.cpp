@@ -1,6 +1,7 @@
 #include "tests/support/Allocations.h"
 
 #include <cstdlib>
+#include <sys/resource.h>
 
 namespace
 {
@@ -62,4 +63,18 @@ int tessarel::test::countAllocations (const std::function<void()>& work)
     work();
     counter = nullptr;
     return count;
+}
+
+long tessarel::test::countPageFaults (const std::function<void()>& work)
+{
+    const auto faults = []
+    {
+        rusage usage {};
+        getrusage (RUSAGE_THREAD, &usage);
+        return usage.ru_minflt + usage.ru_majflt;
+    };
+
+    const auto before = faults();
+    work();
+    return faults() - before;
 }

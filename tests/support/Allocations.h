@@ -8,4 +8,7 @@ namespace tessarel::test
     To see where, set a breakpoint on `allocationWasCounted`.
 */
 int countAllocations (const std::function<void()>& work);
+
+/** How often this thread waited for the system to map a page of memory while it runs `work`. */
+long countPageFaults (const std::function<void()>& work);
 } // namespace tessarel::test
