@@ -28,6 +28,7 @@ void RunningRMS::setWinSize (int windowSamples)
 void RunningRMS::reset()
 {
     std::ranges::fill (window, 0.0f);
+    lapSums = {};
     startNextLap();
 }
 
@@ -120,6 +121,7 @@ void RunningRMS::addSamplesSideBySide (const std::array<RunningRMS*, numDetector
 
             sums[k] = detectors[k]->sumOfSquares;
             peaks[k] = std::max (detectors[k]->lapPeak, largestOf (slots, stretch));
+            detectors[k]->addToLapSums (position, stretch);
         }
 
         for (size_t i = 0; i < stretch; ++i)
@@ -190,20 +192,22 @@ float RunningRMS::getCurrentPeak() const
     return std::max (lapPeak, peakFrom[position]);
 }
 
+void RunningRMS::addToLapSums (size_t from, size_t count) noexcept
+{
+    const auto end = from + count, wholeFours = window.size() & ~size_t (3);
+    auto i = from;
+
+    for (; i < std::min (end, wholeFours); ++i)
+        lapSums[i & 3] += (double) window[i] * window[i];
+
+    for (; i < end; ++i)
+        lapSums[0] += (double) window[i] * window[i];
+}
+
 void RunningRMS::startNextLap()
 {
-    // Four sums side by side, so that each addition need not wait for the one before.
-    std::array<double, 4> sums {};
-    size_t i = 0;
-
-    for (; i + sums.size() <= window.size(); i += sums.size())
-        for (size_t k = 0; k < sums.size(); ++k)
-            sums[k] += (double) window[i + k] * window[i + k];
-
-    for (; i < window.size(); ++i)
-        sums[0] += (double) window[i] * window[i];
-
-    sumOfSquares = (sums[0] + sums[1]) + (sums[2] + sums[3]);
+    sumOfSquares = (lapSums[0] + lapSums[1]) + (lapSums[2] + lapSums[3]);
+    lapSums = {};
     position = 0;
     lapPeak = 0;
     peaksKnownFrom = window.size();

@@ -35,6 +35,7 @@ public:
     float getCurrentPeak() const;
 
 private:
+    void addToLapSums (size_t from, size_t count) noexcept;
     void startNextLap();
 
     // The window is a ring. Each time it wraps, the sum and the peaks of the lap just finished are worked out afresh,
@@ -45,5 +46,9 @@ private:
     size_t position = 0;
     double sumOfSquares = 0;
     float lapPeak = 0;
+
+    // The fresh sum, built up as the lap's samples arrive rather than all at once when it wraps: four sums side by side, as a pass
+    // over the window from its start forms them, of every fourth sample, with the samples after the last whole four in the first.
+    std::array<double, 4> lapSums {};
 };
 } // namespace tessarel

@@ -105,6 +105,30 @@ TEST (RunningRMS, GivesTheSameFiguresForAnySplitOfTheSamples)
     }
 }
 
+TEST (RunningRMS, KeepsNoTraceOfALoudLapOnceItHasLeftTheWindow)
+{
+    // A running sum would keep the rounding of every loud sample that left it; a lap's sum starts afresh.
+    for (const auto windowSize : { 7, 8, 960 })
+    {
+        std::vector<float> loud ((size_t) windowSize), quiet ((size_t) windowSize);
+        juce::Random random (4);
+
+        for (size_t i = 0; i < loud.size(); ++i)
+        {
+            loud[i] = (random.nextFloat() * 2 - 1) * 1000;
+            quiet[i] = (random.nextFloat() * 2 - 1) * 0.001f;
+        }
+
+        RunningRMS afterLoud (windowSize), fresh (windowSize);
+        afterLoud.addSamples (loud.data(), windowSize);
+        afterLoud.addSamples (quiet.data(), windowSize);
+        fresh.addSamples (quiet.data(), windowSize);
+
+        EXPECT_EQ (afterLoud.getCurrentRMS(), fresh.getCurrentRMS()) << windowSize;
+        EXPECT_EQ (afterLoud.getCurrentPeak(), fresh.getCurrentPeak()) << windowSize;
+    }
+}
+
 TEST (RunningRMS, GivesTheSameFiguresSideBySideAsAlone)
 {
     std::vector<float> first (300), second (300);
