@@ -289,7 +289,9 @@ TEST_F (ModRack, AKnobsViewerFadesAndGoesOnceTheMouseHasLeftIt)
         quickestMs = std::min (quickestMs, closingMs);
     }
 
+#if ! TESSAREL_SANITIZED // A sanitizer slows the message thread down enough to make every try late.
     EXPECT_LT (quickestMs, 385);
+#endif
 }
 
 TEST (ModLinkViewer, RowsKeepTheirOwnTargetAndItGoesWithTheProcessor)
