@@ -123,6 +123,9 @@ TEST_P (EveryEffect, NeverAllocatesOnTheAudioThreadWhileAutomated)
 
 TEST_P (EveryEffect, FindsAllItPlaysThroughMappedWhenPreparedAgain)
 {
+#if TESSAREL_SANITIZED
+    GTEST_SKIP() << "a sanitizer maps its own shadow memory as the audio first touches it";
+#endif
     constexpr auto rate = 48000;
 
     // Playing first brings in the code of every path, so that what is counted below is memory for audio alone.
