@@ -353,9 +353,11 @@ TEST_F (StoreView, TheInfoBoxBuysAClipOrItsOwnPackFromTheBalance)
     ASSERT_TRUE (waitUntil ([&] { return buyClip.getButtonText() == "Owned"; }));
     EXPECT_EQ (service.getRequestsTo (endpoint::purchaseClip).at (0)["clip_id"], clip["id"].toString());
 
+    // The balance shown is only what this side believes: the store, which took 5 for the clip, has the last word.
     sharedData->setUserBalance (20);
     Mouse (buyPack).click();
     EXPECT_EQ (service.getRequestsTo (endpoint::purchaseAudioPack).at (0)["pack_id"], pack["id"].toString());
+    EXPECT_TRUE (messages.waitFor ("Insufficient Funds"));
 }
 
 TEST_F (StoreView, TheInfoBoxCallsOnlyANoughtPriceFreeAndKeepsTheBoxesOfAnEmptyFigure)

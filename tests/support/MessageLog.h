@@ -14,7 +14,12 @@ public:
         setMessageDisplay ([this] (const juce::String& text) { messages.push_back (text.toStdString()); });
     }
 
-    ~MessageLog() { setMessageDisplay (nullptr); }
+    /** A notice posted during the test but not yet delivered would otherwise be delivered to the next test's log. */
+    ~MessageLog()
+    {
+        deliverMessages();
+        setMessageDisplay (nullptr);
+    }
 
     /** The notices posted since the last call. */
     std::vector<std::string> take()
