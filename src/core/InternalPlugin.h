@@ -202,7 +202,12 @@ public:
 
     /** Goes back to the current preset's file, and loads the service's copy of it once that has arrived. */
     virtual void refreshPreset();
+
+    /** Asks the service for the file, unless this is the preset that any processor of the process asked for last. */
     void downloadPreset (const juce::String& name);
+
+    /** As the process started: no preset has been asked for. For tests, many of which run in one process. */
+    static void forgetLastDownloadAttempt();
 
     /** Message thread. Whether a parameter, a preset property or the part of the scene that sceneDiffersFrom() looks at differs from
         `savedState`. It compares again only once something of the kind has changed somewhere (SettingChanges).

@@ -287,6 +287,11 @@ void InternalPlugin::downloadPreset (const juce::String& name)
         apiAdaptor->downloadPreset (name, getName(), getIndexProperty (name, packKey));
 }
 
+void InternalPlugin::forgetLastDownloadAttempt()
+{
+    lastDownloadAttempt.clear();
+}
+
 void InternalPlugin::refreshPreset()
 {
     const auto name = toProperName (getCurrentPresetName());

@@ -1,5 +1,7 @@
 #include "tests/support/TestIsolation.h"
 
+#include "core/InternalPlugin.h"
+#include "product/PointEditing.h"
 #include "style/StyleSheet.h"
 #include "web/CurrentUser.h"
 
@@ -37,6 +39,8 @@ void TestIsolation::OnTestStart (const testing::TestInfo&)
     homeEntries = listEntries (home);
     settings = getServiceSettings();
     std::fegetenv (&floatingPoint);
+    wasEditingPoints = editMode;
+    editedPoint = editingCPIndex;
 }
 
 void TestIsolation::OnTestEnd (const testing::TestInfo&)
@@ -58,5 +62,8 @@ void TestIsolation::OnTestEnd (const testing::TestInfo&)
     if (settings)
         setServiceSettings (*std::exchange (settings, std::nullopt));
     std::fesetenv (&floatingPoint);
+    editMode = wasEditingPoints;
+    editingCPIndex = editedPoint;
+    InternalPlugin::forgetLastDownloadAttempt();
 }
 } // namespace tessarel::test

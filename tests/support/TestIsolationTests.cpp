@@ -1,3 +1,4 @@
+#include "product/PointEditing.h"
 #include "style/StyleSheet.h"
 #include "tests/support/Files.h"
 #include "tests/support/TestIsolation.h"
@@ -18,6 +19,8 @@ TEST (TestIsolation, PutsBackWhatATestChangedForTheWholeProcess)
 
     auto& style = StyleSheet::getDefault();
     const auto seed = style.findColour (StyleSheet::seedColourId);
+    const auto wasEditingPoints = editMode;
+    const auto editedPoint = editingCPIndex;
 
     isolation.OnTestStart (thisTest);
     style.buildColors (juce::Colours::red);
@@ -26,6 +29,8 @@ TEST (TestIsolation, PutsBackWhatATestChangedForTheWholeProcess)
     currentUser::referTo ({ "userData", { { "email", "a@b.c" }, { "id", 7 } } });
     setServiceSettings ({ .baseUrl = "http://127.0.0.1:9/" });
     const juce::ScopedNoDenormals noDenormals;
+    editMode = ! wasEditingPoints;
+    editingCPIndex = editedPoint + 2;
     isolation.OnTestEnd (thisTest);
 
     EXPECT_EQ (listFiles (juce::File ("~/kept")), std::vector<std::string> { "old.txt" });
@@ -33,6 +38,8 @@ TEST (TestIsolation, PutsBackWhatATestChangedForTheWholeProcess)
     EXPECT_EQ (currentUser::id(), -1);
     EXPECT_EQ (getServiceSettings().baseUrl, settings.baseUrl);
     EXPECT_EQ (style.findColour (StyleSheet::seedColourId), seed);
+    EXPECT_EQ (editMode, wasEditingPoints);
+    EXPECT_EQ (editingCPIndex, editedPoint);
 
     volatile auto denormal = 1e-40f;
     EXPECT_NE (denormal * 0.5f, 0.0f) << "denormals are still off";
