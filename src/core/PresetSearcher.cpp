@@ -5,6 +5,7 @@
 #include "library/LibraryManager.h"
 #include "library/PresetFolders.h"
 #include "support/AtomicFile.h"
+#include "support/BackgroundRelease.h"
 #include "support/Folders.h"
 #include "support/SafePaths.h"
 #include "support/ThreadStops.h"
@@ -168,6 +169,10 @@ void PresetSearcher::deepRefresh()
         fillFromFile (entry, catalogue.find (name));
     }
 
+    // A stop during the last file ends the refresh here, as during any other.
+    if (threadShouldExit())
+        return;
+
     // The folders are read again, or a preset saved meanwhile would seem to have no file.
     index.cleanPresets (PresetCatalogue (index.product));
     owner.sendChangeMessage();
@@ -175,11 +180,16 @@ void PresetSearcher::deepRefresh()
 
 void PresetSearcher::fillFromFile (juce::ValueTree entry, const juce::File& file)
 {
-    const auto preset = readPresetFile (file);
+    auto preset = readPresetFile (file);
 
-    if (! preset.isValid())
-        return;
+    if (preset.isValid())
+        fillFromPreset (entry, preset, file);
 
+    releaseInBackground (std::move (preset));
+}
+
+void PresetSearcher::fillFromPreset (juce::ValueTree entry, const juce::ValueTree& preset, const juce::File& file)
+{
     auto& library = *owner.sharedData->getLibrary();
 
     {

@@ -43,6 +43,7 @@ private:
     PresetCatalogue quickRefresh();
     void deepRefresh();
     void fillFromFile (juce::ValueTree entry, const juce::File&);
+    void fillFromPreset (juce::ValueTree entry, const juce::ValueTree& preset, const juce::File&);
 
     InternalPlugin& owner;
     PresetIndex& index;

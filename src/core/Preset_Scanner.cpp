@@ -8,6 +8,7 @@
 #include "library/PresetFolders.h"
 #include "style/MessageWindow.h"
 #include "support/AtomicFile.h"
+#include "support/BackgroundRelease.h"
 #include "support/Folders.h"
 #include "support/SafePaths.h"
 #include "web/LocalFiles.h"
@@ -205,7 +206,8 @@ void Preset_Scanner::exportPreset (const juce::String& name)
 
     const auto packRoot = safeChild (installersFolder, pack);
     const auto target = safeDescendant (packRoot, "Presets/" + product + "/" + pack + "/" + file.getFileName());
-    const auto preset = readPresetFile (file);
+    auto preset = readPresetFile (file);
+    const juce::ScopeGuard release { [&preset] { releaseInBackground (std::move (preset)); } };
 
     if (target == juce::File() || target.exists() || ! preset.isValid())
         return;

@@ -1,5 +1,6 @@
 #include "support/TreeFormats.h"
 
+#include "support/BackgroundRelease.h"
 #include "support/ForeignText.h"
 
 namespace tessarel
@@ -18,6 +19,9 @@ constexpr auto maxChildrenPerNode = 100'000;
 
 // How much of a document is read between two looks at whether the reading thread has been asked to stop.
 constexpr size_t bytesBetweenStopChecks = 1 << 16;
+
+// How much of a file is read between two such looks: a few milliseconds' worth.
+constexpr size_t fileBytesBetweenStopChecks = 4 << 20;
 
 /** Walks JUCE's binary tree format without building anything, to see that it is whole. */
 class BinaryChecker
@@ -211,16 +215,18 @@ size_t copyTag (std::string_view text, std::string& out)
     return 0;
 }
 
-/** The document's tags alone, with guarded names; empty when they are malformed, nested too deep or too many under one
-    element, or when the thread that reads them is asked to stop.
+/** Copies the document's tags alone, with guarded names. False when they are malformed, nested too deep or too many under one
+    element, or when the thread that reads them is asked to stop; `tags` then holds what was copied so far.
     A tree has no use for text, comments and declarations, and an entity could name a file or expand without end.
 */
-std::string extractTags (std::string_view text)
+bool extractTags (std::string_view text, std::string& tags)
 {
-    std::string tags;
     std::array<int, maxDepth + 1> numChildren {}; ///< Of the open element at each depth; the document itself is at 0.
     auto depth = 0;
     auto nextStopCheck = text.size();
+
+    // The tags are rarely longer than the text; growing a long copy by copying it could not be interrupted.
+    tags.reserve (text.size());
 
     for (auto start = text.find ('<'); start != std::string_view::npos; start = text.find ('<'))
     {
@@ -229,7 +235,7 @@ std::string extractTags (std::string_view text)
         if (text.size() <= nextStopCheck)
         {
             if (juce::Thread::currentThreadShouldExit())
-                return {};
+                return false;
 
             nextStopCheck = text.size() - std::min (text.size(), bytesBetweenStopChecks);
         }
@@ -244,12 +250,12 @@ std::string extractTags (std::string_view text)
         const auto closes = tag.starts_with ("</"), opens = ! closes && ! tag.ends_with ("/>");
 
         if (tag.empty() || (! closes && ++numChildren[(size_t) depth] > maxChildrenPerNode))
-            return {};
+            return false;
 
         depth += closes ? -1 : opens ? 1 : 0;
 
         if (depth < 0 || depth > maxDepth)
-            return {};
+            return false;
 
         if (opens)
             numChildren[(size_t) depth] = 0;
@@ -257,7 +263,7 @@ std::string extractTags (std::string_view text)
         text.remove_prefix (tag.size());
     }
 
-    return depth == 0 ? tags : std::string();
+    return depth == 0;
 }
 
 /** Reads what extractTags gives into a tree, in one pass: neither JUCE's parser, which cannot be stopped, nor its XML classes,
@@ -271,18 +277,31 @@ public:
 
     juce::ValueTree read()
     {
-        std::vector<juce::ValueTree> open;
         juce::ValueTree root;
+        const auto isWhole = readInto (root);
+
+        if (isWhole)
+            return root;
+
+        // What was built of a long document may take long to free, and its reader may have been asked to stop.
+        releaseInBackground (std::move (root));
+        return {};
+    }
+
+private:
+    bool readInto (juce::ValueTree& root)
+    {
+        std::vector<juce::ValueTree> open;
 
         while (! tags.empty() && ! (root.isValid() && open.empty()))
         {
             if (! isAllowedToGoOn() || ! take ('<'))
-                return {};
+                return false;
 
             if (take ('/'))
             {
                 if (open.empty() || readName() != open.back().getType().toString() || (skipSpace(), ! take ('>')))
-                    return {};
+                    return false;
 
                 open.pop_back();
                 continue;
@@ -291,7 +310,7 @@ public:
             auto node = readElement();
 
             if (! node.isValid())
-                return {};
+                return false;
 
             if (! open.empty())
                 open.back().appendChild (node, nullptr);
@@ -303,10 +322,9 @@ public:
         }
 
         // A document has one root. What follows it, JUCE's parser too would leave unread.
-        return open.empty() ? root : juce::ValueTree();
+        return open.empty();
     }
 
-private:
     bool isAllowedToGoOn()
     {
         if (tags.size() > nextStopCheck)
@@ -451,6 +469,82 @@ private:
     size_t nextStopCheck;
     bool isSelfClosing = false;
 };
+
+juce::ValueTree treeFromUtf8Xml (std::string_view text)
+{
+    std::string tags;
+    auto tree = extractTags (text, tags) ? TagReader (tags).read() : juce::ValueTree();
+    releaseInBackground (std::move (tags));
+    return tree;
+}
+
+/** Whether the text is UTF-8, looked at a piece at a time; nothing when the reading thread is asked to stop meanwhile. */
+std::optional<bool> checkUtf8 (std::string_view text)
+{
+    while (! text.empty())
+    {
+        if (juce::Thread::currentThreadShouldExit())
+            return std::nullopt;
+
+        // A piece ends where a character starts.
+        auto length = std::min (text.size(), fileBytesBetweenStopChecks);
+
+        while (length < text.size() && ((unsigned char) text[length] & 0xc0) == 0x80)
+            ++length;
+
+        if (! isUtf8 (text.substr (0, length)))
+            return false;
+
+        text.remove_prefix (length);
+    }
+
+    return true;
+}
+
+/** UTF-8, the usual, is read where it lies: a copy of a long document would take long and could not be interrupted. */
+juce::ValueTree treeFromXmlBytes (const juce::MemoryBlock& bytes)
+{
+    const std::string_view text (static_cast<const char*> (bytes.getData()), bytes.getSize());
+    const auto isUtf16 = text.starts_with ("\xff\xfe") || text.starts_with ("\xfe\xff");
+    const auto isUtf8Text = isUtf16 ? false : checkUtf8 (text);
+
+    if (! isUtf8Text.has_value())
+        return {};
+
+    if (! *isUtf8Text)
+        return treeFromXml (textFromBytes (bytes.getData(), bytes.getSize()));
+
+    // A document read through a juce::String ended at its first nul.
+    return treeFromUtf8Xml (text.substr (0, text.find ('\0')));
+}
+
+/** Like juce::File::loadFileAsData, in pieces; false also when the reading thread is asked to stop meanwhile. */
+bool readWholeFile (const juce::File& file, juce::MemoryBlock& bytes)
+{
+    juce::FileInputStream in (file);
+
+    if (in.failedToOpen())
+        return false;
+
+    bytes.setSize ((size_t) std::max<juce::int64> (0, in.getTotalLength()));
+    auto* const data = static_cast<char*> (bytes.getData());
+    size_t numRead = 0;
+
+    while (numRead < bytes.getSize())
+    {
+        if (juce::Thread::currentThreadShouldExit())
+            return false;
+
+        const auto piece = in.read (data + numRead, (int) std::min (fileBytesBetweenStopChecks, bytes.getSize() - numRead));
+
+        if (piece <= 0)
+            break;
+
+        numRead += (size_t) piece;
+    }
+
+    return numRead == bytes.getSize();
+}
 } // namespace
 
 juce::MemoryBlock treeToBytes (const juce::ValueTree& tree)
@@ -485,6 +579,14 @@ juce::ValueTree readTreeFile (const juce::File& file)
     return file.loadFileAsData (bytes) ? treeFromBytes (bytes) : juce::ValueTree();
 }
 
+juce::ValueTree readXmlTreeFile (const juce::File& file)
+{
+    juce::MemoryBlock bytes;
+    auto tree = readWholeFile (file, bytes) ? treeFromXmlBytes (bytes) : juce::ValueTree();
+    releaseInBackground (std::move (bytes));
+    return tree;
+}
+
 juce::String treeToXml (const juce::ValueTree& tree)
 {
     // One name that XML cannot hold would make the whole document unreadable.
@@ -496,7 +598,6 @@ juce::String treeToXml (const juce::ValueTree& tree)
 
 juce::ValueTree treeFromXml (const juce::String& text)
 {
-    const auto tags = extractTags (text.toRawUTF8());
-    return TagReader (tags).read();
+    return treeFromUtf8Xml (text.toRawUTF8());
 }
 } // namespace tessarel

@@ -22,4 +22,9 @@ juce::ValueTree readTreeFile (const juce::File&);
 /** Unlike strict XML these allow names that start with a digit, as stored presets have them ("0Band21"). */
 juce::String treeToXml (const juce::ValueTree&);
 juce::ValueTree treeFromXml (const juce::String& text);
+
+/** An XML document from a file whose text is UTF-8, or UTF-16 with its byte order mark, or else Windows-1252. The file is read
+    in pieces, so that a juce::Thread that is asked to stop meanwhile soon gets an invalid tree.
+*/
+juce::ValueTree readXmlTreeFile (const juce::File&);
 } // namespace tessarel

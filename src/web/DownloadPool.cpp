@@ -1,6 +1,7 @@
 #include "web/DownloadPool.h"
 
 #include "support/AtomicFile.h"
+#include "support/BackgroundRelease.h"
 #include "support/ThreadStops.h"
 #include "web/HttpTransport.h"
 #include "web/LocalFiles.h"
@@ -12,6 +13,15 @@ namespace
 bool isPreset (const juce::File& target)
 {
     return target.hasFileExtension (presetExtension);
+}
+
+/** The task that asks may be stopping, so what was read is freed without it. */
+bool isWholePreset (const juce::File& file)
+{
+    auto preset = readPresetFile (file);
+    const auto isWhole = preset.isValid();
+    releaseInBackground (std::move (preset));
+    return isWhole;
 }
 
 /** Creates the file that a download is written to. Another client may be fetching the same target. */
@@ -160,7 +170,7 @@ bool DownloadPool::fetch (const Download& download) const
             return false;
     }
 
-    if (isPreset (download.target) && ! readPresetFile (partial).isValid())
+    if (isPreset (download.target) && ! isWholePreset (partial))
         return false;
 
     return renameOver (partial, download.target);

@@ -1,7 +1,7 @@
 #include "web/LocalFiles.h"
 
+#include "support/BackgroundRelease.h"
 #include "support/Folders.h"
-#include "support/ForeignText.h"
 #include "support/SafePaths.h"
 #include "support/TreeFormats.h"
 #include "web/Endpoints.h"
@@ -75,10 +75,13 @@ juce::File getPresetLocation (const juce::String& product, const juce::String& p
 
 juce::ValueTree readPresetFile (const juce::File& file)
 {
-    juce::MemoryBlock bytes;
-    const auto preset = file.loadFileAsData (bytes) ? treeFromXml (textFromBytes (bytes.getData(), bytes.getSize())) : juce::ValueTree();
+    auto preset = readXmlTreeFile (file);
 
     // A proxy's or a hotel's web page can be well-formed XML too.
-    return preset.getNumProperties() > 0 && ! preset.getType().toString().equalsIgnoreCase ("html") ? preset : juce::ValueTree();
+    if (preset.getNumProperties() > 0 && ! preset.getType().toString().equalsIgnoreCase ("html"))
+        return preset;
+
+    releaseInBackground (std::move (preset));
+    return {};
 }
 } // namespace tessarel

@@ -93,12 +93,44 @@ TEST (TreeFormats, XmlKeepsNamesThatStartWithADigit)
     EXPECT_TRUE (treeFromXml ("<a b = '&amp;'><c/></a>").isEquivalentTo (juce::ValueTree ("a", { { "b", "&" } }, { { "c", {} } })));
 }
 
+TEST (TreeFormats, AFileOfXmlIsReadInEachEncodingThatAPresetComesIn)
+{
+    const auto accented = juce::String (juce::CharPointer_UTF8 ("caf\xc3\xa9"));
+    const auto file = settingsDir().getChildFile ("preset.xml");
+    const auto utf16 = [] (const juce::String& text)
+    {
+        juce::MemoryOutputStream out;
+        out.writeShort ((short) 0xfeff);
+
+        for (const auto c : text)
+            out.writeShort ((short) c);
+
+        return std::string (static_cast<const char*> (out.getData()), out.getDataSize());
+    };
+
+    for (const auto& [bytes, value] : { std::pair<std::string, juce::String> ("<a b='caf\xc3\xa9'/>", accented),
+                                        { "\xef\xbb\xbf<a b='caf\xc3\xa9'/>", accented },
+                                        { utf16 ("<a b='" + accented + "'/>"), accented },
+                                        { "<a b='caf\xe9'/>", accented },
+                                        { std::string ("<a b='1'/>\0\xff<", 13), "1" },
+                                        { std::string ("<a b='1'>\0</a>", 14), {} } })
+    {
+        ASSERT_TRUE (replaceFile (file, bytes.data(), bytes.size()));
+        EXPECT_EQ (readXmlTreeFile (file)["b"].toString(), value) << bytes;
+        EXPECT_EQ (readXmlTreeFile (file).isValid(), value.isNotEmpty()) << bytes;
+    }
+
+    EXPECT_FALSE (readXmlTreeFile (file.getSiblingFile ("missing.xml")).isValid());
+}
+
 TEST (TreeFormats, XmlKeepsBinaryDataAndEveryCharacter)
 {
-    const juce::ValueTree tree ("Preset", { { "data", juce::MemoryBlock ("\0\1\xff", 3) }, { "name", juce::String (juce::CharPointer_UTF8 ("caf\xc3\xa9 \t\n\x01 \xf0\x9f\x8e\xb9")) } });
+    const juce::ValueTree tree ("Preset", { { "data", juce::MemoryBlock ("\0\1\xff", 3) },
+                                            { "name", juce::String (juce::CharPointer_UTF8 ("caf\xc3\xa9 \t\n\x01 \xf0\x9f\x8e\xb9")) } });
     EXPECT_TRUE (treeFromXml (treeToXml (tree)).isEquivalentTo (tree)) << treeToXml (tree);
 
-    EXPECT_EQ (treeFromXml ("<a b='&#233;&#xE9;&LT;&apos;'/>")["b"].toString(), juce::String (juce::CharPointer_UTF8 ("\xc3\xa9\xc3\xa9<'")));
+    EXPECT_EQ (treeFromXml ("<a b='&#233;&#xE9;&LT;&apos;'/>")["b"].toString(),
+               juce::String (juce::CharPointer_UTF8 ("\xc3\xa9\xc3\xa9<'")));
     EXPECT_EQ (treeFromXml ("<a b='1' b='2'/>")["b"].toString(), "1");
 
     for (const auto* damaged : { "<a b='&nbsp;'/>", "<a b='&#0;'/>", "<a b='&#x110000;'/>", "<a b='&amp'/>", "<a></b>", "<a b='1'c/>" })
@@ -177,26 +209,36 @@ TEST (TreeFormats, ANodeOfMorePropertiesOrChildrenThanAnyRealFileIsRefused)
 
 TEST (TreeFormats, AThreadThatIsAskedToStopGivesUpALongDocument)
 {
-    const auto document = "<a>" + juce::String::repeatedString ("<b>" + juce::String::repeatedString ("<c d=\"1\"/>", 9'000) + "</b>", 50) + "</a>";
-    std::atomic<bool> isValid { true };
+    const auto document =
+        "<a>" + juce::String::repeatedString ("<b>" + juce::String::repeatedString ("<c d=\"1\"/>", 9'000) + "</b>", 50) + "</a>";
+    const auto file = settingsDir().getChildFile ("long.xml");
+    ASSERT_TRUE (replaceFile (file, document));
 
-    struct Reader final : juce::Thread
+    for (const auto& read : std::initializer_list<std::function<juce::ValueTree()>> { [&] { return treeFromXml (document); },
+                                                                                      [&] { return readXmlTreeFile (file); } })
     {
-        Reader (const juce::String& text, std::atomic<bool>& valid) : Thread ("Reader"), document (text), isValid (valid) {}
+        std::atomic<bool> isValid { true };
 
-        void run() override
+        struct Reader final : juce::Thread
         {
-            signalThreadShouldExit();
-            isValid = treeFromXml (document).isValid();
-        }
+            Reader (const std::function<juce::ValueTree()>& readIt, std::atomic<bool>& valid)
+                : Thread ("Reader"), read (readIt), isValid (valid)
+            {}
 
-        const juce::String& document;
-        std::atomic<bool>& isValid;
-    } reader (document, isValid);
+            void run() override
+            {
+                signalThreadShouldExit();
+                isValid = read().isValid();
+            }
 
-    reader.startThread();
-    ASSERT_TRUE (reader.waitForThreadToExit (10'000));
-    EXPECT_FALSE (isValid);
-    EXPECT_TRUE (treeFromXml (document).isValid());
+            const std::function<juce::ValueTree()>& read;
+            std::atomic<bool>& isValid;
+        } reader (read, isValid);
+
+        reader.startThread();
+        ASSERT_TRUE (reader.waitForThreadToExit (10'000));
+        EXPECT_FALSE (isValid);
+        EXPECT_TRUE (read().isValid());
+    }
 }
 } // namespace tessarel::test
