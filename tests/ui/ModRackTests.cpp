@@ -278,6 +278,10 @@ TEST_F (ModRack, AKnobsViewerFadesAndGoesOnceTheMouseHasLeftIt)
         return juce::Time::getMillisecondCounterHiRes() - fadeStartMs;
     };
 
+#if TESSAREL_SANITIZED
+    // A sanitizer slows the message thread down too far to time it: here it only has to go.
+    showAndLeave();
+#else
     // It goes 350 ms after the start of its fade, which lasts 333 ms. A timer is never early but a loaded machine makes it
     // late, so the quickest of a few tries must come in time.
     auto quickestMs = std::numeric_limits<double>::max();
@@ -289,7 +293,6 @@ TEST_F (ModRack, AKnobsViewerFadesAndGoesOnceTheMouseHasLeftIt)
         quickestMs = std::min (quickestMs, closingMs);
     }
 
-#if ! TESSAREL_SANITIZED // A sanitizer slows the message thread down enough to make every try late.
     EXPECT_LT (quickestMs, 385);
 #endif
 }
