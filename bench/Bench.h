@@ -35,6 +35,9 @@ void addSlowestCallRow (const juce::String& name, double budgetMultiple, std::fu
 /** A figure that is not a time: `measure` runs once. */
 void addMeasuredRow (const juce::String& name, double budget, const juce::String& unit, std::function<double()> measure);
 
+/** The processor time that the calling thread has taken so far, in seconds. */
+double threadSeconds();
+
 /** A static one of these adds its file's rows once JUCE is running. */
 struct Rows
 {

@@ -109,13 +109,6 @@ void timeReverb (benchmark::State& state)
     timeBlocks (state, std::ref (reverb));
 }
 
-double threadSeconds()
-{
-    timespec now {};
-    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &now);
-    return (double) now.tv_sec + 1e-9 * (double) now.tv_nsec;
-}
-
 /** The unit again, right after a row, so that a machine whose load changes over the run still gives fair multiples. */
 double measureUnitNsPerFrame()
 {
@@ -192,6 +185,13 @@ private:
     std::map<std::string, double> audioRowsR;
 };
 } // namespace
+
+double threadSeconds()
+{
+    timespec now {};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &now);
+    return (double) now.tv_sec + 1e-9 * (double) now.tv_nsec;
+}
 
 Rows::Rows (void (*add)())
 {

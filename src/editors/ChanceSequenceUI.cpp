@@ -76,13 +76,29 @@ void ChanceSequenceUI::paintBar (juce::Graphics& g, int step, juce::Colour colou
     g.drawRect (bar);
 }
 
-void ChanceSequenceUI::paintPlayLine (juce::Graphics& g) const
+void ChanceSequenceUI::followSequencer()
+{
+    // The shine follows the place on the screen.
+    figures.begin().add (sequencer.currentStep.load()).add (getPlayLineX()).add (getScreenPosition());
+
+    for (const auto& probability : sequencer.probabilities)
+        figures.add (probability.load());
+
+    if (figures.changed())
+        repaint();
+}
+
+int ChanceSequenceUI::getPlayLineX() const
 {
     const auto& playHead = sharedData->playHead;
     const auto measures = playHead.getPositionInfo().getPpqPosition().orFallback (0.0) / playHead.getBeatsPerMeasure();
+    return int (getWidth() * std::fmod (measures, 1.0));
+}
 
+void ChanceSequenceUI::paintPlayLine (juce::Graphics& g) const
+{
     g.setColour (findColour (StyleSheet::accentColourId));
-    g.drawVerticalLine (int (getWidth() * std::fmod (measures, 1.0)), 2, float (getHeight() - 2));
+    g.drawVerticalLine (getPlayLineX(), 2, float (getHeight() - 2));
 }
 
 void ChanceSequenceUI::paintAxisNames (juce::Graphics& g) const

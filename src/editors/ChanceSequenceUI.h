@@ -3,6 +3,7 @@
 #include "core/MySharedData.h"
 #include "style/ColorShiftingComponent.h"
 #include "ui/FrameClock.h"
+#include "ui/FrameFigures.h"
 
 namespace tessarel
 {
@@ -28,9 +29,12 @@ private:
     void paintBar (juce::Graphics&, int step, juce::Colour) const;
     void paintPlayLine (juce::Graphics&) const;
     void paintAxisNames (juce::Graphics&) const;
+    int getPlayLineX() const;
+    void followSequencer();
 
     ProbabilitySequencer& sequencer;
     juce::SharedResourcePointer<MySharedData> sharedData;
-    FrameClock clock { *this, 10, [this] { repaint(); } };
+    FrameFigures figures;
+    FrameClock clock { *this, 10, [this] { followSequencer(); } };
 };
 } // namespace tessarel

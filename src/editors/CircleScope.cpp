@@ -1,6 +1,7 @@
 #include "editors/CircleScope.h"
 
 #include "style/StyleSheet.h"
+#include "ui/ImageOps.h"
 
 namespace tessarel
 {
@@ -19,7 +20,7 @@ CircleScope::CircleScope (LockFreeQueue::Ptr source) : queue (std::move (source)
 void CircleScope::resized()
 {
     if (getWidth() > 40 && getHeight() > 10)
-        for (auto& image : images)
+        for (auto& image : images) // Cleared, so still blank.
             image = { juce::Image::ARGB, std::min (getWidth(), maxImageWidth), std::min (getHeight(), maxImageHeight), true };
 }
 
@@ -83,7 +84,9 @@ void CircleScope::drawFrame (juce::Image& target, const juce::Image& previous)
     g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
     g.drawImageTransformed (previous, feedbackTransform);
 
-    if (trace.getBounds().isEmpty() || from == lastPoint)
+    hasDrawnTrace = ! trace.getBounds().isEmpty() && from != lastPoint;
+
+    if (! hasDrawnTrace)
         return;
 
     g.setGradientFill ({ traceColour.withMultipliedAlpha (fade), from, traceColour, lastPoint, true });
@@ -91,6 +94,12 @@ void CircleScope::drawFrame (juce::Image& target, const juce::Image& previous)
     g.setGradientFill (
         { juce::Colours::transparentBlack, area.getCentre(), traceColour.withRotatedHue (0.2f), area.getCentre() / 2, true });
     g.strokePath (trace, juce::PathStrokeType (1.2f));
+}
+
+// The feedback turns and zooms the picture at every frame, and fades it away once no new samples come.
+bool CircleScope::hasNewFrame()
+{
+    return ! isBlank || queue->getNumReady() > 0;
 }
 
 void CircleScope::paint (juce::Graphics& g)
@@ -107,6 +116,9 @@ void CircleScope::paint (juce::Graphics& g)
     drift();
     std::swap (images[0], images[1]);
     drawFrame (images[0], images[1]);
+
+    // Drawing a trace is what keeps a picture from fading out, so only after a frame without one is the picture looked at.
+    isBlank = ! hasDrawnTrace && isTransparent (images[0]) && isTransparent (images[1]);
 
     // The feedback has made the picture soft enough.
     g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);

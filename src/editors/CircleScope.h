@@ -21,6 +21,7 @@ public:
     void resized() override;
 
 private:
+    bool hasNewFrame() override;
     void drift();
     juce::Path traceNewSamples (float imageHeight);
     void drawFrame (juce::Image& target, const juce::Image& previous);
@@ -30,6 +31,8 @@ private:
     juce::Random random;
 
     std::array<juce::Image, 2> images; // The newest first.
+    bool isBlank = true;               ///< Both images are transparent, so the feedback changes nothing.
+    bool hasDrawnTrace = false;
     std::array<float, 512> samples {};
 
     float angle = 0;

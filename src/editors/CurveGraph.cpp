@@ -5,6 +5,7 @@
 #include "style/Drawing.h"
 #include "style/StyleSheet.h"
 #include "support/UnitInterval.h"
+#include "ui/ImageOps.h"
 
 namespace tessarel
 {
@@ -172,6 +173,27 @@ void CurveGraph::resized()
 }
 
 //==============================================================================
+bool CurveGraph::hasNewFrame()
+{
+    addProcessorFigures (figures.begin(), processor)
+        .add (selectedBank)
+        .add ((double) reinterpret_cast<std::uintptr_t> (selectedNode))
+        .add (bool (processor.getPresetProperty (morphEnabledProperty, false)));
+
+    if (selectedBank >= 0)
+    {
+        const auto& nodes = getBank();
+        const juce::ScopedLock lock (nodes.getLock());
+
+        for (const auto* node : nodes)
+            figures.add (getNodePosition (*node)).add (node->curve_x).add (node->curve_y);
+    }
+
+    const auto hasNewCurves = curvePath != drawnCurve || otherBankPath != drawnOtherBank;
+    const auto hasNewLevels = processor.envelopeQueue->getNumReady() > 0 || processor.outputQueue->getNumReady() > 0;
+    return figures.changed() || hasNewCurves || hasNewLevels || ! isTrailSettled || shine.isStale (*this);
+}
+
 void CurveGraph::paint (juce::Graphics& g)
 {
     refreshColors();
@@ -198,6 +220,8 @@ void CurveGraph::paint (juce::Graphics& g)
 
     g.setColour (lineColour);
     g.strokePath (curvePath, juce::PathStrokeType (curveThickness));
+    drawnCurve = curvePath;
+    drawnOtherBank = otherBankPath;
 
     paintMorphPath (g);
     paintNodes (g);
@@ -234,6 +258,8 @@ void CurveGraph::paintTrail (juce::Graphics& g)
         inHistogram.paint (trailGraphics, accent, histogramHueRotation);
         outHistogram.paint (trailGraphics, accent, histogramHueRotation);
     }
+
+    isTrailSettled = hasSamePixels (trail.getNewest(), trail.getPrevious());
 
     // The dots are soft, so a view drawn at another scale can stretch them without smoothing.
     const juce::Graphics::ScopedSaveState unsmoothed (g);

@@ -2,6 +2,7 @@
 
 #include "editors/LevelTrail.h"
 #include "effects/KurvalisAP.h"
+#include "ui/FrameFigures.h"
 #include "ui/Shine.h"
 #include "ui/SyncRepaintComponent.h"
 
@@ -52,6 +53,7 @@ private:
     static constexpr size_t ringSize = 512;
 
     void changeListenerCallback (juce::ChangeBroadcaster*) override { refreshCurve(); }
+    bool hasNewFrame() override;
 
     Nodes& getBank() const { return processor.nodeBanks[size_t (selectedBank)]; }
     std::vector<juce::Point<float>> getNodePositions (const Nodes&) const;
@@ -83,5 +85,10 @@ private:
     int writeIndex = 0;
     LevelHistogram inHistogram, outHistogram;
     CachedShine shine;
+
+    // What the last frame drew. Once the trail has faded to a picture that the next frame leaves as it is, only new levels move it.
+    FrameFigures figures;
+    juce::Path drawnCurve, drawnOtherBank;
+    bool isTrailSettled = false;
 };
 } // namespace tessarel

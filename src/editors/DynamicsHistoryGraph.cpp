@@ -130,9 +130,34 @@ int DynamicsHistoryGraph::readQueues()
     return count;
 }
 
+bool DynamicsHistoryGraph::isFrozen() const
+{
+    return isMouseButtonDown() || ! effect.sharedData->playHead.isPlaying();
+}
+
+bool DynamicsHistoryGraph::showsReadOut() const
+{
+    return (infoButton.getToggleState() || isMouseButtonDown())
+           && (isMouseButtonDown() || (! effect.sharedData->playHead.isPlaying() && followsPointer()));
+}
+
+bool DynamicsHistoryGraph::hasNewFrame()
+{
+    // The scales follow the effect's parameters, and the read-out follows the pointer.
+    addProcessorFigures (figures.begin(), effect)
+        .add (isFrozen())
+        .add (infoButton.getToggleState())
+        .add (isMouseButtonDown())
+        .add (separatorFraction)
+        .add (showsReadOut() ? getMouseXYRelative().x : 0);
+
+    const auto hasNewColumns = ! isFrozen() && history.inputMeterQueue->getNumReady() >= options.minBatch;
+    return figures.changed() || needsRefresh || hasNewColumns || shine.isStale (*this);
+}
+
 void DynamicsHistoryGraph::refreshGraph()
 {
-    const auto isFrozen = isMouseButtonDown() || ! effect.sharedData->playHead.isPlaying();
+    const auto isFrozen = this->isFrozen();
 
     if (! needsRefresh && (isFrozen || history.inputMeterQueue->getNumReady() < options.minBatch))
         return;
@@ -248,7 +273,7 @@ void DynamicsHistoryGraph::paintGround (juce::Graphics& g)
 
 void DynamicsHistoryGraph::paintInfo (juce::Graphics& g) const
 {
-    if (isMouseButtonDown() || (! effect.sharedData->playHead.isPlaying() && followsPointer()))
+    if (showsReadOut())
         paintReadOut (g);
 
     paintUnderScales (g);

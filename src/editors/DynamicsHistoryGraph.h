@@ -2,6 +2,7 @@
 
 #include "core/InternalPlugin.h"
 #include "effects/Dynamics.h"
+#include "ui/FrameFigures.h"
 #include "ui/Shine.h"
 #include "ui/SyncRepaintComponent.h"
 
@@ -109,6 +110,9 @@ private:
         float lastY = 100;
     };
 
+    bool hasNewFrame() override;
+    bool isFrozen() const;
+    bool showsReadOut() const;
     bool isOnGrip (const juce::MouseEvent&) const;
     juce::Range<float> getLevelArea() const;
     void resetRings (int length);
@@ -132,6 +136,7 @@ private:
     juce::Colour groundColour;
     juce::ColourGradient groundShading;
     CachedShine shine;
+    FrameFigures figures;
     Trace inputHistory, outputHistory, gainHistory;
     int numPoints = 0, writePosition = 0;
     bool needsRefresh = true, draggingSeparator = false;

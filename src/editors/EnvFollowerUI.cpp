@@ -47,6 +47,13 @@ juce::Path EnvGraph::getEnvelopeTrace() const
     return path;
 }
 
+bool EnvGraph::hasNewFrame()
+{
+    const auto position = getScreenPosition();
+    const auto hasMoved = std::exchange (shownAt, position) != position;
+    return hasMoved || processor.levelQueue->getNumReady() > 0 || processor.envelopeQueue->getNumReady() > 0;
+}
+
 void EnvGraph::paint (juce::Graphics& g)
 {
     levels.readFrom (*processor.levelQueue);

@@ -36,9 +36,18 @@ private:
     /** From the oldest value at the left to the newest at the right, with 0 and 1 at the given heights. */
     juce::Path trace (const History&, float yOfZero, float yOfOne) const;
 
+    /** Whether the queues hold new values, or the shine has moved with the window. */
+    bool hasNewFrame();
+
     EnvFollowerProcessor& processor;
     History levels, envelope;
-    FrameClock clock { *this, 25, [this] { repaint(); } };
+    juce::Point<int> shownAt;
+    FrameClock clock { *this, 25,
+                       [this]
+                       {
+                           if (hasNewFrame())
+                               repaint();
+                       } };
 };
 
 /** The envelope follower's view: its graph over a row of knobs. */

@@ -115,7 +115,7 @@ float FilterGraph::pixelYToParam (float y)
 // The scale holds still under a drag, whose meaning depends on it, and for a moment after.
 void FilterGraph::followPeak (float peakDb)
 {
-    const auto target = peakDb + headroom * (peakDb - scaleBottom);
+    const auto target = scaleTarget = peakDb + headroom * (peakDb - scaleBottom);
 
     if (isMouseButtonDown() || juce::exactlyEqual (target, scaleTop))
         framesToHold = holdFrames;
@@ -123,6 +123,14 @@ void FilterGraph::followPeak (float peakDb)
         --framesToHold;
     else if (scaleTop = std::lerp (scaleTop, target, scaleGlide); std::abs (scaleTop - target) < 0.01f)
         scaleTop = target;
+}
+
+bool FilterGraph::hasNewPicture()
+{
+    // The response is worked out from the filter's parameters, and the spectrum from its audio.
+    addProcessorFigures (figures.begin(), filter);
+    const auto hasNewSpectrum = fftView.hasNewFrame();
+    return figures.changed() || hasNewSpectrum || ! juce::exactlyEqual (scaleTop, scaleTarget) || isMouseButtonDown();
 }
 
 void FilterGraph::refreshGraph()

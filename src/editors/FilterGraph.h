@@ -29,6 +29,7 @@ public:
     void refreshUI();
 
     void refreshGraph() override;
+    bool hasNewPicture() override;
     void paintInfo (juce::Graphics&) override;
 
     float getXforF (float frequencyHz) override;
@@ -65,7 +66,8 @@ private:
     juce::ComponentAnimator animator;
 
     std::optional<FilterTopologyType> currentTopology; // The one that the type menu was filled for.
-    float scaleTop = leastScaleTop;
+    float scaleTop = leastScaleTop, scaleTarget = leastScaleTop;
     int framesToHold = holdFrames;
+    FrameFigures figures;
 };
 } // namespace tessarel

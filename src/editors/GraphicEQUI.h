@@ -36,6 +36,11 @@ private:
     FFTGraphView spectrum;
     juce::OwnedArray<EQSlider> bars;
     std::optional<ParamGesture> gesture; // Of the band under the pointer.
-    FrameClock clock { *this, 20, [this] { repaint(); } };
+    FrameClock clock { *this, 20,
+                       [this]
+                       {
+                           if (spectrum.hasNewFrame())
+                               repaint();
+                       } };
 };
 } // namespace tessarel

@@ -43,6 +43,7 @@ public:
             band
         };
 
+        bool hasNewFrame() override;
         Drag getDragAt (int x) const;
         void paintSpectrum (juce::Graphics&);
         void paintCrossovers (juce::Graphics&) const;
@@ -53,6 +54,7 @@ public:
         float loAtPress = 0, hiAtPress = 0;
         Drag drag = Drag::none;
         std::optional<ParamGesture> lowGesture, highGesture;
+        FrameFigures figures;
     };
 
     /** A panel over the editor that its own surface drags about. Where it was dragged is kept until the editor closes. */

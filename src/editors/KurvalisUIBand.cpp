@@ -48,6 +48,14 @@ void KurvalisUI::FFTBand::resized()
 }
 
 //==============================================================================
+// The analyser has a new spectrum once it holds enough new audio. The shine follows the place on the screen.
+bool KurvalisUI::FFTBand::hasNewFrame()
+{
+    const auto hasNewSpectrum = processor.analyser.getNumReadyInQueue() > processor.analyser.getFFTSize() / 8;
+    return figures.begin().add (low.getParamValueProp()).add (high.getParamValueProp()).add (getScreenPosition()).changed()
+           || hasNewSpectrum;
+}
+
 void KurvalisUI::FFTBand::paint (juce::Graphics& g)
 {
     refreshColors();

@@ -2,6 +2,7 @@
 
 #include "core/MySharedData.h"
 #include "core/SimpleLimiter.h"
+#include "ui/FrameFigures.h"
 #include "ui/SyncRepaintComponent.h"
 
 namespace tessarel
@@ -30,6 +31,7 @@ public:
     juce::Slider releaseKnob { juce::Slider::RotaryHorizontalVerticalDrag, juce::Slider::NoTextBox };
 
 private:
+    bool hasNewFrame() override { return figures.begin().add (limiter.isEnabled()).add (limiter.getCurrentGain()).changed(); }
     void changeListenerCallback (juce::ChangeBroadcaster*) override { refreshUI(); }
     void addTimeKnob (juce::Slider&, juce::Range<double> rangeMs, void (SimpleLimiter::*setSamples) (float));
     void loadControls();
@@ -38,5 +40,6 @@ private:
 
     const juce::SharedResourcePointer<MySharedData> sharedData;
     SimpleLimiter& limiter;
+    FrameFigures figures;
 };
 } // namespace tessarel

@@ -20,6 +20,12 @@ juce::Component* MBandCompressorProcessor::createNativeUI()
     return new MBandCompressorUI (this);
 }
 
+// It draws from the bands' parameters alone.
+void BandedAudioLevelIndicators::followProcessor()
+{
+    repaintIfMoved (*this, figures, processor);
+}
+
 void BandedAudioLevelIndicators::paint (juce::Graphics& g)
 {
     const auto width = float (getWidth());

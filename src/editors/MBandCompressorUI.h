@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editors/EffectView.h"
+#include "ui/FrameFigures.h"
 
 namespace tessarel
 {
@@ -17,9 +18,12 @@ public:
     void mouseUp (const juce::MouseEvent&) override { gesture.reset(); }
 
 private:
+    void followProcessor();
+
     MBandCompressorProcessor& processor;
     std::optional<ParamGesture> gesture; // Of the row under the pointer.
-    FrameClock clock { *this, 20, [this] { repaint(); } };
+    FrameFigures figures;
+    FrameClock clock { *this, 20, [this] { followProcessor(); } };
 };
 
 /** The multiband compressor's view: three knobs beside the bands' settings. */

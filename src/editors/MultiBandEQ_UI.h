@@ -18,6 +18,11 @@ public:
 
 private:
     FFTGraphView spectrum;
-    FrameClock clock { *this, 20, [this] { repaint(); } };
+    FrameClock clock { *this, 20,
+                       [this]
+                       {
+                           if (spectrum.hasNewFrame())
+                               repaint();
+                       } };
 };
 } // namespace tessarel

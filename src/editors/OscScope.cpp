@@ -2,6 +2,7 @@
 
 #include "core/InternalPlugin.h"
 #include "style/StyleSheet.h"
+#include "ui/ImageOps.h"
 #include "ui/Shine.h"
 
 namespace tessarel
@@ -26,6 +27,15 @@ void OscScope::resized()
         trail = trail.rescaled (getWidth(), getHeight());
 }
 
+bool OscScope::hasNewFrame()
+{
+    // The shine follows the place on the screen.
+    const auto position = getScreenPosition();
+    const auto hasMoved = std::exchange (shownAt, position) != position;
+    const auto hasNewSamples = processor != nullptr && processor->outputNode.displayQueue->getNumReady() > 0;
+    return processor != nullptr && (hasMoved || hasNewSamples || ! isTrailSettled);
+}
+
 void OscScope::paint (juce::Graphics& g)
 {
     refreshColors();
@@ -39,6 +49,11 @@ void OscScope::paint (juce::Graphics& g)
         ring, [] (float sample) { return ! std::isfinite (sample); }, 0.0f);
 
     const auto levels = juce::FloatVectorOperations::findMinAndMax (ring.data(), ring.size());
+
+    if (trailBefore.getBounds() != trail.getBounds())
+        trailBefore = juce::Image (juce::Image::ARGB, trail.getWidth(), trail.getHeight(), false);
+
+    copyPixels (trailBefore, trail);
     trail.multiplyAllAlphas (trailSurvival);
 
     {
@@ -47,6 +62,7 @@ void OscScope::paint (juce::Graphics& g)
         onTrail.strokePath (traceRing (levels.getUnionWith ({ -leastFullScale, leastFullScale })), juce::PathStrokeType (1.1f));
     }
 
+    isTrailSettled = hasSamePixels (trail, trailBefore);
     g.drawImageAt (trail, 0, 0);
     paintShine (g, this);
 }

@@ -21,12 +21,16 @@ public:
     void resized() override;
 
 private:
+    bool hasNewFrame() override;
     juce::Path traceRing (juce::Range<float> levels) const;
     juce::ColourGradient glowFor (float peak) const;
 
     InternalPlugin* const processor;
     std::optional<AudioNode::DisplayReader> reading;
     juce::Image trail { juce::Image::ARGB, 500, 100, true };
+    juce::Image trailBefore;     ///< As the last frame found it.
+    bool isTrailSettled = false; ///< The last frame left it as it was, and so will the next, until new samples come.
+    juce::Point<int> shownAt;
 
     std::array<float, 1000> ring {};
     size_t writePos = 0; // Also where the oldest sample is.

@@ -234,6 +234,7 @@ void ParaFreqGraph::trackGainRange (float highestDb)
     }
 
     top += 0.1f * (top - bottom);
+    std::tie (rangeTop, rangeBottom) = std::pair { top, bottom };
 
     const auto ease = [] (float from, float to)
     {
@@ -250,6 +251,21 @@ void ParaFreqGraph::trackGainRange (float highestDb)
 
     diffView.diffMin = gainMin;
     diffView.diffMax = gainMax;
+}
+
+bool ParaFreqGraph::hasNewPicture()
+{
+    addProcessorFigures (figures.begin(), eq).add (focusedFilter).add ((int) fftOptions.display);
+
+    for (const auto& band : eq.bands)
+        figures.add (band.set).add (band.enabled).add (band.colour);
+
+    // Only the spectra that are shown are painted, and so only they can have new frames.
+    const auto hasNewInput = fftOptions.display == SpectrumOptions::inputAndOutput && inputView.hasNewFrame();
+    const auto hasNewSpectrum = (fftOptions.display == SpectrumOptions::difference ? diffView : outputView).hasNewFrame();
+    const auto isRangeSettled = juce::exactlyEqual (gainMax, rangeTop) && juce::exactlyEqual (gainMin, rangeBottom);
+
+    return figures.changed() || hasNewInput || hasNewSpectrum || ! isRangeSettled;
 }
 
 void ParaFreqGraph::refreshGraph()

@@ -27,6 +27,7 @@ public:
     void resized() override;
 
     void refreshGraph() override;
+    bool hasNewPicture() override;
     void paintInfo (juce::Graphics& g) override { drawFrequencyGrid (g, int (gainMax)); }
     float getXforF (float frequencyHz) override;
     float getYforGain (float gainDb) override;
@@ -89,7 +90,9 @@ private:
     FFTGraphView::GraphOptions fftOptions;
     FFTGraphView inputView, outputView, diffView;
     float gainMax = 24, gainMin = -24;
+    float rangeTop = gainMax, rangeBottom = gainMin; ///< Where the range last headed.
     int rangeHold = holdFrames;
+    FrameFigures figures;
 
     juce::Image sceneImage;
     CurveScene drawnScene;

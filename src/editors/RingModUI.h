@@ -24,6 +24,7 @@ private:
     {
         explicit ModGraph (RingModProcessor*);
         void refreshGraph() override;
+        bool hasNewPicture() override { return false; } // A frame, whose size only a resize changes.
     };
 
     void refreshUI() override;

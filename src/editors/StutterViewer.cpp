@@ -11,6 +11,20 @@ StutterViewer::StutterViewer (GlitchProcessor* source) : glitch (*source)
     setOpaque (true);
 }
 
+// What it shows is recorded and played by the audio thread. The shine follows the place on the screen.
+void StutterViewer::followGlitch()
+{
+    addProcessorFigures (figures.begin(), glitch)
+        .add (glitch.getPlayPosPercent())
+        .add (glitch.getMeasureSamples())
+        .add (glitch.sliceStart.load())
+        .add (glitch.sliceEnd.load())
+        .add (getScreenPosition());
+
+    if (figures.changed())
+        repaint();
+}
+
 void StutterViewer::paint (juce::Graphics& g)
 {
     refreshColors();

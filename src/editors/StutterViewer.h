@@ -2,6 +2,7 @@
 
 #include "style/ColorShiftingComponent.h"
 #include "ui/FrameClock.h"
+#include "ui/FrameFigures.h"
 
 namespace tessarel
 {
@@ -24,7 +25,10 @@ private:
     void paintSlice (juce::Graphics&) const;
     void drawMark (juce::Graphics&, float x, int colourId) const;
 
+    void followGlitch();
+
     GlitchProcessor& glitch;
-    FrameClock clock { *this, 10, [this] { repaint(); } };
+    FrameFigures figures;
+    FrameClock clock { *this, 10, [this] { followGlitch(); } };
 };
 } // namespace tessarel

@@ -4,6 +4,7 @@
 #include "style/Drawing.h"
 #include "style/StyleSheet.h"
 #include "support/UnitInterval.h"
+#include "ui/ImageOps.h"
 
 namespace tessarel
 {
@@ -43,6 +44,12 @@ void TransferCurve::resized()
 }
 
 //==============================================================================
+bool TransferCurve::hasNewFrame()
+{
+    const auto hasNewLevels = processor.levelQueue->getNumReady() > 0 || processor.outputQueue->getNumReady() > 0;
+    return addProcessorFigures (figures.begin(), processor).changed() || hasNewLevels || ! isTrailSettled;
+}
+
 void TransferCurve::paint (juce::Graphics& g)
 {
     refreshColors();
@@ -115,6 +122,7 @@ void TransferCurve::paintTrail()
     const auto accent = findColour (StyleSheet::accentColourId);
     inHistogram.paint (g, accent, histogramHueRotation);
     outHistogram.paint (g, accent, histogramHueRotation);
+    isTrailSettled = hasSamePixels (trail.getNewest(), trail.getPrevious());
 }
 
 void TransferCurve::paintNewLevels (juce::Graphics& g)

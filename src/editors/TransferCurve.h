@@ -2,6 +2,7 @@
 
 #include "editors/LevelTrail.h"
 #include "ui/CachedLayer.h"
+#include "ui/FrameFigures.h"
 #include "ui/ParamGesture.h"
 #include "ui/SyncRepaintComponent.h"
 
@@ -43,6 +44,7 @@ private:
         float inDb, outDb;
     };
 
+    bool hasNewFrame() override;
     float getThresholdY() const;
     void paintGround (juce::Graphics&);
     void paintTrail();
@@ -59,6 +61,10 @@ private:
     LevelTrail trail;
     LevelHistogram inHistogram, outHistogram;
     std::optional<LevelPair> latest;
+
+    // What the last frame drew. Once the trail has faded to a picture that the next frame leaves as it is, only new levels move it.
+    FrameFigures figures;
+    bool isTrailSettled = false;
 
     std::optional<ParamGesture> thresholdGesture, ratioGesture;
 };

@@ -58,6 +58,11 @@ bool PadVisualiser::drawFrame (juce::Image& next, const juce::Image& previous)
     return true;
 }
 
+bool PadVisualiser::hasNewAudio() const
+{
+    return ! processor.isLoadingOrSaving() && processor.displayQueue->getNumReady() >= fewestNewValues;
+}
+
 bool PadVisualiser::readAudio()
 {
     if (processor.displayQueue->getNumReady() < fewestNewValues)

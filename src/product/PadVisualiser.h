@@ -16,6 +16,9 @@ public:
     /** Draws the frame that follows `previous`. Returns false, having drawn nothing, when there is too little new audio. */
     bool drawFrame (juce::Image& next, const juce::Image& previous);
 
+    /** Whether drawFrame() would draw now. */
+    bool hasNewAudio() const;
+
 private:
     using Point = juce::Point<float>;
 

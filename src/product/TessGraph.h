@@ -20,6 +20,7 @@ public:
     bool isNearControl (juce::Point<float> pixel, int pointIndex) const;
 
     void refreshGraph() override;
+    bool hasNewPicture() override { return visualiser.hasNewAudio(); }
     void paintInfo (juce::Graphics&) override;
     std::optional<juce::Colour> getGroundColour() const override;
 

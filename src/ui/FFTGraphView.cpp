@@ -59,6 +59,7 @@ void FFTGraphView::setSize (int width, int height)
         peakValues.assign ((size_t) juce::jlimit (128, 512, workImage.getWidth()), 0.0f);
         scaledImage = juce::Image (juce::Image::ARGB, std::max (1, width), std::max (1, height), true, juce::SoftwareImageType());
         shownImage = scaledImage.createCopy();
+        ++numShownFrames;
     }
 
     keepAwake();
@@ -109,6 +110,7 @@ void FFTGraphView::paintOn (juce::Graphics& g)
 {
     keepAwake();
     const std::scoped_lock lock (imageLock);
+    numPaintedFrames = numShownFrames;
 
     if (viewBounds.getWidth() < minViewSize || viewBounds.getHeight() < minViewSize)
         return;
@@ -116,6 +118,15 @@ void FFTGraphView::paintOn (juce::Graphics& g)
     const juce::Graphics::ScopedSaveState state (g);
     g.setColour (juce::Colours::black);
     g.drawImageAt (shownImage, 0, 0);
+}
+
+bool FFTGraphView::hasNewFrame()
+{
+    if (processor != nullptr && processor->getNumReadyInQueue() >= processor->getFFTSize() / 4)
+        keepAwake();
+
+    const std::scoped_lock lock (imageLock);
+    return numShownFrames != numPaintedFrames;
 }
 
 //==============================================================================
@@ -199,6 +210,7 @@ void FFTGraphView::showFrame (const juce::Path& outline)
 
     const std::scoped_lock showing (imageLock);
     std::swap (shownImage, scaledImage);
+    ++numShownFrames;
 }
 
 void FFTGraphView::holdPeaks (const std::vector<float>& bands, bool showsDifference)

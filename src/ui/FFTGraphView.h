@@ -22,6 +22,11 @@ public:
     /** Draws at the origin, at the size given to setSize(). */
     void paintOn (juce::Graphics&);
 
+    /** Whether the thread has rendered a frame since the last paintOn(). Its owner asks at each frame, which also wakes the thread
+        when the analyser has audio for it: a thread that rests because nobody painted would otherwise never be asked to paint again.
+    */
+    bool hasNewFrame();
+
     /** How much of the trail survives each frame; 0 for none. */
     void setFadeMultiple (float multiple) { fadeMultiple = multiple; }
 
@@ -66,7 +71,8 @@ private:
     /** Guards what is shown. Taken after `renderLock`. */
     mutable std::mutex imageLock;
     juce::Rectangle<int> viewBounds;
-    juce::Image shownImage;        ///< At the view's size, with its line.
+    juce::Image shownImage; ///< At the view's size, with its line.
+    juce::uint32 numShownFrames = 0, numPaintedFrames = 0;
     juce::ColourGradient gradient; ///< Its end points are proportions of the width.
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FFTGraphView)

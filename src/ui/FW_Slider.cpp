@@ -100,11 +100,17 @@ bool FW_Slider::isSwitchAmongKnobs() const
 
 void FW_Slider::onFrame()
 {
-    // Modulation sends no change messages, and the cap's lighting depends on where it is on the screen.
-    const auto isAutomating = param != nullptr && param->isAutomating();
-    const auto hasMoved = std::exchange (lastScreenPosition, getScreenPosition()) != getScreenPosition();
+    // Modulation and automation send no change messages, and the cap's lighting depends on where it is on the screen.
+    figures.begin().add (getScreenPosition());
 
-    if (std::exchange (wasAutomating, isAutomating) || isAutomating || hasMoved)
+    if (param != nullptr)
+        figures.add (param->isAutomating())
+            .add (param->getValue())
+            .add (param->getVisualModValue())
+            .add (param->getModulationColour())
+            .add (param->isRecording());
+
+    if (figures.changed())
         repaint();
 }
 

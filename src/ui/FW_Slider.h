@@ -3,6 +3,7 @@
 #include "params/ParamLinkableComponent.h"
 #include "style/ColorShiftingComponent.h"
 #include "ui/FrameClock.h"
+#include "ui/FrameFigures.h"
 #include "ui/KnobArtwork.h"
 #include "ui/NameAndValueLabel.h"
 #include "ui/ParamGesture.h"
@@ -129,8 +130,8 @@ private:
     float valueAtMouseDown = 0.0f;
     bool pressWasEdit = false; ///< As opposed to a reset, a link or a click for a menu.
 
-    juce::Point<int> lastScreenPosition;
-    bool wasAutomating = false, enabledByView = true;
+    FrameFigures figures; ///< What a frame looks at.
+    bool enabledByView = true;
     FrameClock clock;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FW_Slider)

@@ -39,6 +39,11 @@ void Goniometer::resized()
         XY_Graph::resized();
 }
 
+bool Goniometer::hasNewPicture()
+{
+    return firstQueue != nullptr && secondQueue != nullptr && firstQueue->getNumReady() >= minSamplesPerFrame;
+}
+
 void Goniometer::refreshGraph()
 {
     if (firstQueue == nullptr || secondQueue == nullptr)

@@ -15,6 +15,7 @@ public:
     Goniometer (LockFreeQueue::Ptr first, LockFreeQueue::Ptr second);
 
     void refreshGraph() override;
+    bool hasNewPicture() override;
 
     void mouseDown (const juce::MouseEvent& event) override { beginDrag (event.getPosition()); }
     void mouseDrag (const juce::MouseEvent& event) override { dragTo (event.getPosition()); }

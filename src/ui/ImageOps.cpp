@@ -330,6 +330,49 @@ void clearTo (juce::Image& image, juce::Colour colour)
         std::fill_n (reinterpret_cast<juce::PixelARGB*> (data.getLinePointer (y)), width, pixel);
 }
 
+bool isTransparent (const juce::Image& image)
+{
+    jassert (image.getFormat() == juce::Image::ARGB);
+    const juce::Image::BitmapData data (image, juce::Image::BitmapData::readOnly);
+    const auto numBytes = (size_t) (data.width * bytesPerARGB);
+
+    for (int y = 0; y < data.height; ++y)
+    {
+        // Premultiplied, so a transparent pixel is all zeros.
+        const auto* line = data.getLinePointer (y);
+
+        if (std::any_of (line, line + numBytes, [] (auto byte) { return byte != 0; }))
+            return false;
+    }
+
+    return true;
+}
+
+void copyPixels (juce::Image& destination, const juce::Image& source)
+{
+    jassert (destination.getFormat() == source.getFormat() && destination.getBounds() == source.getBounds());
+    const juce::Image::BitmapData from (source, juce::Image::BitmapData::readOnly), to (destination, juce::Image::BitmapData::writeOnly);
+    const auto numBytes = (size_t) (from.width * from.pixelStride);
+
+    for (int y = 0; y < from.height; ++y)
+        std::memcpy (to.getLinePointer (y), from.getLinePointer (y), numBytes);
+}
+
+bool hasSamePixels (const juce::Image& first, const juce::Image& second)
+{
+    if (first.getFormat() != second.getFormat() || first.getBounds() != second.getBounds())
+        return false;
+
+    const juce::Image::BitmapData a (first, juce::Image::BitmapData::readOnly), b (second, juce::Image::BitmapData::readOnly);
+    const auto numBytes = (size_t) (a.width * a.pixelStride);
+
+    for (int y = 0; y < a.height; ++y)
+        if (std::memcmp (a.getLinePointer (y), b.getLinePointer (y), numBytes) != 0)
+            return false;
+
+    return true;
+}
+
 void multiplyAlphas (juce::Image& image, float multiplier)
 {
     jassert (image.getFormat() == juce::Image::ARGB);

@@ -12,6 +12,15 @@ namespace tessarel
 /** As `image.clear (image.getBounds(), colour)`. */
 void clearTo (juce::Image& image, juce::Colour colour);
 
+/** Whether every pixel of a premultiplied ARGB image is fully transparent. */
+bool isTransparent (const juce::Image& image);
+
+/** Copies the pixels of one image into another of its format and size. */
+void copyPixels (juce::Image& destination, const juce::Image& source);
+
+/** Whether two images of one format and size hold the very same pixels. */
+bool hasSamePixels (const juce::Image&, const juce::Image&);
+
 /** As `image.multiplyAllAlphas (multiplier)`. */
 void multiplyAlphas (juce::Image& image, float multiplier);
 

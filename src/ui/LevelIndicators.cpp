@@ -86,6 +86,25 @@ float AudioLevelIndicator::proportionOf (float gain) const
     return juce::jlimit (0.0f, 1.0f, (db - rangeDb.getStart()) / rangeDb.getLength());
 }
 
+bool AudioLevelIndicator::hasNewFrame()
+{
+    figures.begin().add (nodeVolume != nullptr).add (rangeDb.getStart()).add (rangeDb.getLength());
+
+    if (nodeVolume == nullptr)
+        return figures.changed();
+
+    auto isHoldMoving = false;
+
+    for (const auto channel : { 0, 1 })
+    {
+        const auto peak = proportionOf (node->getPeakLevel (channel));
+        figures.add (proportionOf (node->getOutputLevel (channel))).add (peak);
+        isHoldMoving = isHoldMoving || ! juce::exactlyEqual (nextHeld (peak, heldPeaks[(size_t) channel]), heldPeaks[(size_t) channel]);
+    }
+
+    return figures.changed() || isHoldMoving;
+}
+
 void AudioLevelIndicator::paint (juce::Graphics& g)
 {
     refreshColors();
@@ -106,7 +125,7 @@ void AudioLevelIndicator::paintChannel (juce::Graphics& g, int channel)
 
     const auto peak = proportionOf (node->getPeakLevel (channel));
     auto& held = heldPeaks[(size_t) channel];
-    held = std::max (peak, held + 0.05f * (peak - held));
+    held = nextHeld (peak, held);
 
     g.setColour (gradient.getColourAtPosition (peak).withMultipliedBrightness (1.25f));
     g.fillRect (column.withY (yOf (held)).withHeight (2.0f));

@@ -2,6 +2,7 @@
 
 #include "core/AudioNode.h"
 #include "ui/FW_Slider.h"
+#include "ui/FrameFigures.h"
 #include "ui/SyncRepaintComponent.h"
 
 namespace tessarel
@@ -27,8 +28,12 @@ public:
     void resized() override;
 
 private:
+    bool hasNewFrame() override;
     void paintChannel (juce::Graphics&, int channel);
     float proportionOf (float gain) const;
+
+    /** Where a channel's peak marker goes at the next paint. It sinks towards the peak by a twentieth of the way at each. */
+    static float nextHeld (float peak, float held) { return std::max (peak, held + 0.05f * (peak - held)); }
 
     const juce::String givenName; ///< Empty to take the name of the fader's parameter.
     AudioNode* node = nullptr;
@@ -39,6 +44,7 @@ private:
     std::unique_ptr<FW_Slider> slider;
     bool sliderVisible = true;
     std::array<float, 2> heldPeaks {}; ///< Proportions of the height.
+    FrameFigures figures;
 };
 
 /** A column of dots that shows the MIDI activity of a channel. Message thread. */
@@ -51,7 +57,10 @@ public:
     void paint (juce::Graphics&) override;
 
 private:
+    bool hasNewFrame() override { return figures.begin().add (source (channel)).changed(); }
+
     std::function<float (int)> source;
     int channel;
+    FrameFigures figures;
 };
 } // namespace tessarel

@@ -57,6 +57,12 @@ std::optional<bool> CachedShine::followGlare (const juce::Component& component)
     return *glare != std::exchange (drawnGlare, *glare);
 }
 
+bool CachedShine::isStale (const juce::Component& component) const
+{
+    const auto glare = getGlare (component);
+    return glare.has_value() && *glare != drawnGlare;
+}
+
 void CachedShine::render (juce::Graphics& g, const juce::Component& component) const
 {
     fillWith (g, drawnGlare, component.getLocalBounds());

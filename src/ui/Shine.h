@@ -23,6 +23,9 @@ public:
     /** The same onto a picture of the whole component at one pixel to a unit. */
     void paintOver (juce::Image& picture, const juce::Component&);
 
+    /** Whether the spot has moved or changed colour since it was last drawn, as when the window moves to another place. */
+    bool isStale (const juce::Component&) const;
+
 private:
     /** None for a component without area; otherwise whether the glare has changed since it was last drawn. */
     std::optional<bool> followGlare (const juce::Component&);

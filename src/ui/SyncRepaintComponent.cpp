@@ -13,7 +13,14 @@ void repaintIfEnabled (juce::Component& component)
 }
 } // namespace
 
-SyncRepaintComponent::SyncRepaintComponent() : clock (*this, framesPerSecond, [this] { repaintIfEnabled (*this); }) {}
+SyncRepaintComponent::SyncRepaintComponent()
+    : clock (*this, framesPerSecond,
+             [this]
+             {
+                 if (isEnabled() && hasNewFrame())
+                     repaint();
+             })
+{}
 
 SyncRepaintComponent::~SyncRepaintComponent() = default;
 

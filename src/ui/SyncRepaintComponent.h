@@ -8,8 +8,8 @@ namespace tessarel
 {
 class MySharedData;
 
-/** The base of animated displays: it repaints with the display, at most 40 times a second, while it is enabled and on screen.
-    Message thread.
+/** The base of animated displays: it repaints with the display, at most 40 times a second, while it is enabled and on screen,
+    and only in the frames in which it has something new to show. Message thread.
 */
 class SyncRepaintComponent : public ColorShiftingComponent
 {
@@ -24,6 +24,12 @@ public:
 
     /** What a vertical blank at that time does. */
     void vb_update (double seconds) { clock.advanceTo (seconds); }
+
+protected:
+    /** Asked at each frame: whether a paint now would show anything that the last paint did not. Only then does the frame repaint
+        the view; a paint asked for otherwise draws as always. A view that cannot tell says yes, and is repainted at every frame.
+    */
+    virtual bool hasNewFrame() { return true; }
 
 private:
     EdgeFadeFilter edgeFade;

@@ -56,6 +56,11 @@ void XY_Graph::GraphCanvas::paint (juce::Graphics& g)
     paintLayers (g);
 }
 
+bool XY_Graph::GraphCanvas::hasNewFrame()
+{
+    return graph.hasNewFrame() || shine.isStale (*this);
+}
+
 bool XY_Graph::GraphCanvas::isShownPixelForPixel (juce::Graphics& g) const
 {
     return getComponentEffect() == nullptr && ! getLocalBounds().isEmpty() && g.getInternalContext().getPhysicalPixelScaleFactor() == 1.0f
@@ -226,6 +231,28 @@ void XY_Graph::mouseUp (const juce::MouseEvent&)
 void XY_Graph::paint (juce::Graphics&)
 {
     refreshColors();
+}
+
+bool XY_Graph::hasNewFrame()
+{
+    const auto isLive = isGraphEnabled();
+    overlay.begin().add (isLive).add (showIndicators).add (showInfo).add (findColour (StyleSheet::accentColourId));
+
+    if (hasPoint())
+        overlay.add (xParam->getValue())
+            .add (yParam->getValue())
+            .add (xParam->getVisualModValue())
+            .add (yParam->getVisualModValue())
+            .add (xParam->getModulationColour())
+            .add (yParam->getModulationColour());
+
+    const auto hasNewOverlay = overlay.changed();
+
+    // A graph that is switched off draws its picture once, and greys it once.
+    if (! isLive)
+        return hasNewOverlay || ! hasDrawn || ! isGrey;
+
+    return hasNewPicture() || hasNewOverlay;
 }
 
 bool XY_Graph::refreshPicture()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "params/MidiParam.h"
+#include "ui/FrameFigures.h"
 #include "ui/Shine.h"
 #include "ui/SyncRepaintComponent.h"
 
@@ -25,6 +26,11 @@ public:
     virtual void refreshGraph() = 0;
 
     virtual bool isGraphEnabled();
+
+    /** Asked at each frame while the graph is enabled: whether refreshGraph() or paintInfo() would now draw anything that they did
+        not at the last paint. A graph that cannot tell says yes, and is drawn again at every frame.
+    */
+    virtual bool hasNewPicture() { return true; }
 
     /** Drawn over the picture, at full resolution, while `showInfo` is set. */
     virtual void paintInfo (juce::Graphics&) {}
@@ -75,6 +81,7 @@ protected:
         void paint (juce::Graphics&) override;
 
     private:
+        bool hasNewFrame() override;
         bool isShownPixelForPixel (juce::Graphics&) const;
         void paintLayers (juce::Graphics&);
         void composeLayers (juce::Colour ground);
@@ -111,6 +118,11 @@ protected:
 
 private:
     bool hasPoint() const noexcept { return xParam != nullptr && yParam != nullptr; }
+
+    /** Whether the canvas would show anything new: the picture, or what is laid over it. */
+    bool hasNewFrame();
+
+    FrameFigures overlay; ///< What the canvas lays over the picture.
 
     bool hasDrawn = false, isGrey = false, isDragging = false;
     juce::int64 lastFrameTimeMs = 0;

@@ -73,6 +73,26 @@ std::array<ADSR_GenGraph::Segment, 4> ADSR_GenGraph::getSegments() const
     return segments;
 }
 
+bool ADSR_GenGraph::hasNewFrame()
+{
+    // The dot moves along the envelope while it runs, and the shine follows the place on the screen.
+    figures.begin()
+        .add ((int) mod.getStage())
+        .add (mod.getState().msInStage)
+        .add (mod.getCurrentEnvelopValue())
+        .add (isMouseOverOrDragging())
+        .add ((int) hoveredStage)
+        .add (getScreenPosition());
+
+    for (const auto* time : { &mod.attack, &mod.decay, &mod.release })
+        figures.add (getMilliseconds (*time));
+
+    for (const auto& segment : getSegments())
+        figures.add (segment.start).add (segment.control).add (segment.end);
+
+    return figures.changed();
+}
+
 void ADSR_GenGraph::paint (juce::Graphics& g)
 {
     refreshColors();

@@ -2,6 +2,7 @@
 
 #include "mods/ADSRMod.h"
 #include "ui/FW_Slider.h"
+#include "ui/FrameFigures.h"
 #include "ui/SyncRepaintComponent.h"
 
 namespace tessarel
@@ -30,6 +31,7 @@ private:
         juce::Point<float> start, control, end;
     };
 
+    bool hasNewFrame() override;
     std::array<Segment, 4> getSegments() const;
     float getMilliseconds (const MidiParam& time) const;
     MidiParam& getDraggedParam() const;
@@ -39,6 +41,7 @@ private:
     juce::SharedResourcePointer<MySharedData> sharedData;
     ADSRMod::Stage hoveredStage = ADSRMod::idleStage;
     float valueAtPress = 0.0f;
+    FrameFigures figures;
 };
 
 /** That graph above the knobs "A", "D", "S" and "R", for an effect that owns an envelope. Message thread. */

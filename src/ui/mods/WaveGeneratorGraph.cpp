@@ -95,20 +95,38 @@ void WaveGeneratorGraph::Hover::mouseExit (const juce::MouseEvent& event)
 void WaveGeneratorGraph::readSamples()
 {
     if (displayQueue != nullptr)
-    {
         oldest = (oldest + (size_t) displayQueue->readToArray (samples, (int) oldest)) % samples.size();
-        return;
-    }
+    else
+        sampleGenerator (samples);
+}
 
+void WaveGeneratorGraph::sampleGenerator (std::vector<float>& columns) const
+{
     constexpr auto samplesPerColumn = 100.0f, cycle = juce::MathConstants<float>::twoPi;
-    const auto span = (float) samples.size() * generator->getPhaseIncrement() * samplesPerColumn;
+    const auto span = (float) columns.size() * generator->getPhaseIncrement() * samplesPerColumn;
     const auto start = generator->getCurrentPhase() - span / 2;
 
-    for (size_t i = 0; i < samples.size(); ++i)
+    for (size_t i = 0; i < columns.size(); ++i)
     {
-        const auto angle = start + span * (float) i / (float) (samples.size() - 1);
-        samples[i] = -generator->getValueAt (angle - cycle * std::floor (angle / cycle));
+        const auto angle = start + span * (float) i / (float) (columns.size() - 1);
+        columns[i] = -generator->getValueAt (angle - cycle * std::floor (angle / cycle));
     }
+}
+
+bool WaveGeneratorGraph::hasNewPicture()
+{
+    if (generator == nullptr || samples.empty() || getLocalBounds().isEmpty())
+        return false;
+
+    figures.begin().add (yParam != nullptr ? yParam->getParamValueProp() : 1.0f).add (findColour (StyleSheet::accentColourId));
+
+    if (displayQueue != nullptr)
+        return displayQueue->getNumReady() > 0 || figures.changed();
+
+    // Working out the wave costs a small part of drawing it.
+    nextSamples.resize (samples.size());
+    sampleGenerator (nextSamples);
+    return figures.addAll (nextSamples).changed();
 }
 
 juce::Path WaveGeneratorGraph::traceSamples() const

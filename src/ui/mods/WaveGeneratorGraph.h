@@ -24,6 +24,7 @@ public:
     void refreshUI();
 
     void refreshGraph() override;
+    bool hasNewPicture() override;
     void resized() override;
 
     WaveformComboBox waveSelector { "wave" }; ///< Fades in under the mouse.
@@ -43,11 +44,14 @@ private:
 
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
     void readSamples();
+    void sampleGenerator (std::vector<float>& columns) const;
     juce::Path traceSamples() const;
 
     std::shared_ptr<WaveGenerator> generator;
     std::vector<float> samples; ///< A ring of one value for each pixel column.
     size_t oldest = 0;
+    std::vector<float> nextSamples; ///< What readSamples() would read now, for a generator without a queue.
+    FrameFigures figures;
     juce::ComponentAnimator animator;
     Hover hover { *this };
 };

@@ -1,0 +1,176 @@
+#include "product/TessarelUI.h"
+#include "shell/AP_Editor.h"
+#include "tests/support/Input.h"
+#include "tests/support/Waiting.h"
+#include "tools/rig/Player.h"
+#include "tools/rig/Source.h"
+#include "ui/FrameClock.h"
+#include "ui/LevelIndicators.h"
+
+#include <cxxabi.h>
+#include <gtest/gtest.h>
+
+/*  A window whose picture does not change paints nothing, and a view that has something new paints it on the next frame. Each
+    window stands on the display while its frames come as in a host; the window notes every area that it paints.
+*/
+
+namespace tessarel::test
+{
+namespace
+{
+constexpr auto quietMs = 1500, settleDeadlineMs = 30'000, watchedMs = 1000;
+
+/** A top-level window around an editor, which notes each area that it paints, and counts the display's frames. */
+class WatchedWindow final : public juce::Component
+{
+public:
+    explicit WatchedWindow (juce::Component& shown) : content (shown)
+    {
+        setOpaque (true);
+        setBounds (content.getBounds().withPosition (100, 100));
+        content.setTopLeftPosition (0, 0);
+        addAndMakeVisible (content);
+        setVisible (true);
+        addToDesktop (0);
+        toFront (true);
+    }
+
+    void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::black); }
+
+    // Runs after anything in the window has painted.
+    void paintOverChildren (juce::Graphics& g) override { paintedAreas.push_back (g.getClipBounds()); }
+
+    /** Turns the message loop for a while, and returns what was painted meanwhile. */
+    std::vector<juce::Rectangle<int>> watch (int ms)
+    {
+        paintedAreas.clear();
+        frames = 0;
+        const auto end = juce::Time::getMillisecondCounterHiRes() + ms;
+        EXPECT_TRUE (waitUntil ([&] { return juce::Time::getMillisecondCounterHiRes() > end; }, ms + 1000));
+        return std::exchange (paintedAreas, {});
+    }
+
+    /** What lies under a painted area, for a message: the innermost components that hold its centre. */
+    juce::String describe (juce::Rectangle<int> area)
+    {
+        juce::String text = area.toString() + ":";
+        auto* component = getComponentAt (area.getCentre());
+
+        for (int i = 0; component != nullptr && component != this && i < 3; ++i, component = component->getParentComponent())
+            text << " " << classOf (*component);
+
+        return text;
+    }
+
+    int frames = 0;
+
+private:
+    static juce::String classOf (const juce::Component& component)
+    {
+        int status = 0;
+        const std::unique_ptr<char, decltype (&std::free)> name (abi::__cxa_demangle (typeid (component).name(), nullptr, nullptr, &status),
+                                                                 &std::free);
+        return juce::String (status == 0 ? name.get() : typeid (component).name()).replace ("tessarel::", "");
+    }
+
+    juce::Component& content;
+    std::vector<juce::Rectangle<int>> paintedAreas;
+
+    // Proves that the frames went on: a window whose clock had stopped would paint nothing as well.
+    FrameClock frameCounter { *this, 1000.0, [this] { ++frames; } };
+};
+
+/** An editor as a host opens it: the processor prepared, and no audio. */
+struct OpenedEditor
+{
+    explicit OpenedEditor (std::unique_ptr<InternalPlugin> shown) : processor (std::move (shown))
+    {
+        editor.reset (dynamic_cast<AP_Editor*> (processor->createEditor()));
+        window = std::make_unique<WatchedWindow> (*editor);
+    }
+
+    ~OpenedEditor()
+    {
+        window.reset();
+        editor.reset();
+    }
+
+    /** Lets the window settle, as an animation of its opening ends, and then fails for each area that it still paints. */
+    void expectRest()
+    {
+        const auto deadline = juce::Time::getMillisecondCounterHiRes() + settleDeadlineMs;
+
+        while (! window->watch (quietMs).empty() && juce::Time::getMillisecondCounterHiRes() < deadline)
+            ;
+
+        const auto painted = window->watch (watchedMs);
+
+        EXPECT_GT (window->frames, 10);
+        EXPECT_EQ (painted.size(), 0u);
+
+        std::set<juce::String> described;
+
+        for (const auto& area : painted)
+            described.insert (window->describe (area));
+
+        for (const auto& text : described)
+            ADD_FAILURE() << "painted " << text;
+    }
+
+    std::unique_ptr<InternalPlugin> processor;
+    Player player { *processor };
+    std::unique_ptr<AP_Editor> editor;
+    std::unique_ptr<WatchedWindow> window;
+};
+
+juce::Button& findTab (juce::Component& editor, const juce::String& name)
+{
+    auto* tab = findChild<TessarelUI::TabButton> (editor, name);
+
+    if (tab == nullptr)
+        throw std::runtime_error ("no tab " + name.toStdString());
+
+    return *tab;
+}
+
+struct ProductWindow : testing::TestWithParam<std::tuple<const char*, bool>>
+{};
+
+struct EveryEditor : testing::TestWithParam<EffectType>
+{};
+
+std::vector<EffectType> effectsWithEditors()
+{
+    std::vector<EffectType> found;
+    std::ranges::copy_if (getEffectTable(), std::back_inserter (found),
+                          [] (const auto& effect)
+                          { return std::unique_ptr<juce::Component> (makeEffect (effect.type)->createNativeUI()) != nullptr; });
+    return found;
+}
+} // namespace
+
+TEST_P (ProductWindow, AtRestPaintsNothing)
+{
+    const auto [tab, isRackOpen] = GetParam();
+    OpenedEditor opened (makeProduct());
+    opened.editor->layout.setModBarVisible (isRackOpen);
+    findTab (*opened.editor, tab).triggerClick();
+    deliverMessages();
+    ASSERT_TRUE (findTab (*opened.editor, tab).getToggleState());
+
+    opened.expectRest();
+}
+
+INSTANTIATE_TEST_SUITE_P (, ProductWindow, testing::Combine (testing::Values ("Points", "Effects", "Mix"), testing::Bool()),
+                          [] (const auto& info) {
+                              return std::string (std::get<0> (info.param)) + (std::get<1> (info.param) ? "WithTheRack" : "WithoutTheRack");
+                          });
+
+TEST_P (EveryEditor, AtRestPaintsNothing)
+{
+    OpenedEditor (makeEffect (GetParam().type)).expectRest();
+}
+
+INSTANTIATE_TEST_SUITE_P (, EveryEditor, testing::ValuesIn (effectsWithEditors()),
+                          [] (const auto& info) { return juce::String (info.param.name).removeCharacters (" -").toStdString(); });
+} // namespace tessarel::test
