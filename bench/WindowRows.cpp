@@ -8,6 +8,7 @@ namespace tessarel::bench
 namespace
 {
 constexpr auto settleMs = 5000, measuredMs = 10000;
+constexpr INTERNAL_PLUGIN_TYPE ringMod = 35, evenna = 6, delay = 4, flowFilter = 2, compressor = 40;
 
 /** The share of one core that the message thread takes while a window that shows `editor` stands on the display untouched,
     with no audio: the display's frames go on, as in the application, and nothing else happens.
@@ -47,22 +48,7 @@ double productRestingPercent (const juce::String& tab)
                            {
                                editor.layout.setModBarVisible (true);
 
-                               std::function<juce::Button*(juce::Component&)> findTab = [&] (juce::Component& parent) -> juce::Button*
-                               {
-                                   for (auto* child : parent.getChildren())
-                                   {
-                                       if (auto* button = dynamic_cast<juce::Button*> (child);
-                                           button != nullptr && button->getName() == tab)
-                                           return button;
-
-                                       if (auto* found = findTab (*child))
-                                           return found;
-                                   }
-
-                                   return nullptr;
-                               };
-
-                               findTab (editor)->triggerClick();
+                               findShowingButton (editor, tab)->triggerClick();
                            });
 }
 
@@ -74,9 +60,10 @@ void addRows()
         addMeasuredRow (juce::String ("Window at rest: Tessarel, ") + tab, budgetPercent, "% CPU",
                         [=] { return productRestingPercent (tab); });
 
-    for (const auto& effect : getEffectTable())
-        addMeasuredRow ("Window at rest: " + juce::String (effect.name), budgetPercent, "% CPU",
-                        [&] { return restingPercent (*makeEffect (effect.type)); });
+    // The editors that cost the most at rest when they repainted at every frame, from 44 % of a core down to 33 %.
+    for (const auto type : { ringMod, evenna, delay, flowFilter, compressor })
+        addMeasuredRow ("Window at rest: " + juce::String (findEffectType (type)->name), budgetPercent, "% CPU",
+                        [=] { return restingPercent (*makeEffect (type)); });
 }
 
 const Rows rows (addRows);

@@ -50,6 +50,19 @@ public:
         return std::exchange (paintedAreas, {});
     }
 
+    /** The frames that pass until the window paints over some of `area`, in the window's coordinates; none if that takes a second. */
+    std::optional<int> framesUntilPainted (juce::Rectangle<int> area)
+    {
+        paintedAreas.clear();
+        frames = 0;
+        const auto isPainted = [&] { return std::ranges::any_of (paintedAreas, [&] (auto painted) { return painted.intersects (area); }); };
+
+        if (! waitUntil (isPainted, 1000))
+            return {};
+
+        return frames;
+    }
+
     /** What lies under a painted area, for a message: the innermost components that hold its centre. */
     juce::String describe (juce::Rectangle<int> area)
     {
@@ -95,14 +108,19 @@ struct OpenedEditor
         editor.reset();
     }
 
-    /** Lets the window settle, as an animation of its opening ends, and then fails for each area that it still paints. */
-    void expectRest()
+    /** Turns the message loop until the window has painted nothing for a while, as the animations of its opening end. */
+    void settle()
     {
         const auto deadline = juce::Time::getMillisecondCounterHiRes() + settleDeadlineMs;
 
         while (! window->watch (quietMs).empty() && juce::Time::getMillisecondCounterHiRes() < deadline)
             ;
+    }
 
+    /** Lets the window settle, and then fails for each area that it still paints. */
+    void expectRest()
+    {
+        settle();
         const auto painted = window->watch (watchedMs);
 
         EXPECT_GT (window->frames, 10);
@@ -115,6 +133,19 @@ struct OpenedEditor
 
         for (const auto& text : described)
             ADD_FAILURE() << "painted " << text;
+    }
+
+    juce::Rectangle<int> boundsInWindow (const juce::Component& component) const
+    {
+        return window->getLocalArea (&component, component.getLocalBounds());
+    }
+
+    /** Expects the window to paint over a component on the next frame, or the one after, as their clocks may tick in either order. */
+    void expectPaintedOnTheNextFrame (const juce::Component& component)
+    {
+        const auto frames = window->framesUntilPainted (boundsInWindow (component));
+        ASSERT_TRUE (frames.has_value());
+        EXPECT_LE (*frames, 2);
     }
 
     std::unique_ptr<InternalPlugin> processor;
@@ -159,6 +190,44 @@ TEST_P (ProductWindow, AtRestPaintsNothing)
     ASSERT_TRUE (findTab (*opened.editor, tab).getToggleState());
 
     opened.expectRest();
+}
+
+TEST (ViewWithAChange, AMeterGivenSignalRepaintsOnTheNextFrame)
+{
+    OpenedEditor opened (makeProduct());
+    opened.settle();
+
+    juce::AudioBuffer<float> tone (2, 2400);
+
+    for (int i = 0; i < tone.getNumSamples(); ++i)
+        for (int channel = 0; channel < 2; ++channel)
+            tone.setSample (channel, i, 0.5f * std::sin (0.05f * (float) i));
+
+    opened.player.render (tone);
+
+    auto* meter = findChild<AudioLevelIndicator> (*opened.editor, "Out");
+    ASSERT_NE (meter, nullptr);
+    ASSERT_TRUE (meter->isShowing());
+    opened.expectPaintedOnTheNextFrame (*meter);
+}
+
+TEST (ViewWithAChange, ADraggedPadRepaintsOnTheNextFrame)
+{
+    OpenedEditor opened (makeProduct());
+    auto& pad = *findChild<TessGraph> (*opened.editor);
+    Mouse mouse (pad);
+    mouse.press ({ 100, 100 });
+    opened.settle();
+
+    // With no audio the pad draws nothing new of its own: only the point of "X" and "Y" moves.
+    for (const auto position : { juce::Point (150, 120), juce::Point (160, 300) })
+    {
+        mouse.moveTo (position);
+        opened.expectPaintedOnTheNextFrame (pad);
+        opened.settle();
+    }
+
+    mouse.release();
 }
 
 INSTANTIATE_TEST_SUITE_P (, ProductWindow, testing::Combine (testing::Values ("Points", "Effects", "Mix"), testing::Bool()),
