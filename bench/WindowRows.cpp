@@ -7,35 +7,38 @@ namespace tessarel::bench
 {
 namespace
 {
-constexpr auto settleMs = 5000, measuredMs = 10000;
+constexpr auto settleMs = 5000, measuredMs = 10000, baselineMs = 3000;
 constexpr INTERNAL_PLUGIN_TYPE ringMod = 35, evenna = 6, delay = 4, flowFilter = 2, compressor = 40;
 
-/** The share of one core that the message thread takes while a window that shows `editor` stands on the display untouched,
-    with no audio: the display's frames go on, as in the application, and nothing else happens.
-*/
-double restingPercent (juce::AudioProcessorEditor& editor)
+/** The processor time that the message thread takes, in percent of a core, while it turns the message loop for `ms`. */
+double loopPercent (int ms)
 {
-    editor.setVisible (true);
-    editor.addToDesktop (0);
-
-    auto& messages = *juce::MessageManager::getInstance();
-    messages.runDispatchLoopUntil (settleMs);
-
     const auto start = threadSeconds();
-    messages.runDispatchLoopUntil (measuredMs);
-    return 100.0 * (threadSeconds() - start) / (measuredMs / 1000.0);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (ms);
+    return 100.0 * (threadSeconds() - start) / (ms / 1000.0);
 }
 
+/** The share of one core that the message thread takes while the processor's window stands on the display untouched, after
+    `setUp` has pressed what it needs: the display's frames go on, as in the application, and nothing else happens. The processor
+    is prepared, as a host prepares a plug-in, and given nothing to play.
+
+    Beyond what the loop takes without the window: JUCE's loop here sleeps a millisecond at a time, where the application's waits
+    for its messages.
+*/
 double restingPercent (InternalPlugin& processor, const std::function<void (AP_Editor&)>& setUp = {})
 {
-    // Prepared as a host prepares a plug-in, then given nothing to play.
     const Player player (processor);
+    const auto withoutWindow = loopPercent (baselineMs);
+
     const std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
+    editor->setVisible (true);
+    editor->addToDesktop (0);
 
     if (setUp)
         setUp (dynamic_cast<AP_Editor&> (*editor));
 
-    return restingPercent (*editor);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (settleMs);
+    return std::max (0.0, loopPercent (measuredMs) - withoutWindow);
 }
 
 /** The product as a new user first meets it, on one tab of its view, with the modulation rack open. */
@@ -47,8 +50,19 @@ double productRestingPercent (const juce::String& tab)
                            [&] (AP_Editor& editor)
                            {
                                editor.layout.setModBarVisible (true);
+                               auto* button = findShowingButton (editor, tab);
 
-                               findShowingButton (editor, tab)->triggerClick();
+                               // The window shows its buttons once the display has mapped it.
+                               for (int i = 0; i < 100 && button == nullptr; ++i)
+                               {
+                                   juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+                                   button = findShowingButton (editor, tab);
+                               }
+
+                               if (button == nullptr)
+                                   throw std::runtime_error ("the window shows no tab " + tab.toStdString());
+
+                               button->triggerClick();
                            });
 }
 

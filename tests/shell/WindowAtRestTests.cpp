@@ -37,6 +37,13 @@ public:
 
     void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::black); }
 
+    // As a host's window follows its editor, when the rack opens and closes.
+    void childBoundsChanged (juce::Component* child) override
+    {
+        if (child == &content)
+            setSize (content.getRight(), content.getBottom());
+    }
+
     // Runs after anything in the window has painted.
     void paintOverChildren (juce::Graphics& g) override { paintedAreas.push_back (g.getClipBounds()); }
 

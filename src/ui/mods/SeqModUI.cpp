@@ -22,6 +22,29 @@ void SeqModUI::ModGraph::mouseDrag (const juce::MouseEvent& event)
     mod.setAutomationData (position, std::clamp (1 - 2 * event.position.y / (float) getHeight(), -1.0f, 1.0f));
 }
 
+// The sequence can be drawn and recorded into, and its position moves while it plays. The shine follows the place on the screen.
+bool SeqModUI::ModGraph::hasNewFrame()
+{
+    figures.begin()
+        .add (mod.isEnabled())
+        .add (mod.getCurrentPercentage())
+        .add (mod.isRecording())
+        .add (mod.isGesturing())
+        .add (isMouseOver())
+        .add (mod.steps.getParamValue())
+        .add (isMouseOver() ? getMouseXYRelative().x : 0)
+        .add (getScreenPosition());
+
+    // Where the curve and the steps are drawn from.
+    for (int x = 0; x <= getWidth(); ++x)
+        figures.add (mod.getAutoVal ((float) x / (float) std::max (1, getWidth())));
+
+    for (int step = 0, numSteps = (int) mod.steps.getParamValue(); step < numSteps; ++step)
+        figures.add (mod.getAutoVal ((float) step / (float) numSteps));
+
+    return figures.changed();
+}
+
 juce::Point<float> SeqModUI::ModGraph::pointAt (float position) const
 {
     return getLocalBounds().toFloat().reduced (4, 8).getRelativePoint (position, (1 - mod.getAutoVal (position)) / 2);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "mods/SeqMod.h"
+#include "ui/FrameFigures.h"
 #include "ui/SyncRepaintComponent.h"
 #include "ui/mods/AutoModUI.h"
 
@@ -23,11 +24,13 @@ public:
         void mouseUp (const juce::MouseEvent&) override { mod.setGesturing (false); }
 
     private:
+        bool hasNewFrame() override;
         juce::Point<float> pointAt (float position) const;
         void paintPlayPosition (juce::Graphics&) const;
         void paintSteps (juce::Graphics&) const;
 
         SeqMod& mod;
+        FrameFigures figures;
     };
 
     explicit SeqModUI (SeqMod*);
