@@ -50,7 +50,28 @@ void TessGraph::changeListenerCallback (juce::ChangeBroadcaster*)
 
 void TessGraph::repaintWhileEditing()
 {
-    if (editMode)
+    if (! editMode)
+        return;
+
+    // What the points are drawn from: each can be changed by a point editor, a load or the chain.
+    editedFigures.begin().add (editingCPIndex);
+
+    for (int i = 0; i < TessarelProcessor::numControlPoints; ++i)
+    {
+        const auto point = product.getControlPoint (i);
+        const auto* effect = product.getEffectsHost()->getPlugin (point.plugIndex);
+
+        editedFigures.add (point.enabled)
+            .add (point.start)
+            .add (point.end)
+            .add (point.radial)
+            .add (point.invert)
+            .add ((double) point.paramName.hashCode64())
+            .add ((double) (effect != nullptr ? effect->getName().hashCode64() : 0))
+            .add (product.getControl (i).getParam()->getColor());
+    }
+
+    if (editedFigures.changed())
         repaint();
 }
 

@@ -55,6 +55,7 @@ private:
     PadVisualiser visualiser { product, *this };
     std::optional<Grab> grab;
     bool isPlayed = false;
+    FrameFigures editedFigures;
 
     /** The points can change under the pad, and the canvas that otherwise keeps it painted is hidden. */
     FrameClock editClock { *this, 10.0, [this] { repaintWhileEditing(); } };

@@ -9,10 +9,14 @@ FrameClock::FrameClock (juce::Component& owner, double maxTicksPerSecond, std::f
 
 void FrameClock::advanceTo (double seconds)
 {
+    // Each display has its own clock, so time can step back when the window moves to another. Most blanks end here, before the
+    // clock is read: a window has a clock for each of its animated parts.
+    if (std::abs (seconds - lastTickSeconds) < intervalSeconds)
+        return;
+
     const auto nowMs = juce::Time::getMillisecondCounterHiRes();
 
-    // Each display has its own clock, so time can step back when the window moves to another.
-    if (std::abs (seconds - lastTickSeconds) < intervalSeconds || ! pacer->mayTick (nowMs) || ! isOnScreen (view))
+    if (! pacer->mayTick (nowMs) || ! isOnScreen (view))
         return;
 
     lastTickSeconds = seconds;

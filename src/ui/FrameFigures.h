@@ -22,25 +22,8 @@ public:
         return *this;
     }
 
-    FrameFigures& add (double figure)
-    {
-        // Compared bit for bit, so that a figure which is not a number equals itself and a -0 differs from a 0.
-        std::uint64_t bits;
-        std::memcpy (&bits, &figure, sizeof bits);
-
-        if (next == figures.size())
-        {
-            figures.push_back (bits);
-            hasChanged = true;
-        }
-        else if (std::exchange (figures[next], bits) != bits)
-        {
-            hasChanged = true;
-        }
-
-        ++next;
-        return *this;
-    }
+    /** Compared bit for bit, so that a figure which is not a number equals itself. */
+    FrameFigures& add (double figure);
 
     FrameFigures& add (float figure) { return add ((double) figure); }
     FrameFigures& add (int figure) { return add ((double) figure); }
@@ -48,7 +31,6 @@ public:
     FrameFigures& add (juce::Colour colour) { return add ((double) colour.getARGB()); }
     FrameFigures& add (juce::Point<float> point) { return add (point.x).add (point.y); }
     FrameFigures& add (juce::Point<int> point) { return add (point.x).add (point.y); }
-    FrameFigures& add (juce::Rectangle<int> area) { return add (area.getPosition()).add (area.getWidth()).add (area.getHeight()); }
 
     template <typename Range>
     FrameFigures& addAll (const Range& range)
@@ -60,25 +42,14 @@ public:
     }
 
     /** Whether the list of this frame differs from that of the last. */
-    bool changed() noexcept
-    {
-        if (next != figures.size())
-        {
-            figures.resize (next);
-            hasChanged = true;
-        }
-
-        return hasChanged;
-    }
-
-    /** Forgets the last list, so that the next frame counts as new. */
-    void reset() noexcept { figures.clear(); }
+    bool changed();
 
 private:
     std::vector<std::uint64_t> figures;
     size_t next = 0;
     bool hasChanged = false;
 };
+
 /** Adds what a view that draws from its processor's audio and parameters can read: the count of its blocks, and the position, the
     real value and the modulation of each of its parameters.
 */

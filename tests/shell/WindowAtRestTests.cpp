@@ -147,12 +147,15 @@ struct OpenedEditor
         return window->getLocalArea (&component, component.getLocalBounds());
     }
 
-    /** Expects the window to paint over a component on the next frame, or the one after, as their clocks may tick in either order. */
+    /** Expects the window to paint over a component with the view's next frame. Views draw at most 40 frames a second on a display
+        of 60, so that frame may come two blanks later, and the window paints what was asked for with the blank after that, or one
+        more when the frame before it ran long.
+    */
     void expectPaintedOnTheNextFrame (const juce::Component& component)
     {
         const auto frames = window->framesUntilPainted (boundsInWindow (component));
         ASSERT_TRUE (frames.has_value());
-        EXPECT_LE (*frames, 2);
+        EXPECT_LE (*frames, 4);
     }
 
     std::unique_ptr<InternalPlugin> processor;
@@ -197,6 +200,26 @@ TEST_P (ProductWindow, AtRestPaintsNothing)
     ASSERT_TRUE (findTab (*opened.editor, tab).getToggleState());
 
     opened.expectRest();
+}
+
+TEST (ProductWindowInEditMode, AtRestPaintsNothing)
+{
+    OpenedEditor opened (makeProduct());
+    findTab (*opened.editor, "Points").triggerClick();
+    deliverMessages();
+
+    auto* editButton = findChild<juce::DrawableButton> (*opened.editor, "edit");
+    ASSERT_NE (editButton, nullptr);
+    editButton->triggerClick();
+    deliverMessages();
+    ASSERT_TRUE (editMode);
+
+    opened.expectRest();
+
+    // The mode belongs to the process.
+    editButton->triggerClick();
+    deliverMessages();
+    EXPECT_FALSE (editMode);
 }
 
 TEST (ViewWithAChange, AMeterGivenSignalRepaintsOnTheNextFrame)
