@@ -76,7 +76,7 @@ void ChanceSequenceUI::paintBar (juce::Graphics& g, int step, juce::Colour colou
     g.drawRect (bar);
 }
 
-void ChanceSequenceUI::followSequencer()
+bool ChanceSequenceUI::followSequencer()
 {
     // The shine follows the place on the screen.
     figures.begin().add (sequencer.currentStep.load()).add (getPlayLineX()).add (getScreenPosition());
@@ -84,8 +84,11 @@ void ChanceSequenceUI::followSequencer()
     for (const auto& probability : sequencer.probabilities)
         figures.add (probability.load());
 
-    if (figures.changed())
-        repaint();
+    if (! figures.changed())
+        return false;
+
+    repaint();
+    return true;
 }
 
 int ChanceSequenceUI::getPlayLineX() const

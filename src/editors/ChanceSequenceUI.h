@@ -30,7 +30,7 @@ private:
     void paintPlayLine (juce::Graphics&) const;
     void paintAxisNames (juce::Graphics&) const;
     int getPlayLineX() const;
-    void followSequencer();
+    bool followSequencer();
 
     ProbabilitySequencer& sequencer;
     juce::SharedResourcePointer<MySharedData> sharedData;

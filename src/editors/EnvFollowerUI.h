@@ -45,8 +45,11 @@ private:
     FrameClock clock { *this, 25,
                        [this]
                        {
-                           if (hasNewFrame())
-                               repaint();
+                           if (! hasNewFrame())
+                               return false;
+
+                           repaint();
+                           return true;
                        } };
 };
 

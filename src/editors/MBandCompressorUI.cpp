@@ -21,9 +21,9 @@ juce::Component* MBandCompressorProcessor::createNativeUI()
 }
 
 // It draws from the bands' parameters alone.
-void BandedAudioLevelIndicators::followProcessor()
+bool BandedAudioLevelIndicators::followProcessor()
 {
-    repaintIfMoved (*this, figures, processor);
+    return repaintIfMoved (*this, figures, processor);
 }
 
 void BandedAudioLevelIndicators::paint (juce::Graphics& g)

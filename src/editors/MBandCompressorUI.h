@@ -18,7 +18,7 @@ public:
     void mouseUp (const juce::MouseEvent&) override { gesture.reset(); }
 
 private:
-    void followProcessor();
+    bool followProcessor();
 
     MBandCompressorProcessor& processor;
     std::optional<ParamGesture> gesture; // Of the row under the pointer.

@@ -21,8 +21,11 @@ private:
     FrameClock clock { *this, 20,
                        [this]
                        {
-                           if (spectrum.hasNewFrame())
-                               repaint();
+                           if (! spectrum.hasNewFrame())
+                               return false;
+
+                           repaint();
+                           return true;
                        } };
 };
 } // namespace tessarel

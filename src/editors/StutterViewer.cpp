@@ -12,7 +12,7 @@ StutterViewer::StutterViewer (GlitchProcessor* source) : glitch (*source)
 }
 
 // What it shows is recorded and played by the audio thread. The shine follows the place on the screen.
-void StutterViewer::followGlitch()
+bool StutterViewer::followGlitch()
 {
     addProcessorFigures (figures.begin(), glitch)
         .add (glitch.getPlayPosPercent())
@@ -21,8 +21,11 @@ void StutterViewer::followGlitch()
         .add (glitch.sliceEnd.load())
         .add (getScreenPosition());
 
-    if (figures.changed())
-        repaint();
+    if (! figures.changed())
+        return false;
+
+    repaint();
+    return true;
 }
 
 void StutterViewer::paint (juce::Graphics& g)

@@ -25,7 +25,7 @@ private:
     void paintSlice (juce::Graphics&) const;
     void drawMark (juce::Graphics&, float x, int colourId) const;
 
-    void followGlitch();
+    bool followGlitch();
 
     GlitchProcessor& glitch;
     FrameFigures figures;

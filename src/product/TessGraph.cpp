@@ -48,10 +48,10 @@ void TessGraph::changeListenerCallback (juce::ChangeBroadcaster*)
     repaint();
 }
 
-void TessGraph::repaintWhileEditing()
+bool TessGraph::repaintWhileEditing()
 {
     if (! editMode)
-        return;
+        return false;
 
     // What the points are drawn from: each can be changed by a point editor, a load or the chain.
     editedFigures.begin().add (editingCPIndex);
@@ -71,8 +71,11 @@ void TessGraph::repaintWhileEditing()
             .add (product.getControl (i).getParam()->getColor());
     }
 
-    if (editedFigures.changed())
-        repaint();
+    if (! editedFigures.changed())
+        return false;
+
+    repaint();
+    return true;
 }
 
 void TessGraph::resized()

@@ -44,7 +44,7 @@ private:
     juce::Line<float> lineOf (const ControlPoint&) const;
     std::optional<int> findPointNear (juce::Point<float> pixel) const;
     void disengage();
-    void repaintWhileEditing();
+    bool repaintWhileEditing();
 
     void paintEditMode (juce::Graphics&) const;
     void drawControlPoint (juce::Graphics&, int pointIndex) const;

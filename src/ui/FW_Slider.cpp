@@ -98,7 +98,7 @@ bool FW_Slider::isSwitchAmongKnobs() const
     return forceRotary && isButtonMode() && ! labelStyle;
 }
 
-void FW_Slider::onFrame()
+bool FW_Slider::onFrame()
 {
     // Modulation and automation send no change messages, and the cap's lighting depends on where it is on the screen.
     figures.begin().add (getScreenPosition());
@@ -110,8 +110,11 @@ void FW_Slider::onFrame()
             .add (param->getModulationColour())
             .add (param->isRecording());
 
-    if (figures.changed())
-        repaint();
+    if (! figures.changed())
+        return false;
+
+    repaint();
+    return true;
 }
 
 //==============================================================================

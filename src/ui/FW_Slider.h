@@ -109,7 +109,7 @@ private:
 
     bool isOperable() const;
     void followParamState();
-    void onFrame();
+    bool onFrame();
     void applyPointer (const juce::MouseEvent&);
     void endDrag();
     void enterValue (const juce::String& text);

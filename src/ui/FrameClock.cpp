@@ -2,7 +2,7 @@
 
 namespace tessarel
 {
-FrameClock::FrameClock (juce::Component& owner, double maxTicksPerSecond, std::function<void()> tick)
+FrameClock::FrameClock (juce::Component& owner, double maxTicksPerSecond, std::function<bool()> tick, int)
     : view (owner), intervalSeconds (1.0 / maxTicksPerSecond), onTick (std::move (tick)),
       attachment (&owner, [this] (double seconds) { advanceTo (seconds); })
 {}
@@ -20,8 +20,9 @@ void FrameClock::advanceTo (double seconds)
         return;
 
     lastTickSeconds = seconds;
-    pacer->ticked (nowMs);
-    onTick();
+
+    if (onTick())
+        pacer->ticked (nowMs);
 }
 
 bool isOnScreen (const juce::Component& component)

@@ -12,15 +12,36 @@ namespace tessarel
 class FrameClock
 {
 public:
-    FrameClock (juce::Component& view, double maxTicksPerSecond, std::function<void()> onTick);
+    /** `onTick` may return whether it asked for a paint; one that returns nothing is taken to have asked. Only a tick that asked
+        opens a frame of the FramePacer, so that a window whose views all stand still posts nothing at its blanks.
+    */
+    template <typename Tick>
+    FrameClock (juce::Component& view, double maxTicksPerSecond, Tick onTick)
+        : FrameClock (view, maxTicksPerSecond, reportingPaints (std::move (onTick)), 0)
+    {}
 
     /** What each vertical blank does. */
     void advanceTo (double seconds);
 
 private:
+    FrameClock (juce::Component& view, double maxTicksPerSecond, std::function<bool()> onTick, int);
+
+    template <typename Tick>
+    static std::function<bool()> reportingPaints (Tick tick)
+    {
+        if constexpr (std::is_void_v<std::invoke_result_t<Tick&>>)
+            return [tick = std::move (tick)]() mutable
+            {
+                tick();
+                return true;
+            };
+        else
+            return tick;
+    }
+
     juce::Component& view;
     const double intervalSeconds;
-    const std::function<void()> onTick;
+    const std::function<bool()> onTick;
     double lastTickSeconds = 0.0;
     const juce::SharedResourcePointer<FramePacer> pacer;
     juce::VBlankAttachment attachment;

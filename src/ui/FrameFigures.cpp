@@ -47,9 +47,12 @@ FrameFigures& addProcessorFigures (FrameFigures& figures, const InternalPlugin& 
     return figures;
 }
 
-void repaintIfMoved (juce::Component& view, FrameFigures& figures, const InternalPlugin& processor)
+bool repaintIfMoved (juce::Component& view, FrameFigures& figures, const InternalPlugin& processor)
 {
-    if (addProcessorFigures (figures.begin(), processor).changed())
-        view.repaint();
+    if (! addProcessorFigures (figures.begin(), processor).changed())
+        return false;
+
+    view.repaint();
+    return true;
 }
 } // namespace tessarel

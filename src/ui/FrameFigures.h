@@ -55,6 +55,8 @@ private:
 */
 FrameFigures& addProcessorFigures (FrameFigures&, const InternalPlugin&);
 
-/** A frame of a view that draws only from its processor's audio and parameters: repaints it when they have moved. */
-void repaintIfMoved (juce::Component&, FrameFigures&, const InternalPlugin&);
+/** A frame of a view that draws only from its processor's audio and parameters: repaints it when they have moved, and says whether
+    it did.
+*/
+bool repaintIfMoved (juce::Component&, FrameFigures&, const InternalPlugin&);
 } // namespace tessarel

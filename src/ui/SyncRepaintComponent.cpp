@@ -17,8 +17,11 @@ SyncRepaintComponent::SyncRepaintComponent()
     : clock (*this, framesPerSecond,
              [this]
              {
-                 if (isEnabled() && hasNewFrame())
-                     repaint();
+                 if (! isEnabled() || ! hasNewFrame())
+                     return false;
+
+                 repaint();
+                 return true;
              })
 {}
 

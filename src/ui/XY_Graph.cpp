@@ -236,7 +236,7 @@ void XY_Graph::paint (juce::Graphics&)
 bool XY_Graph::hasNewFrame()
 {
     const auto isLive = isGraphEnabled();
-    overlay.begin().add (isLive).add (showIndicators).add (showInfo).add (findColour (StyleSheet::accentColourId));
+    overlay.begin().add (isLive).add (showIndicators).add (showInfo).add (keepsPointClear).add (findColour (StyleSheet::accentColourId));
 
     if (hasPoint())
         overlay.add (xParam->getValue())

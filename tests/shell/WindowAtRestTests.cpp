@@ -174,23 +174,14 @@ juce::Button& findTab (juce::Component& editor, const juce::String& name)
     return *tab;
 }
 
-struct ProductWindow : testing::TestWithParam<std::tuple<const char*, bool>>
+struct ProductWindowAtRest : testing::TestWithParam<std::tuple<const char*, bool>>
 {};
 
-struct EveryEditor : testing::TestWithParam<EffectType>
+struct EveryEditorAtRest : testing::TestWithParam<EffectType>
 {};
-
-std::vector<EffectType> effectsWithEditors()
-{
-    std::vector<EffectType> found;
-    std::ranges::copy_if (getEffectTable(), std::back_inserter (found),
-                          [] (const auto& effect)
-                          { return std::unique_ptr<juce::Component> (makeEffect (effect.type)->createNativeUI()) != nullptr; });
-    return found;
-}
 } // namespace
 
-TEST_P (ProductWindow, AtRestPaintsNothing)
+TEST_P (ProductWindowAtRest, PaintsNothing)
 {
     const auto [tab, isRackOpen] = GetParam();
     OpenedEditor opened (makeProduct());
@@ -202,7 +193,7 @@ TEST_P (ProductWindow, AtRestPaintsNothing)
     opened.expectRest();
 }
 
-TEST (ProductWindowInEditMode, AtRestPaintsNothing)
+TEST (ProductWindowAtRestInEditMode, PaintsNothing)
 {
     OpenedEditor opened (makeProduct());
     findTab (*opened.editor, "Points").triggerClick();
@@ -260,16 +251,21 @@ TEST (ViewWithAChange, ADraggedPadRepaintsOnTheNextFrame)
     mouse.release();
 }
 
-INSTANTIATE_TEST_SUITE_P (, ProductWindow, testing::Combine (testing::Values ("Points", "Effects", "Mix"), testing::Bool()),
+INSTANTIATE_TEST_SUITE_P (, ProductWindowAtRest, testing::Combine (testing::Values ("Points", "Effects", "Mix"), testing::Bool()),
                           [] (const auto& info) {
                               return std::string (std::get<0> (info.param)) + (std::get<1> (info.param) ? "WithTheRack" : "WithoutTheRack");
                           });
 
-TEST_P (EveryEditor, AtRestPaintsNothing)
+TEST_P (EveryEditorAtRest, PaintsNothing)
 {
-    OpenedEditor (makeEffect (GetParam().type)).expectRest();
+    auto effect = makeEffect (GetParam().type);
+
+    if (std::unique_ptr<juce::Component> (effect->createNativeUI()) == nullptr)
+        GTEST_SKIP() << "it has no editor";
+
+    OpenedEditor (std::move (effect)).expectRest();
 }
 
-INSTANTIATE_TEST_SUITE_P (, EveryEditor, testing::ValuesIn (effectsWithEditors()),
+INSTANTIATE_TEST_SUITE_P (, EveryEditorAtRest, testing::ValuesIn (getEffectTable().begin(), getEffectTable().end()),
                           [] (const auto& info) { return juce::String (info.param.name).removeCharacters (" -").toStdString(); });
 } // namespace tessarel::test

@@ -12,8 +12,11 @@ ModRow::ModContainer::ModContainer (AutoMod::Ptr shown)
     : clock (*this, SyncRepaintComponent::framesPerSecond,
              [this]
              {
-                 if (showsTrace())
-                     repaint();
+                 if (! showsTrace())
+                     return false;
+
+                 repaint();
+                 return true;
              })
 {
     addButton (enableButton, "Enable/Disable Modulator", true, [this] { mod->setEnabled (enableButton.getToggleState()); });

@@ -14,8 +14,11 @@ ModRow::ModRow (InternalPlugin* owner)
     : processor (*owner), metaPanel (owner), clock (*this, 10.0,
                                                     [this]
                                                     {
-                                                        if (! isUpToDate())
-                                                            rebuildEditors();
+                                                        if (isUpToDate())
+                                                            return false;
+
+                                                        rebuildEditors();
+                                                        return true;
                                                     })
 {
     addAndMakeVisible (metaPanel);

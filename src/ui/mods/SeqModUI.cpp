@@ -5,6 +5,11 @@
 
 namespace tessarel
 {
+namespace
+{
+constexpr auto pixelsPerPoint = 2;
+} // namespace
+
 SeqModUI::ModGraph::ModGraph (SeqMod* sequence) : mod (*sequence)
 {
     setEdgeFadeEnabled (true);
@@ -35,9 +40,9 @@ bool SeqModUI::ModGraph::hasNewFrame()
         .add (isMouseOver() ? getMouseXYRelative().x : 0)
         .add (getScreenPosition());
 
-    // Where the curve and the steps are drawn from.
-    for (int x = 0; x <= getWidth(); ++x)
-        figures.add (mod.getAutoVal ((float) x / (float) std::max (1, getWidth())));
+    // Where the curve and the steps are drawn from, as paint() takes them.
+    for (int i = 0; i < (getWidth() + 1) / pixelsPerPoint; ++i)
+        figures.add (mod.getAutoVal ((float) (i * pixelsPerPoint) / (float) getWidth()));
 
     for (int step = 0, numSteps = (int) mod.steps.getParamValue(); step < numSteps; ++step)
         figures.add (mod.getAutoVal ((float) step / (float) numSteps));
@@ -54,7 +59,6 @@ void SeqModUI::ModGraph::paint (juce::Graphics& g)
 {
     refreshColors();
 
-    constexpr auto pixelsPerPoint = 2;
     const auto curve = polyline ((getWidth() + 1) / pixelsPerPoint,
                                  [this] (int i) { return pointAt ((float) (i * pixelsPerPoint) / (float) getWidth()); });
     paintGlowCurve (g, *this, curve, (float) getHeight());
