@@ -568,18 +568,18 @@ TEST_F (ProductEditor, AutomationGlowsUntilTheHostStopsMovingTheParameterOrEndsI
         param.sendValueChangedMessageToListeners (value);
     };
 
+    // The knob follows each move with the next frame. Between moves its picture stands still, and so it paints nothing.
     for (int move = 0; move < 5; ++move)
     {
+        const auto paintsBeforeMove = counter.numPaints;
         play (makeup, 0.2f + 0.1f * (float) move);
         play (engage, (float) ((move + 1) % 2));
         ASSERT_TRUE (waitUntil (glows, 3000)) << move;
+        EXPECT_TRUE (waitUntil ([&] { return counter.numPaints > paintsBeforeMove; }, 3000)) << "the knob follows move " << move;
     }
 
-    // A loaded machine paints less often, so this counts the frames of the whole second rather than of a span of it.
     const auto stoppedMs = juce::Time::getMillisecondCounter();
-    const auto paintsBeforeStop = counter.numPaints;
     ASSERT_TRUE (waitUntil ([&] { return ! glows(); }, 3000)) << "the host stopped a while ago";
-    EXPECT_TRUE (! arePaintsCounted || counter.numPaints - paintsBeforeStop > 2) << "while the host moves it, the knob follows every frame";
     EXPECT_GE (juce::Time::getMillisecondCounter() - stoppedMs, 900u) << "a pause between two moves is no stop";
     EXPECT_TRUE (restsForGood()) << "nothing moves";
 
