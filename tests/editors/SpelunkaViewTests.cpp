@@ -128,9 +128,15 @@ TEST (SpelunkaAdministrator, UploadsThePresetThatALoadedImpulseWasSavedAs)
     ASSERT_TRUE (waitUntil ([&] { return service.countRequestsTo (endpoint::uploadPreset) > 0; }, 10'000));
 
     const auto upload = service.getRequestsTo (endpoint::uploadPreset).at (0).files.at ("preset_file");
-    const auto saved = presetDir().getChildFile ("Spelunka").findChildFiles (juce::File::findFiles, true, "*.fx");
-    ASSERT_EQ (saved.size(), 1);
-    EXPECT_EQ (upload.content, saved[0].loadFileAsString().toStdString());
+
+    // The file may still be on its way through its temporary name, which the same pattern finds, when the upload goes out.
+    const auto savedContents = [&]
+    {
+        const auto saved = presetDir().getChildFile ("Spelunka").findChildFiles (juce::File::findFiles, true, "*.fx");
+        return saved.size() == 1 ? saved[0].loadFileAsString().toStdString() : std::string();
+    };
+
+    EXPECT_TRUE (waitUntil ([&] { return savedContents() == upload.content; })) << savedContents();
 
     reverb.sharedData->update_FW_UserData ({ "user", { { "id", -1 } } });
     setServiceSettings ({ .baseUrl = service.getBaseUrl() });
