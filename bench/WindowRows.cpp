@@ -7,7 +7,7 @@ namespace tessarel::bench
 {
 namespace
 {
-constexpr auto settleMs = 5000, measuredMs = 10000, baselineMs = 3000;
+constexpr auto settleMs = 5000, measuredMs = 10000;
 constexpr INTERNAL_PLUGIN_TYPE ringMod = 35, evenna = 6, delay = 4, flowFilter = 2, compressor = 40;
 
 /** The processor time that the message thread takes, in percent of a core, while it turns the message loop for `ms`. */
@@ -28,7 +28,7 @@ double loopPercent (int ms)
 double restingPercent (InternalPlugin& processor, const std::function<void (AP_Editor&)>& setUp = {})
 {
     const Player player (processor);
-    const auto withoutWindow = loopPercent (baselineMs);
+    const auto withoutWindow = loopPercent (measuredMs);
 
     const std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
     editor->setVisible (true);

@@ -104,7 +104,7 @@ bool FW_Slider::onFrame()
     figures.begin().add (getScreenPosition());
 
     if (param != nullptr)
-        figures.add (param->isAutomating())
+        figures.add (param->isEnabled())
             .add (param->getValue())
             .add (param->getVisualModValue())
             .add (param->getModulationColour())
