@@ -37,6 +37,7 @@ void TestIsolation::OnTestStart (const testing::TestInfo&)
 {
     home = juce::File ("~").getFullPathName().toStdString();
     homeEntries = listEntries (home);
+    display = std::getenv ("DISPLAY") != nullptr ? std::optional<std::string> (std::getenv ("DISPLAY")) : std::nullopt;
     settings = getServiceSettings();
     std::fegetenv (&floatingPoint);
     wasEditingPoints = editMode;
@@ -56,6 +57,11 @@ void TestIsolation::OnTestEnd (const testing::TestInfo&)
             std::filesystem::remove_all (entry, ignored);
         }
     }
+
+    if (display.has_value())
+        setenv ("DISPLAY", display->c_str(), 1);
+    else
+        unsetenv ("DISPLAY");
 
     restoreDefaultColours();
     currentUser::referTo ({});

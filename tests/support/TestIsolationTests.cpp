@@ -29,6 +29,8 @@ TEST (TestIsolation, PutsBackWhatATestChangedForTheWholeProcess)
     currentUser::referTo ({ "userData", { { "email", "a@b.c" }, { "id", 7 } } });
     setServiceSettings ({ .baseUrl = "http://127.0.0.1:9/" });
     const juce::ScopedNoDenormals noDenormals;
+    const auto display = juce::SystemStats::getEnvironmentVariable ("DISPLAY", "none");
+    setenv ("DISPLAY", ":none", 1);
     editMode = ! wasEditingPoints;
     editingCPIndex = editedPoint + 2;
     isolation.OnTestEnd (thisTest);
@@ -38,6 +40,7 @@ TEST (TestIsolation, PutsBackWhatATestChangedForTheWholeProcess)
     EXPECT_EQ (currentUser::id(), -1);
     EXPECT_EQ (getServiceSettings().baseUrl, settings.baseUrl);
     EXPECT_EQ (style.findColour (StyleSheet::seedColourId), seed);
+    EXPECT_EQ (juce::SystemStats::getEnvironmentVariable ("DISPLAY", "none"), display);
     EXPECT_EQ (editMode, wasEditingPoints);
     EXPECT_EQ (editingCPIndex, editedPoint);
 

@@ -129,10 +129,6 @@ TEST (Overlay, SizesEmptyContentAndReportsItOnClosing)
 
 TEST (Overlay, CopesWithoutADisplay)
 {
-    // Put back for the tests that follow in this process, and for the programs that they start.
-    const auto* const display = std::getenv ("DISPLAY");
-    const juce::ScopeGuard restoreDisplay { [previous = display != nullptr ? std::optional<std::string> (display) : std::nullopt]
-                                            { previous.has_value() ? setenv ("DISPLAY", previous->c_str(), 1) : unsetenv ("DISPLAY"); } };
     setenv ("DISPLAY", ":none", 1);
 
     if (! getMainDisplayArea().isEmpty())
