@@ -18,6 +18,16 @@ bool testsViews (const juce::String& sourceFile)
     const auto layer = sourceFile.fromLastOccurrenceOf ("tests/", false, false).upToFirstOccurrenceOf ("/", false, false);
     return juce::StringArray { "style", "ui", "browser", "account", "shell", "editors", "product", "plugin" }.contains (layer);
 }
+
+bool runsViewTests (const testing::UnitTest& tests)
+{
+    for (int i = 0; i < tests.total_test_suite_count(); ++i)
+        for (int j = 0; j < tests.GetTestSuite (i)->total_test_count(); ++j)
+            if (const auto& test = *tests.GetTestSuite (i)->GetTestInfo (j); test.should_run() && testsViews (test.file()))
+                return true;
+
+    return false;
+}
 } // namespace
 
 PrivateDisplay::PrivateDisplay()
@@ -25,11 +35,11 @@ PrivateDisplay::PrivateDisplay()
     tolerateMissingWindowManager();
 }
 
-void PrivateDisplay::OnTestStart (const testing::TestInfo& test)
+void PrivateDisplay::OnTestProgramStart (const testing::UnitTest& tests)
 {
     int numberPipe[2];
 
-    if (server != 0 || ! testsViews (test.file()) || pipe (numberPipe) != 0)
+    if (! runsViewTests (tests) || pipe (numberPipe) != 0)
         return;
 
     const auto writeEnd = std::to_string (numberPipe[1]);
