@@ -113,13 +113,14 @@ void API_Adaptor::addRequest (const http::Request& request, RequestType type, co
     const juce::ScopedLock lock (requestLock);
     const auto& url = request.url;
 
-    const auto isSame = [&url] (const API_Request& queued)
+    const auto isSame = [&url] (const juce::URL& other)
     {
-        return queued.url.toString (false) == url.toString (false) && queued.url.getParameterValues() == url.getParameterValues()
-               && queued.url.getParameterNames() == url.getParameterNames();
+        return other.toString (false) == url.toString (false) && other.getParameterValues() == url.getParameterValues()
+               && other.getParameterNames() == url.getParameterNames();
     };
 
-    if (std::ranges::any_of (requests, isSame))
+    // A post that is on its way is answered as a queued one is, a reset of the queue meanwhile or not.
+    if (std::ranges::any_of (requests, isSame, &API_Request::url) || (postBeingSent.has_value() && isSame (*postBeingSent)))
         return;
 
     requests.push_back ({ .url = url, .type = type, .file = file, .uploads = request.uploads });
@@ -154,7 +155,14 @@ void API_Adaptor::reset()
 //==============================================================================
 void API_Adaptor::run()
 {
-    if (const auto request = takeNextPost(); request && isEndpoint (request->url, endpoint::reportCrash))
+    const auto request = takeNextPost();
+    const juce::ScopeGuard sent { [this]
+                                  {
+                                      const juce::ScopedLock lock (requestLock);
+                                      postBeingSent.reset();
+                                  } };
+
+    if (request && isEndpoint (request->url, endpoint::reportCrash))
     {
         uploadCrashLog (*request);
     }
@@ -184,7 +192,10 @@ std::optional<API_Adaptor::API_Request> API_Adaptor::takeNextPost()
         requests.pop_front();
 
         if (request.type != DOWNLOAD)
+        {
+            postBeingSent = request.url;
             return request;
+        }
 
         downloads->start (request.url, withoutUnderscores (request.file));
     }

@@ -234,6 +234,7 @@ private:
     juce::CriticalSection searchLock, requestLock, responseLock;
     SearchParameters searchParams;
     std::deque<API_Request> requests;
+    std::optional<juce::URL> postBeingSent; ///< Taken from the queue and not yet answered; under requestLock.
     std::vector<Response> responses;
     std::unique_ptr<DownloadPool> downloads;
     std::shared_ptr<Lifeline> lifeline;

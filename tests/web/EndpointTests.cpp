@@ -241,6 +241,15 @@ TEST_F (Endpoints, ASearchPagesUntilTheLastPage)
     EXPECT_THAT (takeTraffic(),
                  testing::MatchesRegex ("POST presets/get_presets/ [^\n]*search=warm\nPOST presets/search_packs/ search=warm[^\n]*"));
 
+    // The same once the first has reached the service, which the queue's reset for the second does not take back.
+    service.stall (endpoint::getPresets);
+    client.refreshSearch ({ .search = "cold", .searchKind = SearchType::presetsAndPresetPacks }, true);
+    ASSERT_TRUE (waitUntil ([this] { return service.countRequestsTo (endpoint::getPresets) > 0; }));
+    client.refreshSearch ({ .search = "cold", .searchKind = SearchType::presetsAndPresetPacks }, true);
+    service.behaveNormally (endpoint::getPresets);
+    EXPECT_THAT (takeTraffic(),
+                 testing::MatchesRegex ("POST presets/get_presets/ [^\n]*search=cold\nPOST presets/search_packs/ search=cold[^\n]*"));
+
     client.viewPack (4, 2);
     EXPECT_THAT (takeTraffic(), testing::HasSubstr ("page=2"));
     EXPECT_EQ (client.getSearchParameters().page, 0) << "the pack's page is not the search's";
