@@ -59,6 +59,24 @@ float largestOf (const float* magnitudes, size_t count)
 
     return std::ranges::max (largest);
 }
+
+/** Four sums side by side of the squares of every fourth sample, so that each addition need not wait for the one before, with the
+    samples after the last whole four in the first.
+*/
+std::array<double, 4> sumSquaresInLanes (const std::vector<float>& samples)
+{
+    std::array<double, 4> sums {};
+    size_t i = 0;
+
+    for (; i + sums.size() <= samples.size(); i += sums.size())
+        for (size_t k = 0; k < sums.size(); ++k)
+            sums[k] += (double) samples[i + k] * samples[i + k];
+
+    for (; i < samples.size(); ++i)
+        sums[0] += (double) samples[i] * samples[i];
+
+    return sums;
+}
 } // namespace
 
 void RunningRMS::addSample (float sample)
@@ -96,7 +114,6 @@ void RunningRMS::addSamplesSideBySide (const std::array<RunningRMS*, numDetector
     // to a sum is worked out for the whole piece at once, in lanes; only the additions, whose order is a sample's at a time
     // so that the result is the same for any split, wait for one another. The detectors' chains of additions run side by side
     // rather than one after the other.
-    constexpr size_t pieceLength = 64;
     std::array<std::array<double, pieceLength>, numDetectors> changes;
 
     for (auto remaining = (size_t) std::max (0, count); remaining > 0;)
@@ -121,7 +138,9 @@ void RunningRMS::addSamplesSideBySide (const std::array<RunningRMS*, numDetector
 
             sums[k] = detectors[k]->sumOfSquares;
             peaks[k] = std::max (detectors[k]->lapPeak, largestOf (slots, stretch));
-            detectors[k]->addToLapSums (position, stretch);
+
+            if (detectors[k]->isSummedAsItFills())
+                detectors[k]->addToLapSums (position, stretch);
         }
 
         for (size_t i = 0; i < stretch; ++i)
@@ -194,18 +213,31 @@ float RunningRMS::getCurrentPeak() const
 
 void RunningRMS::addToLapSums (size_t from, size_t count) noexcept
 {
-    const auto end = from + count, wholeFours = window.size() & ~size_t (3);
+    // The lanes of sumSquaresInLanes(), which this adds to as the window fills.
+    const auto* const samples = window.data();
+    const auto square = [samples] (size_t i) { return (double) samples[i] * samples[i]; };
+    const auto end = from + count, endOfFours = std::min (end, window.size() & ~size_t (3));
     auto i = from;
 
-    for (; i < std::min (end, wholeFours); ++i)
-        lapSums[i & 3] += (double) window[i] * window[i];
+    for (; i < endOfFours && (i & 3) != 0; ++i)
+        lapSums[i & 3] += square (i);
+
+    for (; i + 4 <= endOfFours; i += 4)
+        for (size_t k = 0; k < 4; ++k)
+            lapSums[k] += square (i + k);
+
+    for (; i < endOfFours; ++i)
+        lapSums[i & 3] += square (i);
 
     for (; i < end; ++i)
-        lapSums[0] += (double) window[i] * window[i];
+        lapSums[0] += square (i);
 }
 
 void RunningRMS::startNextLap()
 {
+    if (! isSummedAsItFills())
+        lapSums = sumSquaresInLanes (window);
+
     sumOfSquares = (lapSums[0] + lapSums[1]) + (lapSums[2] + lapSums[3]);
     lapSums = {};
     position = 0;

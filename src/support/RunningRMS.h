@@ -35,6 +35,12 @@ public:
     float getCurrentPeak() const;
 
 private:
+    /** Samples are taken this many at a time, side by side. */
+    static constexpr size_t pieceLength = 64;
+
+    /** A window no longer than a piece is summed as it wraps, which costs no more than the piece that completes it. */
+    bool isSummedAsItFills() const noexcept { return window.size() > pieceLength; }
+
     void addToLapSums (size_t from, size_t count) noexcept;
     void startNextLap();
 
@@ -47,8 +53,7 @@ private:
     double sumOfSquares = 0;
     float lapPeak = 0;
 
-    // The fresh sum, built up as the lap's samples arrive rather than all at once when it wraps: four sums side by side, as a pass
-    // over the window from its start forms them, of every fourth sample, with the samples after the last whole four in the first.
+    // The fresh sum of a longer window in its four lanes, built up as the lap's samples arrive rather than all at once when it wraps.
     std::array<double, 4> lapSums {};
 };
 } // namespace tessarel
