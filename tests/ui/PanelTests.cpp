@@ -18,6 +18,9 @@ namespace
 {
 struct Panel : testing::Test
 {
+    // A panel that a test leaves open would stay on the desktop, and its clock would pace the views of the tests that follow.
+    ~Panel() override { panel.deleteAndZero(); }
+
     void open (float scale = 1.0f) { panel = &showPanel ("Save Preset", makeContent(), scale); }
     void openFor (const InternalPlugin& owner) { panel = &showPanelFor (owner, "Save Preset", makeContent()); }
 
