@@ -193,18 +193,18 @@ void releaseInBackground (juce::ValueTree&& tree)
 
 void releaseInBackground (std::string&& text)
 {
-    if (text.capacity() > bytesFreedInPlace)
-        releaser().add (std::make_shared<std::string> (std::move (text)));
+    auto released = std::move (text);
 
-    text = {};
+    if (released.capacity() > bytesFreedInPlace)
+        releaser().add (std::make_shared<std::string> (std::move (released)));
 }
 
 void releaseInBackground (juce::MemoryBlock&& bytes)
 {
-    if (bytes.getSize() > bytesFreedInPlace)
-        releaser().add (std::make_shared<juce::MemoryBlock> (std::move (bytes)));
+    auto released = std::move (bytes);
 
-    bytes.reset();
+    if (released.getSize() > bytesFreedInPlace)
+        releaser().add (std::make_shared<juce::MemoryBlock> (std::move (released)));
 }
 
 bool isReleasingInBackground()
