@@ -24,11 +24,22 @@ void addTimedRow (const juce::String& name, double budgetMs, std::function<void 
 void addBackgroundRow (const juce::String& name, double budgetMs, std::function<void (benchmark::State&)> run);
 
 /** The processor time of each of `numCalls` calls in blocks of `blockLength` at `sampleRate`, in seconds, in the order of the calls.
-    The processor is switched on, prepared for blocks of `preparedLength`, warmed up and given stereo noise. */
-std::vector<double> timeEachCall (std::function<std::unique_ptr<InternalPlugin>()> make, int blockLength, double sampleRate,
-                                  int numCalls = 10000, int preparedLength = 512);
+    The processor is switched on, prepared for blocks of `preparedLength`, warmed up and given stereo noise.
 
-/** The slowest call of 10 000 at 48 kHz as a multiple of the average call: what a host's buffer must allow beyond the mean. */
+    A call's processor time also holds what the machine adds to it now and then: an interrupt, a page fault, another thread's
+    traffic through the caches. Our own processing is the same on the k-th call every time that a fresh processor is given the same
+    blocks. So the same calls are timed in `numPasses` passes, each from a fresh processor with the same warm-up, and each call
+    takes the least time that any pass saw: work of our own that comes in bursts recurs at its call in every pass, the machine's
+    noise does not.
+*/
+std::vector<double> timeEachCall (std::function<std::unique_ptr<InternalPlugin>()> make, int blockLength, double sampleRate,
+                                  int numCalls = 10000, int preparedLength = 512, int numPasses = 5);
+
+/** The slowest of the calls as a multiple of the average call. */
+double slowestCallMultiple (const std::vector<double>& seconds);
+
+/** The slowest call of 10 000 at 48 kHz as a multiple of the average call, each call its least over the passes of timeEachCall():
+    what a host's buffer must allow beyond the mean for our own work. */
 void addSlowestCallRow (const juce::String& name, double budgetMultiple, std::function<std::unique_ptr<InternalPlugin>()> make,
                         int blockLength);
 

@@ -214,8 +214,11 @@ std::function<void (benchmark::State&)> timeProcessor (std::function<std::unique
 }
 } // namespace
 
-std::vector<double> timeEachCall (std::function<std::unique_ptr<InternalPlugin>()> make, int length, double rate, int numCalls,
-                                  int preparedLength)
+namespace
+{
+/** One pass of timeEachCall(), from a fresh processor. */
+std::vector<double> timeCallsOnce (const std::function<std::unique_ptr<InternalPlugin>()>& make, int length, double rate, int numCalls,
+                                   int preparedLength)
 {
     constexpr auto warmUpSeconds = 1.0;
     constexpr auto numNoiseBlocks = 64;
@@ -261,15 +264,28 @@ std::vector<double> timeEachCall (std::function<std::unique_ptr<InternalPlugin>(
     std::ranges::generate (seconds, [&] { return std::max (0.0, call() - clockSeconds); });
     return seconds;
 }
+} // namespace
+
+std::vector<double> timeEachCall (std::function<std::unique_ptr<InternalPlugin>()> make, int length, double rate, int numCalls,
+                                  int preparedLength, int numPasses)
+{
+    auto least = timeCallsOnce (make, length, rate, numCalls, preparedLength);
+
+    for (int pass = 1; pass < numPasses; ++pass)
+        std::ranges::transform (least, timeCallsOnce (make, length, rate, numCalls, preparedLength), least.begin(),
+                                [] (double a, double b) { return std::min (a, b); });
+
+    return least;
+}
+
+double slowestCallMultiple (const std::vector<double>& seconds)
+{
+    return std::ranges::max (seconds) * (double) seconds.size() / std::reduce (seconds.begin(), seconds.end());
+}
 
 void addSlowestCallRow (const juce::String& name, double budgetMultiple, std::function<std::unique_ptr<InternalPlugin>()> make, int length)
 {
-    addMeasuredRow (name, budgetMultiple, "x average",
-                    [=]
-                    {
-                        const auto seconds = timeEachCall (make, length, sampleRate);
-                        return std::ranges::max (seconds) * (double) seconds.size() / std::reduce (seconds.begin(), seconds.end());
-                    });
+    addMeasuredRow (name, budgetMultiple, "x average", [=] { return slowestCallMultiple (timeEachCall (make, length, sampleRate)); });
 }
 
 void addAudioRow (const juce::String& name, double budgetR, std::function<std::unique_ptr<InternalPlugin>()> make, int length)
