@@ -13,6 +13,7 @@ void RunningRMS::reserve (int maxWindowSamples)
 {
     window.reserve ((size_t) std::max (0, maxWindowSamples));
     peakFrom.reserve (window.capacity());
+    groupPeakFrom.reserve (window.capacity() / groupLength + 2);
 }
 
 void RunningRMS::setWinSize (int windowSamples)
@@ -22,14 +23,21 @@ void RunningRMS::setWinSize (int windowSamples)
 
     window.resize ((size_t) windowSamples);
     peakFrom.resize (window.size());
+    groupPeakFrom.resize (getNumGroups() + 1);
     reset();
 }
 
 void RunningRMS::reset()
 {
-    std::ranges::fill (window, 0.0f);
+    for (auto* samples : { &window, &peakFrom, &groupPeakFrom })
+        std::ranges::fill (*samples, 0.0f);
+
     lapSums = {};
+    isPeakAskedFor = false;
     startNextLap();
+
+    // A silent lap, whose peaks are all 0.
+    isLastLapKnown = true;
 }
 
 namespace
@@ -179,36 +187,49 @@ float RunningRMS::getCurrentPeak() const
     if (window.empty())
         return 0;
 
-    // The previous lap's samples from here on are not yet overwritten, so their peaks can wait until they are asked for.
-    if (position < peaksKnownFrom)
+    isPeakAskedFor = true;
+
+    if (! isLastLapKnown)
+        findPeaksOfLastLap();
+
+    findPeaksOfFinishedGroups();
+    return std::max ({ lapPeak, peakFrom[position], groupPeakFrom[position / groupLength + 1] });
+}
+
+void RunningRMS::findPeaksInGroup (size_t group, size_t from) const noexcept
+{
+    auto peak = 0.0f;
+
+    for (auto i = getGroupEnd (group); i-- > from;)
+        peakFrom[i] = peak = std::max (peak, window[i]);
+}
+
+void RunningRMS::findPeaksOfFinishedGroups() const noexcept
+{
+    for (auto group = finishedGroupsEnd / groupLength; group < getNumGroups() && getGroupEnd (group) <= position; ++group)
     {
-        // Backwards a group at a time: the peaks within a group do not wait for those after it, and only the group's own peak
-        // joins the chain of comparisons from the end.
-        constexpr size_t groupLength = 4;
-        auto peak = 0.0f;
-        auto i = window.size();
-
-        for (; i >= position + groupLength; i -= groupLength)
-        {
-            std::array<float, groupLength> peaksInGroup;
-            peaksInGroup.back() = window[i - 1];
-
-            for (auto k = groupLength - 1; k-- > 0;)
-                peaksInGroup[k] = std::max (peaksInGroup[k + 1], window[i - groupLength + k]);
-
-            for (size_t k = 0; k < groupLength; ++k)
-                peakFrom[i - groupLength + k] = std::max (peak, peaksInGroup[k]);
-
-            peak = peakFrom[i - groupLength];
-        }
-
-        for (; i-- > position;)
-            peakFrom[i] = peak = std::max (peak, window[i]);
-
-        peaksKnownFrom = position;
+        findPeaksInGroup (group, group * groupLength);
+        finishedGroupsEnd = getGroupEnd (group);
     }
+}
 
-    return std::max (lapPeak, peakFrom[position]);
+void RunningRMS::findPeaksOfGroupsAfter (size_t first) const noexcept
+{
+    for (auto group = getNumGroups(); group-- > first;)
+        groupPeakFrom[group] = std::max (peakFrom[group * groupLength], groupPeakFrom[group + 1]);
+}
+
+/** Once, when the peak is asked for after a lap in which it was not: the last lap's samples that are still in the window. */
+void RunningRMS::findPeaksOfLastLap() const noexcept
+{
+    const auto group = position / groupLength;
+    findPeaksInGroup (group, position);
+
+    for (auto later = group + 1; later < getNumGroups(); ++later)
+        findPeaksInGroup (later, later * groupLength);
+
+    findPeaksOfGroupsAfter (group + 1);
+    isLastLapKnown = true;
 }
 
 void RunningRMS::addToLapSums (size_t from, size_t count) noexcept
@@ -240,9 +261,18 @@ void RunningRMS::startNextLap()
 
     sumOfSquares = (lapSums[0] + lapSums[1]) + (lapSums[2] + lapSums[3]);
     lapSums = {};
+
+    // What is left of this lap's groups, since the peak was last asked for, and the peaks from each group on.
+    if (isPeakAskedFor)
+    {
+        findPeaksOfFinishedGroups();
+        findPeaksOfGroupsAfter (0);
+    }
+
+    isLastLapKnown = std::exchange (isPeakAskedFor, false);
+    finishedGroupsEnd = 0;
     position = 0;
     lapPeak = 0;
-    peaksKnownFrom = window.size();
 }
 
 } // namespace tessarel

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <vector>
@@ -44,14 +45,29 @@ private:
     void addToLapSums (size_t from, size_t count) noexcept;
     void startNextLap();
 
-    // The window is a ring. Each time it wraps, the sum and the peaks of the lap just finished are worked out afresh,
-    // so that rounding cannot pile up and the peak costs the same for every signal. The peaks wait until they are first asked for.
+    size_t getNumGroups() const noexcept { return (window.size() + groupLength - 1) / groupLength; }
+    size_t getGroupEnd (size_t group) const noexcept { return std::min ((group + 1) * groupLength, window.size()); }
+    void findPeaksInGroup (size_t group, size_t from) const noexcept;
+    void findPeaksOfFinishedGroups() const noexcept;
+    void findPeaksOfGroupsAfter (size_t group) const noexcept;
+    void findPeaksOfLastLap() const noexcept;
+
+    // The window is a ring. Each time it wraps, the sum of the lap just finished is worked out afresh, so that rounding cannot pile
+    // up.
     std::vector<float> window;
-    mutable std::vector<float> peakFrom; // The previous lap's peak from each position to its end, from peaksKnownFrom on.
-    mutable size_t peaksKnownFrom = 0;
     size_t position = 0;
     double sumOfSquares = 0;
     float lapPeak = 0;
+
+    // The peak over the window is the larger of this lap's, so far, and of the last lap's from the position on. The last lap's is
+    // kept in groups of samples: from each sample to the end of its group, and from each group to the end of the window. A group
+    // that this lap has finished is worked out once the peak is next asked for, and the groups' peaks as the lap wraps, so that
+    // no call pays for a whole window. A detector whose peak is not asked for does none of this.
+    static constexpr size_t groupLength = 64;
+    mutable std::vector<float> peakFrom;      // From each sample to the end of its group: this lap's below finishedGroupsEnd.
+    mutable std::vector<float> groupPeakFrom; // The last lap's, from each group to the end of the window, and a 0 beyond.
+    mutable size_t finishedGroupsEnd = 0;
+    mutable bool isLastLapKnown = true, isPeakAskedFor = false;
 
     // The fresh sum of a longer window in its four lanes, built up as the lap's samples arrive rather than all at once when it wraps.
     std::array<double, 4> lapSums {};

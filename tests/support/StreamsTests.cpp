@@ -74,6 +74,39 @@ TEST (RunningRMS, MatchesTheDefinitionOverItsWindow)
     }
 }
 
+TEST (RunningRMS, FindsThePeakOfALongWindowHoweverSeldomItIsAskedFor)
+{
+    // Groups of samples whose peaks are kept apart, the last one short; laps in which the peak is asked for after every piece,
+    // now and then, never, or only late in the lap.
+    constexpr auto windowSize = 150, numLaps = 12;
+
+    for (int pieceSize : { 1, 37 })
+    {
+        RunningRMS detector (windowSize);
+        std::vector<float> history (windowSize);
+        juce::Random random (3);
+
+        for (int start = 0; start < numLaps * windowSize; start += pieceSize)
+        {
+            // Now and then a loud sample, so that the peak falls when it leaves the window.
+            for (int i = 0; i < pieceSize; ++i)
+                history.push_back ((random.nextFloat() * 2 - 1) * (random.nextInt (40) == 0 ? 4.0f : 1.0f));
+
+            detector.addSamples (history.data() + history.size() - (size_t) pieceSize, pieceSize);
+
+            const auto lap = (start + pieceSize) / windowSize % 4, inLap = (start + pieceSize) % windowSize;
+            const auto asks = lap == 0 || (lap == 1 && random.nextInt (5) == 0) || (lap == 3 && inLap > 100);
+
+            if (! asks)
+                continue;
+
+            const auto window = std::span (history).last (windowSize);
+            const auto [low, high] = std::ranges::minmax (window);
+            ASSERT_EQ (detector.getCurrentPeak(), std::max (-low, high)) << pieceSize << " at " << start;
+        }
+    }
+}
+
 TEST (RunningRMS, GivesTheSameFiguresForAnySplitOfTheSamples)
 {
     constexpr auto windowSize = 7;
