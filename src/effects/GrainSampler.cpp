@@ -18,10 +18,10 @@ constexpr float snapForwardBeyond = 0.8f;
 
 constexpr double skipFadeSeconds = 0.05, shortestEdgeSeconds = 0.001;
 
-/** The snapshot takes twice as much as a block writes, and at least this, so that a half is copied in half the time that the write
-    position takes to come back to it.
+/** The snapshot takes twice as much as a block writes, so that a half is copied in half the time that the write position takes to
+    come back to it, and every block of the copy costs the same share of its length.
 */
-constexpr int fewestSnapshotSamples = 256;
+constexpr int snapshotSamplesPerWritten = 2;
 
 ParamSpec lengthSpec (const juce::String& name, const juce::String& displayName, BeatQuantizations::Beat beat)
 {
@@ -269,17 +269,25 @@ void GrainSampler::recInput (const juce::AudioBuffer<float>& input) noexcept
         snapshotDue = juce::Range<int>::withStartAndLength (end < numSamples ? half : 0, half);
     }
 
-    copyIntoSnapshot (std::max (2 * numSamples, fewestSnapshotSamples));
+    copyIntoSnapshot (snapshotSamplesPerWritten * numSamples);
 }
 
 void GrainSampler::copyIntoSnapshot (int numSamples) noexcept
 {
-    if (snapshotDue.isEmpty())
-        return;
+    if (! snapshotDue.isEmpty())
+    {
+        const auto piece = snapshotDue.withLength (std::min (numSamples, snapshotDue.getLength()));
+        snapshotBuffer.copyFrom (captureBuffer, piece);
+        snapshotDue.setStart (piece.getEnd());
+    }
 
-    const auto piece = snapshotDue.withLength (std::min (numSamples, snapshotDue.getLength()));
-    snapshotBuffer.copyFrom (captureBuffer, piece);
-    snapshotDue.setStart (piece.getEnd());
+    // What the next block copies: the rest of the half that is due or, once that is done, the start of the half being written,
+    // which comes due as it is completed. Those samples were last touched half a measure ago or more.
+    const auto half = captureBuffer.getNumSamples() / 2;
+    const auto next = ! snapshotDue.isEmpty() ? snapshotDue.getStart() : writePosition < half ? 0 : half;
+
+    for (const auto* ring : { &captureBuffer.getSamples(), &snapshotBuffer.getSamples() })
+        PrefetchCircularBuffer (*ring, next, numSamples);
 }
 
 const CaptureRing& GrainSampler::getSnapshot() noexcept
