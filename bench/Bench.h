@@ -23,14 +23,15 @@ void addTimedRow (const juce::String& name, double budgetMs, std::function<void 
 /** The same, but counting the time of every thread. */
 void addBackgroundRow (const juce::String& name, double budgetMs, std::function<void (benchmark::State&)> run);
 
-/** The processor time of each of `numCalls` calls in blocks of `blockLength` at `sampleRate`, in seconds, in the order of the calls.
-    The processor is switched on, prepared for blocks of `preparedLength`, warmed up and given stereo noise.
+/** The time of each of `numCalls` calls in blocks of `blockLength` at `sampleRate`, in seconds, in the order of the calls. The
+    processor is switched on, prepared for blocks of `preparedLength`, warmed up and given stereo noise.
 
-    A call's processor time also holds what the machine adds to it now and then: an interrupt, a page fault, another thread's
-    traffic through the caches. Our own processing is the same on the k-th call every time that a fresh processor is given the same
-    blocks. So the same calls are timed in `numPasses` passes, each from a fresh processor with the same warm-up, and each call
-    takes the least time that any pass saw: work of our own that comes in bursts recurs at its call in every pass, the machine's
-    noise does not.
+    A call's time also holds what the machine adds to it now and then: another thread running in its place, an interrupt, a page
+    fault, another thread's traffic through the caches. Our own processing is the same on the k-th call every time that a fresh
+    processor is given the same blocks. So the same calls are timed in `numPasses` passes, each from a fresh processor with the
+    same warm-up, and each call takes the least time that any pass saw: work of our own that comes in bursts recurs at its call in
+    every pass, the machine's noise does not. The clock is the monotonic one, since the thread's processor clock costs a system
+    call to read, as much as a short block's work.
 */
 std::vector<double> timeEachCall (std::function<std::unique_ptr<InternalPlugin>()> make, int blockLength, double sampleRate,
                                   int numCalls = 10000, int preparedLength = 512, int numPasses = 5);

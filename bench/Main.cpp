@@ -8,6 +8,8 @@
 
 #include <juce_dsp/juce_dsp.h>
 
+#include <chrono>
+
 namespace tessarel::bench
 {
 namespace
@@ -216,6 +218,14 @@ std::function<void (benchmark::State&)> timeProcessor (std::function<std::unique
 
 namespace
 {
+/** The monotonic clock, which is read without a call into the kernel: some 40 ns here, where the thread's processor clock takes
+    400 ns or more, as much as a short block's work, and varies with the kernel's bookkeeping.
+*/
+double clockSeconds()
+{
+    return std::chrono::duration<double> (std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 /** One pass of timeEachCall(), from a fresh processor. */
 std::vector<double> timeCallsOnce (const std::function<std::unique_ptr<InternalPlugin>()>& make, int length, double rate, int numCalls,
                                    int preparedLength)
@@ -240,11 +250,11 @@ std::vector<double> timeCallsOnce (const std::function<std::unique_ptr<InternalP
     std::ranges::generate (seconds,
                            []
                            {
-                               const auto before = threadSeconds();
-                               return threadSeconds() - before;
+                               const auto before = clockSeconds();
+                               return clockSeconds() - before;
                            });
     std::ranges::nth_element (seconds, seconds.begin() + numCalls / 2);
-    const auto clockSeconds = seconds[size_t (numCalls / 2)];
+    const auto clockCost = seconds[size_t (numCalls / 2)];
 
     auto call = [&, index = 0]() mutable
     {
@@ -253,15 +263,15 @@ std::vector<double> timeCallsOnce (const std::function<std::unique_ptr<InternalP
         for (int channel = 0; channel < 2; ++channel)
             block.copyFrom (channel, 0, noise, channel, start, length);
 
-        const auto before = threadSeconds();
+        const auto before = clockSeconds();
         player.process (block);
-        return threadSeconds() - before;
+        return clockSeconds() - before;
     };
 
     for (int i = 0; i < std::max (1000, int (warmUpSeconds * rate / length)); ++i)
         call();
 
-    std::ranges::generate (seconds, [&] { return std::max (0.0, call() - clockSeconds); });
+    std::ranges::generate (seconds, [&] { return std::max (0.0, call() - clockCost); });
     return seconds;
 }
 } // namespace
