@@ -20,7 +20,13 @@ double wrap (double position, int length) noexcept
     if (position < 0)
         position += length;
 
-    return position >= 0 && position < length ? position : std::fmod (position, length);
+    if (position >= 0 && position < length)
+        return position;
+
+    // Nearly every position that leaves the ring lies less than a length past its end, where the difference is what fmod() gives,
+    // to the last bit: the difference of two numbers within a factor of two of each other is exact. The library's call, made once
+    // a lap, would find its code gone from the caches.
+    return position >= length && position < 2.0 * length ? position - length : std::fmod (position, length);
 }
 } // namespace
 
