@@ -192,6 +192,10 @@ void TessGraph::mouseDrag (const juce::MouseEvent& event)
 
 void TessGraph::mouseUp (const juce::MouseEvent& event)
 {
+    // The release may be the only news of the drag's end (see XY_Graph::mouseUp).
+    if (event.getDistanceFromDragStart() > 0)
+        mouseDrag (event);
+
     grab.reset();
     disengage();
     XY_Graph::mouseUp (event);

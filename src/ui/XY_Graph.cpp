@@ -221,8 +221,13 @@ void XY_Graph::mouseDrag (const juce::MouseEvent& event)
     dragTo (event.getPosition());
 }
 
-void XY_Graph::mouseUp (const juce::MouseEvent&)
+void XY_Graph::mouseUp (const juce::MouseEvent& event)
 {
+    // A release can come without the drag that led to it: once a pop-up menu has read the buttons afresh, JUCE reads them again
+    // for the next move, and a window that was busy finds them already up. Where the button went up is where the drag ended.
+    if (isDragging)
+        dragTo (event.getPosition());
+
     setMouseCursor (juce::MouseCursor::DraggingHandCursor);
     endDrag();
 }

@@ -148,6 +148,52 @@ TEST_F (ProductEditor, APressPlaysThePadAndAudioMovesItsPicture)
     EXPECT_FALSE (product.getControl (1).isGesturing());
 }
 
+TEST_F (ProductEditor, APadAndAHandleStayWhereLetGoWhenTheWindowFoundTheButtonUpBeforeTheDrag)
+{
+    product.editControlPoint (2, [] (auto& point) { point.end = { 0.8f, 0.25f }; });
+    open();
+    deliverMessages();
+
+    const auto xdotool = [&] (const juce::String& actions)
+    {
+        juce::ChildProcess process;
+        ASSERT_TRUE (process.start ("xdotool " + actions, 0));
+        process.waitForProcessToFinish (10'000);
+    };
+    const auto onPad = [&] (juce::Point<int> point)
+    {
+        const auto onScreen = pad->localPointToGlobal (point);
+        return " mousemove " + juce::String (onScreen.x) + " " + juce::String (onScreen.y);
+    };
+    const auto dragAsABusyWindowReadsIt = [&] (juce::Point<int> from, juce::Point<int> to, const std::function<bool()>& hasLetGo)
+    {
+        xdotool (onPad (from));
+        ASSERT_TRUE (waitUntil ([&] { return pad->isMouseOver(); }, 5000));
+
+        // A busy window reads the press, the drag and the release only once all three have happened. A pop-up menu reads the
+        // buttons afresh while it is open, after which JUCE reads them again for the next move, and finds them up: the release
+        // then comes at the drag's end, with no drag before it.
+        xdotool ("mousedown 1" + onPad (to) + " mouseup 1");
+        juce::ModifierKeys::getCurrentModifiersRealtime();
+
+        // Reading the buttons took in what had come from the display, so nothing is left for the window to wake to until the
+        // pointer moves on, as it does.
+        xdotool (onPad (to + juce::Point (6, 0)));
+        ASSERT_TRUE (waitUntil (hasLetGo, 5000));
+    };
+
+    const auto untouched = product.value (P::padX);
+    dragAsABusyWindowReadsIt ({ 138, 414 }, { 414, 138 },
+                              [&] { return product.value (P::padX) != untouched && product.value (P::engage) == 0; });
+    EXPECT_NEAR (product.value (P::padX), 75, 0.5);
+    EXPECT_NEAR (product.value (P::padY), 75, 0.5);
+
+    click ("Points");
+    click ("edit");
+    dragAsABusyWindowReadsIt ({ 445, 140 }, { 700, 278 }, [&] { return editingCPIndex == 2 && ! pad->isMouseButtonDown(); });
+    EXPECT_EQ (product.getControlPoint (2).end, juce::Point (1.0f, 0.5f));
+}
+
 TEST_F (ProductEditor, InEditModeADragMovesAHandleAndStopsAtTheEdge)
 {
     product.editControlPoint (2, [] (auto& point) { point.end = { 0.8f, 0.25f }; });
