@@ -244,7 +244,7 @@ std::vector<double> timeCallsOnce (const std::function<std::unique_ptr<InternalP
     for (int channel = 0; channel < 2; ++channel)
         std::generate_n (noise.getWritePointer (channel), noise.getNumSamples(), [&] { return (random.nextFloat() - 0.5f) / 2; });
 
-    // Reading the clock takes processor time too: take off what a call that does nothing costs. This comes first, so that the calls
+    // Reading the clock takes time too: take off what a call that does nothing costs. This comes first, so that the calls
     // timed follow one another as a host's do.
     std::vector<double> seconds ((size_t) numCalls);
     std::ranges::generate (seconds,
