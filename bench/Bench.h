@@ -34,7 +34,7 @@ void addBackgroundRow (const juce::String& name, double budgetMs, std::function<
     call to read, as much as a short block's work.
 */
 std::vector<double> timeEachCall (std::function<std::unique_ptr<InternalPlugin>()> make, int blockLength, double sampleRate,
-                                  int numCalls = 10000, int preparedLength = 512, int numPasses = 5);
+                                  int numCalls = 10000, int preparedLength = 512, int numPasses = 9);
 
 /** The slowest of the calls as a multiple of the average call. */
 double slowestCallMultiple (const std::vector<double>& seconds);
