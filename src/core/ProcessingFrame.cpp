@@ -226,6 +226,9 @@ void ProcessingFrame::processPieces (juce::AudioBuffer<float>& buffer, const juc
 
         // Only the audio thread counts: a plain store spares it a locked instruction.
         numBlocks.store (numBlocks.load (std::memory_order_relaxed) + 1, std::memory_order_release);
+
+        // Two audio threads may lose one of each other's counts here; a reader looks only for a change, and sees the next block.
+        numBlocksAnywhere.store (numBlocksAnywhere.load (std::memory_order_relaxed) + 1, std::memory_order_release);
     }
 }
 

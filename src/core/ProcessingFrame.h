@@ -40,6 +40,9 @@ public:
     /** Since the last prepare. */
     juce::uint64 getNumBlocks() const noexcept { return numBlocks; }
     bool hasRendered() const noexcept { return numBlocks > 0; }
+
+    /** Any thread. Moves with every block that any processor plays; views at rest read it to know that no audio came. */
+    static juce::uint64 getNumBlocksAnywhere() noexcept { return numBlocksAnywhere.load (std::memory_order_acquire); }
     bool isFadedOut() const noexcept { return fadedOut; }
 
     // What every block reads comes first, with the private fields below, in two cache lines: with short blocks those are a large
@@ -59,6 +62,7 @@ private:
     bool oversamples = false, hasDryOfBlock = false; ///< The second: whether `dry` holds the input of the last block.
     std::atomic<int> bypassDelaySamples { 0 };       ///< Read without the lock, to spare the processors that have no ring a look.
     std::atomic<juce::uint64> numBlocks { 0 };
+    static inline std::atomic<juce::uint64> numBlocksAnywhere { 0 };
     MidiCopy pieceMidi;
 
 public:

@@ -35,6 +35,6 @@ private:
     ProbabilitySequencer& sequencer;
     juce::SharedResourcePointer<MySharedData> sharedData;
     FrameFigures figures;
-    FrameClock clock { *this, 10, [this] { followSequencer(); } };
+    FrameClock clock { *this, 10, [this] { return followSequencer(); } };
 };
 } // namespace tessarel

@@ -23,7 +23,7 @@ private:
     MBandCompressorProcessor& processor;
     std::optional<ParamGesture> gesture; // Of the row under the pointer.
     FrameFigures figures;
-    FrameClock clock { *this, 20, [this] { followProcessor(); } };
+    FrameClock clock { *this, 20, [this] { return followProcessor(); } };
 };
 
 /** The multiband compressor's view: three knobs beside the bands' settings. */

@@ -36,6 +36,7 @@ juce::AudioProcessorEditor* RingModProcessor::createEditor()
 
 RingModUI::ModGraph::ModGraph (RingModProcessor* effect) : XY_Graph (effect, freq, mix)
 {
+    canvas.restWhileNothingMoves();
     setMouseCursor (juce::MouseCursor::DraggingHandCursor);
 }
 

@@ -29,6 +29,6 @@ private:
 
     GlitchProcessor& glitch;
     FrameFigures figures;
-    FrameClock clock { *this, 10, [this] { followGlitch(); } };
+    FrameClock clock { *this, 10, [this] { return followGlitch(); } };
 };
 } // namespace tessarel

@@ -60,15 +60,16 @@ void MixControls::changeListenerCallback (juce::ChangeBroadcaster*)
     followTempo();
 }
 
-void MixControls::followTempo()
+bool MixControls::followTempo()
 {
     if (std::exchange (shownBpm, playHead.getBpm()) == playHead.getBpm())
-        return;
+        return false;
 
     if (processor.syncToHost)
         showTempoOnKnob();
 
     repaint();
+    return true;
 }
 
 void MixControls::tap (double nowMs)

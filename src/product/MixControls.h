@@ -24,7 +24,7 @@ private:
 
     void setSynced (bool);
     void showTempoOnKnob();
-    void followTempo();
+    bool followTempo(); ///< Returns whether it asked for a paint.
     void paintSectionTitle (juce::Graphics&, const juce::String& title, int y) const;
 
     TessarelProcessor& processor;
@@ -42,6 +42,6 @@ private:
     juce::TextButton tapButton { "Tap" }, syncButton { "Sync" };
     AudioLevelIndicator outMeter { &processor.outputNode, "Out" };
 
-    FrameClock clock { *this, 10.0, [this] { followTempo(); } };
+    FrameClock clock { *this, 10.0, [this] { return followTempo(); } };
 };
 } // namespace tessarel

@@ -27,6 +27,7 @@ void drawHandle (juce::Graphics& g, juce::Point<float> centre, float diameter, j
 TessGraph::TessGraph (TessarelProcessor& shown) : XY_Graph (&shown, TessarelProcessor::padX, TessarelProcessor::padY), product (shown)
 {
     triggerParam = &product.param (TessarelProcessor::engage);
+    canvas.restWhileNothingMoves();
     setOpaque (true);
     setRepaintsOnMouseActivity (true);
     canvas.setEdgeFadeEnabled (false);

@@ -58,6 +58,6 @@ private:
     FrameFigures editedFigures;
 
     /** The points can change under the pad, and the canvas that otherwise keeps it painted is hidden. */
-    FrameClock editClock { *this, 10.0, [this] { repaintWhileEditing(); } };
+    FrameClock editClock { *this, 10.0, [this] { return repaintWhileEditing(); } };
 };
 } // namespace tessarel

@@ -253,7 +253,7 @@ AP_Layout::Mode AP_Layout::getMode() const
     return processor.enabledParam.getValue() == 0 ? Mode::off : Mode::normal;
 }
 
-void AP_Layout::followState()
+bool AP_Layout::followState()
 {
     const auto mode = getMode();
     const auto position = getTopLevelComponent()->getScreenPosition();
@@ -263,12 +263,14 @@ void AP_Layout::followState()
     if (hasMoved)
         lighting = {};
 
-    if (hasMoved || mode != shownMode || isOn != isShownOn)
+    const auto hasChanged = hasMoved || mode != shownMode || isOn != isShownOn;
+
+    if (hasChanged)
         repaint();
 
     shownMode = mode;
     isShownOn = isOn;
-    notices.followProcessor();
+    return notices.followProcessor() || hasChanged;
 }
 
 void AP_Layout::paint (juce::Graphics& g)

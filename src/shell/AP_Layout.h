@@ -71,7 +71,7 @@ private:
     void layOutStrip (int width);
 
     Mode getMode() const;
-    void followState();
+    bool followState(); ///< Returns whether it asked for a paint.
     void paintModeMark (juce::Graphics&);
     void paintLighting (juce::Graphics&);
     juce::Image renderLighting (float scale) const;
@@ -107,7 +107,7 @@ private:
     juce::Image lighting;                   ///< Invalid when it has to be drawn again.
     std::pair<juce::Colour, float> litLook; ///< The background and the pixel scale that it was drawn for.
     juce::Point<int> litPosition;
-    FrameClock clock { *this, 10.0, [this] { followState(); } };
+    FrameClock clock { *this, 10.0, [this] { return followState(); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AP_Layout)
 };

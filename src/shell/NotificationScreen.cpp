@@ -20,7 +20,7 @@ NotificationScreen::NotificationScreen (InternalPlugin* watched) : processor (wa
 
 NotificationScreen::~NotificationScreen() = default;
 
-void NotificationScreen::followProcessor()
+bool NotificationScreen::followProcessor()
 {
     constexpr auto maxDots = 4;
 
@@ -32,6 +32,7 @@ void NotificationScreen::followProcessor()
     numDots = notice.isEmpty() ? 0 : numDots % maxDots + 1;
     setVisible (notice.isNotEmpty());
     repaint();
+    return isVisible();
 }
 
 void NotificationScreen::paint (juce::Graphics& g)

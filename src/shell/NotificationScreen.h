@@ -13,8 +13,8 @@ public:
     explicit NotificationScreen (InternalPlugin*);
     ~NotificationScreen() override;
 
-    /** Shows or hides the notice and moves its dots on. Call it ten times a second. */
-    void followProcessor();
+    /** Shows or hides the notice and moves its dots on. Call it ten times a second. Returns whether it shows one. */
+    bool followProcessor();
 
     void paint (juce::Graphics&) override;
 

@@ -14,8 +14,9 @@ constexpr float fineSpeed = 0.1f;
 constexpr int labelStripHeight = 12, faderLabelHeight = 15, minHeightForLabelStrip = 35;
 } // namespace
 
-FW_Slider::FW_Slider (MidiParam* initial) : clock (*this, 30.0, [this] { onFrame(); })
+FW_Slider::FW_Slider (MidiParam* initial) : clock (*this, 30.0, [this] { return onFrame(); })
 {
+    clock.restWhileNothingMoves();
     setRepaintsOnMouseActivity (true);
     setWantsKeyboardFocus (true);
 

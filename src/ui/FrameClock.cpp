@@ -14,15 +14,26 @@ void FrameClock::advanceTo (double seconds)
     if (std::abs (seconds - lastTickSeconds) < intervalSeconds)
         return;
 
+    std::optional<FrameCue> cue;
+
+    if (restsWhileNothingMoves && (cue = pacer->cueAt (seconds)) == restingAt)
+        return;
+
     const auto nowMs = juce::Time::getMillisecondCounterHiRes();
 
     if (! pacer->mayTick (nowMs) || ! isOnScreen (view))
         return;
 
     lastTickSeconds = seconds;
+    const auto asked = onTick();
 
-    if (onTick())
+    if (asked)
+    {
+        FrameCue::noteRepaint();
         pacer->ticked (nowMs);
+    }
+
+    restingAt = asked ? std::nullopt : cue;
 }
 
 bool isOnScreen (const juce::Component& component)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/FrameCue.h"
 #include "ui/FramePacer.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -19,6 +20,11 @@ public:
     FrameClock (juce::Component& view, double maxTicksPerSecond, Tick onTick)
         : FrameClock (view, maxTicksPerSecond, reportingPaints (std::move (onTick)), 0)
     {}
+
+    /** For a view that changes only with what FrameCue marks: once a tick has found nothing new, the clock skips its ticks until the
+        mark moves, so that such a view at rest costs nothing.
+    */
+    void restWhileNothingMoves() noexcept { restsWhileNothingMoves = true; }
 
     /** What each vertical blank does. */
     void advanceTo (double seconds);
@@ -43,6 +49,8 @@ private:
     const double intervalSeconds;
     const std::function<bool()> onTick;
     double lastTickSeconds = 0.0;
+    bool restsWhileNothingMoves = false;
+    std::optional<FrameCue> restingAt; ///< The mark when a tick last found nothing new.
     const juce::SharedResourcePointer<FramePacer> pacer;
     juce::VBlankAttachment attachment;
 

@@ -8,8 +8,14 @@ namespace
 constexpr double longestRestMs = 250.0;
 } // namespace
 
+FramePacer::FramePacer()
+{
+    juce::Desktop::getInstance().addGlobalMouseListener (&mouseEvents);
+}
+
 FramePacer::~FramePacer()
 {
+    juce::Desktop::getInstance().removeGlobalMouseListener (&mouseEvents);
     cancelPendingUpdate();
 }
 

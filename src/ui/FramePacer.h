@@ -1,6 +1,8 @@
 #pragma once
 
-#include <juce_events/juce_events.h>
+#include "ui/FrameCue.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
 
 #include <optional>
 
@@ -19,7 +21,7 @@ namespace tessarel
 class FramePacer final : private juce::AsyncUpdater
 {
 public:
-    FramePacer() = default;
+    FramePacer();
     ~FramePacer() override;
 
     /** Whether a clock may tick at that time, in milliseconds. Ticks inside an open frame are part of it. */
@@ -31,11 +33,41 @@ public:
     /** Closes the open frame, if any, and starts the rest. */
     void frameEnded (double nowMs);
 
+    /** FrameCue::now(), read once for all the clocks that a blank at that time, in seconds, ticks. */
+    const FrameCue& cueAt (double blankSeconds)
+    {
+        if (! juce::exactlyEqual (blankSeconds, cueSeconds))
+        {
+            cue = FrameCue::now (mouseEvents.count);
+            cueSeconds = blankSeconds;
+        }
+
+        return cue;
+    }
+
 private:
     void handleAsyncUpdate() override;
 
+    /** Counts every mouse event that reaches any component. */
+    struct MouseEvents final : juce::MouseListener
+    {
+        void mouseMove (const juce::MouseEvent&) override { ++count; }
+        void mouseEnter (const juce::MouseEvent&) override { ++count; }
+        void mouseExit (const juce::MouseEvent&) override { ++count; }
+        void mouseDown (const juce::MouseEvent&) override { ++count; }
+        void mouseDrag (const juce::MouseEvent&) override { ++count; }
+        void mouseUp (const juce::MouseEvent&) override { ++count; }
+        void mouseDoubleClick (const juce::MouseEvent&) override { ++count; }
+        void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override { ++count; }
+        void mouseMagnify (const juce::MouseEvent&, float) override { ++count; }
+
+        std::uint64_t count = 0;
+    } mouseEvents;
+
     std::optional<double> frameStartMs;
     double restUntilMs = 0.0;
+    FrameCue cue;
+    double cueSeconds = -1.0;
 
     JUCE_DECLARE_NON_COPYABLE (FramePacer)
 };

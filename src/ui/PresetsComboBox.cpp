@@ -104,7 +104,7 @@ juce::String PresetsComboBox::readName() const
     return plugin != nullptr && plugin->getNumPrograms() > 0 ? plugin->getProgramName (plugin->getCurrentProgram()) : juce::String();
 }
 
-void PresetsComboBox::refreshUI()
+bool PresetsComboBox::refreshUI()
 {
     setEnabled (getPluginInstance() != nullptr);
     auto name = readName();
@@ -112,8 +112,11 @@ void PresetsComboBox::refreshUI()
     if (name.isEmpty())
         name = placeholder;
 
-    if (std::exchange (currentName, name) != name)
-        repaint();
+    if (std::exchange (currentName, name) == name)
+        return false;
+
+    repaint();
+    return true;
 }
 
 //==============================================================================

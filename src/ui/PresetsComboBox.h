@@ -35,7 +35,7 @@ public:
 
     juce::AudioPluginInstance* getPluginInstance() const;
     const juce::String& getText() const noexcept { return currentName; }
-    void refreshUI();
+    bool refreshUI(); ///< Returns whether it asked for a paint.
 
     void paint (juce::Graphics&) override;
     void resized() override;
@@ -59,7 +59,7 @@ private:
     juce::StringArray offeredPresets; ///< The preset list as it was when the menu opened.
 
     /** Edits of parameters are reported neither by a change message nor to a processor's listeners. */
-    FrameClock clock { *this, 4.0, [this] { refreshUI(); } };
+    FrameClock clock { *this, 4.0, [this] { return refreshUI(); } };
     DeferredCall processorChanged { [this] { refreshUI(); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetsComboBox)

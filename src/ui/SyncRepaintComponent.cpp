@@ -4,15 +4,6 @@
 
 namespace tessarel
 {
-namespace
-{
-void repaintIfEnabled (juce::Component& component)
-{
-    if (component.isEnabled())
-        component.repaint();
-}
-} // namespace
-
 SyncRepaintComponent::SyncRepaintComponent()
     : clock (*this, framesPerSecond,
              [this]
@@ -35,14 +26,19 @@ void SyncRepaintComponent::setEdgeFadeEnabled (bool shouldFade)
     setComponentEffect (shouldFade ? &edgeFade : nullptr);
 }
 
-SyncRepaintProxy::SyncRepaintProxy (juce::Component* target)
+SyncRepaintProxy::SyncRepaintProxy (juce::Component* target, std::function<bool()> hasNewFrame)
     : clock (*target, SyncRepaintComponent::framesPerSecond,
-             [this, target]
+             [this, target, hasNewFrame = std::move (hasNewFrame)]
              {
-                 if (! switches->noGraphPainting)
-                     repaintIfEnabled (*target);
+                 if (switches->noGraphPainting || ! target->isEnabled() || ! hasNewFrame())
+                     return false;
+
+                 target->repaint();
+                 return true;
              })
-{}
+{
+    clock.restWhileNothingMoves();
+}
 
 SyncRepaintProxy::~SyncRepaintProxy() = default;
 } // namespace tessarel

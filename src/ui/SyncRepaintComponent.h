@@ -25,6 +25,9 @@ public:
     /** What a vertical blank at that time does. */
     void vb_update (double seconds) { clock.advanceTo (seconds); }
 
+    /** For a view whose hasNewFrame() changes only with what FrameCue marks (FrameClock::restWhileNothingMoves()). */
+    void restWhileNothingMoves() noexcept { clock.restWhileNothingMoves(); }
+
 protected:
     /** Asked at each frame: whether a paint now would show anything that the last paint did not. Only then does the frame repaint
         the view; a paint asked for otherwise draws as always. A view that cannot tell says yes, and is repainted at every frame.
@@ -37,12 +40,13 @@ private:
 };
 
 /** The same repainting, as a second base or a member of a component that has another base. This one also obeys the
-    administrator's "No Graph Painting".
+    administrator's "No Graph Painting". `hasNewFrame` is asked as SyncRepaintComponent asks its own; it changes only with what
+    FrameCue marks.
 */
 class SyncRepaintProxy
 {
 public:
-    explicit SyncRepaintProxy (juce::Component* target);
+    SyncRepaintProxy (juce::Component* target, std::function<bool()> hasNewFrame);
     ~SyncRepaintProxy();
 
     void vb_update (double seconds) { clock.advanceTo (seconds); }

@@ -35,7 +35,7 @@ juce::Path traceOf (std::span<const float> samples, float width, float height)
 } // namespace
 
 WaveformComboBox::WaveformComboBox (const juce::String& name)
-    : FW_IconComboBox (name), wavetables (WavetableManager::getInstance()), clock (*this, 20.0, [this] { followSettings(); })
+    : FW_IconComboBox (name), wavetables (WavetableManager::getInstance()), clock (*this, 20.0, [this] { return followSettings(); })
 {
     wavetables->addChangeListener (this);
 
@@ -102,9 +102,11 @@ void WaveformComboBox::changeListenerCallback (juce::ChangeBroadcaster*)
     redrawIcons();
 }
 
-void WaveformComboBox::followSettings()
+bool WaveformComboBox::followSettings()
 {
-    if (rendering.valid() && rendering.wait_for (std::chrono::seconds (0)) == std::future_status::ready)
+    const auto hasNewIcons = rendering.valid() && rendering.wait_for (std::chrono::seconds (0)) == std::future_status::ready;
+
+    if (hasNewIcons)
         swapIcons (rendering.get());
 
     // A change made during a render stays unseen until that is done, and then gets a render of its own.
@@ -113,6 +115,8 @@ void WaveformComboBox::followSettings()
         seen = settings;
         rendering = std::async (std::launch::async, renderWaveformPaths, generator, getWidth(), getHeight());
     }
+
+    return hasNewIcons;
 }
 
 void WaveformComboBox::swapIcons (const Pictures& pictures)

@@ -50,7 +50,7 @@ private:
 
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
     std::optional<Settings> readSettings() const;
-    void followSettings();
+    bool followSettings(); ///< Returns whether it has new icons to show.
     void swapIcons (const Pictures&);
 
     const std::shared_ptr<WavetableManager> wavetables;

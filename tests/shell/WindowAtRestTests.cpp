@@ -6,6 +6,7 @@
 #include "tools/rig/Source.h"
 #include "ui/FrameClock.h"
 #include "ui/LevelIndicators.h"
+#include "ui/mods/AutoModUI.h"
 
 #include <cxxabi.h>
 #include <gtest/gtest.h>
@@ -96,8 +97,14 @@ private:
     juce::Component& content;
     std::vector<juce::Rectangle<int>> paintedAreas;
 
-    // Proves that the frames went on: a window whose clock had stopped would paint nothing as well.
-    FrameClock frameCounter { *this, 1000.0, [this] { ++frames; } };
+    // Proves that the frames went on: a window whose clock had stopped would paint nothing as well. It asks for no paint, as a
+    // host's window does not, so that the views rest as they do there.
+    FrameClock frameCounter { *this, 1000.0,
+                              [this]
+                              {
+                                  ++frames;
+                                  return false;
+                              } };
 };
 
 /** An editor as a host opens it: the processor prepared, and no audio. */
@@ -179,6 +186,61 @@ struct ProductWindowAtRest : testing::TestWithParam<std::tuple<const char*, bool
 
 struct EveryEditorAtRest : testing::TestWithParam<EffectType>
 {};
+
+/** The product's window with the rack open, and a modulator of one kind in its first slot. */
+struct ModulatorInTheRack : testing::TestWithParam<AutoMod::MOD_TYPE>
+{
+    ModulatorInTheRack()
+    {
+        opened.processor->modulators.putMod (0, AutoMod::create (GetParam()));
+        opened.editor->layout.setModBarVisible (true);
+        deliverMessages();
+    }
+
+    /** The editor of the modulator in its tile. */
+    AutoModUI& editor()
+    {
+        auto* shown = findChild<AutoModUI> (*opened.editor);
+
+        if (shown == nullptr || ! shown->isShowing())
+            throw std::runtime_error ("the rack shows no modulator's editor");
+
+        return *shown;
+    }
+
+    OpenedEditor opened { makeProduct() };
+};
+
+struct ModulatorInTheRackAtRest : ModulatorInTheRack
+{};
+
+struct ModulatorInTheRackGivenSignal : ModulatorInTheRack
+{};
+
+std::string nameOfKind (const testing::TestParamInfo<AutoMod::MOD_TYPE>& info)
+{
+    switch (info.param)
+    {
+        case AutoMod::lfoMod: return "LFO";
+        case AutoMod::envFollMod: return "EnvelopeFollower";
+        case AutoMod::adsrMod: return "Envelope";
+        case AutoMod::seqMod: return "StepSequence";
+        case AutoMod::curveMod: return "Curve";
+        case AutoMod::midiMod: return "MIDI";
+        default: return std::to_string (info.param);
+    }
+}
+
+juce::AudioBuffer<float> tone (int numSamples)
+{
+    juce::AudioBuffer<float> played (2, numSamples);
+
+    for (int i = 0; i < numSamples; ++i)
+        for (int channel = 0; channel < 2; ++channel)
+            played.setSample (channel, i, 0.5f * std::sin (0.05f * (float) i));
+
+    return played;
+}
 } // namespace
 
 TEST_P (ProductWindowAtRest, PaintsNothing)
@@ -218,13 +280,7 @@ TEST (ViewWithAChange, AMeterGivenSignalRepaintsOnTheNextFrame)
     OpenedEditor opened (makeProduct());
     opened.settle();
 
-    juce::AudioBuffer<float> tone (2, 2400);
-
-    for (int i = 0; i < tone.getNumSamples(); ++i)
-        for (int channel = 0; channel < 2; ++channel)
-            tone.setSample (channel, i, 0.5f * std::sin (0.05f * (float) i));
-
-    opened.player.render (tone);
+    opened.player.render (tone (2400));
 
     auto* meter = findChild<AudioLevelIndicator> (*opened.editor, "Out");
     ASSERT_NE (meter, nullptr);
@@ -268,4 +324,25 @@ TEST_P (EveryEditorAtRest, PaintsNothing)
 
 INSTANTIATE_TEST_SUITE_P (, EveryEditorAtRest, testing::ValuesIn (getEffectTable().begin(), getEffectTable().end()),
                           [] (const auto& info) { return juce::String (info.param.name).removeCharacters (" -").toStdString(); });
+TEST_P (ModulatorInTheRackAtRest, PaintsNothing)
+{
+    ASSERT_NO_THROW (editor());
+    opened.expectRest();
+}
+
+TEST_P (ModulatorInTheRackGivenSignal, RepaintsOnTheNextFrame)
+{
+    opened.settle();
+    opened.player.render (tone (2400));
+    opened.expectPaintedOnTheNextFrame (editor());
+}
+
+INSTANTIATE_TEST_SUITE_P (, ModulatorInTheRackAtRest,
+                          testing::Values (AutoMod::lfoMod, AutoMod::envFollMod, AutoMod::adsrMod, AutoMod::seqMod, AutoMod::curveMod,
+                                           AutoMod::midiMod),
+                          nameOfKind);
+
+// The kinds whose editors follow the audio that the processor plays.
+INSTANTIATE_TEST_SUITE_P (, ModulatorInTheRackGivenSignal, testing::Values (AutoMod::lfoMod, AutoMod::envFollMod, AutoMod::adsrMod),
+                          nameOfKind);
 } // namespace tessarel::test

@@ -18,6 +18,7 @@ public:
     private:
         void valueChanged() override;
         void paintMarks (juce::Graphics&) override;
+        void addMarkFigures (FrameFigures& figures) const override { figures.add (mod.triggerLevel.load()); }
 
         ADSRMod& mod;
     };

@@ -31,6 +31,33 @@ CurveEditor::CurveEditor (Curve* edited) : curve (*edited)
 {
     setWantsKeyboardFocus (true);
     setEdgeFadeEnabled (true);
+    restWhileNothingMoves();
+}
+
+bool CurveEditor::hasNewFrame()
+{
+    const auto isOver = isMouseOver();
+    figures.begin()
+        .add (curve.getReadPosition())
+        .add (isOver)
+        .add (isMouseButtonDown())
+        .add (isOver ? getMouseXYRelative().x : 0)
+        .add (pressX.value_or (-1.0f))
+        .add (lasso.has_value())
+        .add (getScreenPosition());
+
+    if (lasso.has_value())
+        figures.add (lasso->getPosition()).add (lasso->getBottomRight());
+
+    for (const auto colourId : { StyleSheet::accentColourId, StyleSheet::outlineColourId, StyleSheet::deepBackgroundColourId })
+        figures.add (findColour (colourId));
+
+    const Access access (*this);
+
+    for (const auto& node : curve.nodes)
+        figures.add (node->x).add (node->y).add (node->curve_x).add (node->curve_y).add (node->curveType).add (isSelected (node));
+
+    return figures.changed();
 }
 
 CurveEditor::Point CurveEditor::toPixel (const Node& node) const

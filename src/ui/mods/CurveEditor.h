@@ -1,6 +1,7 @@
 #pragma once
 
 #include "mods/Curve.h"
+#include "ui/FrameFigures.h"
 #include "ui/SyncRepaintComponent.h"
 
 namespace tessarel
@@ -25,6 +26,8 @@ public:
 
 private:
     using Node = Curve::ControlNode;
+
+    bool hasNewFrame() override;
     using Point = juce::Point<float>;
 
     struct Selected
@@ -60,5 +63,6 @@ private:
     Node::Ptr grabbed;
     std::optional<float> pressX; ///< Of the last press, until that has edited something.
     std::optional<juce::Rectangle<float>> lasso;
+    FrameFigures figures; ///< What a frame looks at.
 };
 } // namespace tessarel

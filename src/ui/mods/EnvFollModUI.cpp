@@ -8,6 +8,24 @@ namespace tessarel
 EnvFollModUI::HistGraph::HistGraph (EnvFollMod* mod) : state (mod->getState())
 {
     setEdgeFadeEnabled (true);
+    restWhileNothingMoves();
+}
+
+bool EnvFollModUI::HistGraph::hasNewFrame()
+{
+    figures.begin()
+        .add (state.envelope.load())
+        .add (state.mappedLevel.load())
+        .add (findColour (StyleSheet::accentColourId))
+        .add (findColour (StyleSheet::outlineColourId))
+        .add (findColour (StyleSheet::deepBackgroundColourId))
+        .add (getScreenPosition());
+
+    if (figures.changed())
+        advancesSinceChange = 0;
+
+    // Each paint scrolls the history by two pixels; once the same levels fill all of it, another scroll shows the same picture.
+    return advancesSinceChange <= history.getWidth() / 2 + 1;
 }
 
 void EnvFollModUI::HistGraph::resized()
@@ -22,6 +40,7 @@ void EnvFollModUI::HistGraph::resized()
 void EnvFollModUI::HistGraph::advance()
 {
     const auto width = history.getWidth(), height = history.getHeight();
+    ++advancesSinceChange;
     history.moveImageSection (0, 0, 2, 0, width - 2, height);
     history.clear (history.getBounds().removeFromRight (3), findColour (StyleSheet::deepBackgroundColourId));
 
@@ -52,10 +71,15 @@ EnvFollModUI::RangeTrigger::RangeTrigger (EnvFollMod* follower) : InputLevelSlid
     refreshUI();
 }
 
-void EnvFollModUI::RangeTrigger::refreshUI()
+bool EnvFollModUI::RangeTrigger::refreshUI()
 {
-    if (! isMouseButtonDown())
-        setMinAndMaxValues (mod.envRange_min, mod.envRange_max, juce::dontSendNotification);
+    const float lowDb = mod.envRange_min, highDb = mod.envRange_max;
+
+    if (isMouseButtonDown() || (juce::exactlyEqual ((float) getMinValue(), lowDb) && juce::exactlyEqual ((float) getMaxValue(), highDb)))
+        return false;
+
+    setMinAndMaxValues (lowDb, highDb, juce::dontSendNotification);
+    return true;
 }
 
 void EnvFollModUI::RangeTrigger::valueChanged()

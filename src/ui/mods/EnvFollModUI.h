@@ -1,6 +1,7 @@
 #pragma once
 
 #include "mods/EnvFollMod.h"
+#include "ui/FrameFigures.h"
 #include "ui/SyncRepaintComponent.h"
 #include "ui/mods/AutoModUI.h"
 #include "ui/mods/InputLevelSlider.h"
@@ -21,11 +22,14 @@ public:
         void resized() override;
 
     private:
+        bool hasNewFrame() override;
         void advance();
 
         const AutoMod::ModState& state;
         juce::Image history { juce::Image::RGB, 100, 50, true };
         float lastEnvelope = 0.0f, lastLevel = 0.0f;
+        FrameFigures figures;
+        int advancesSinceChange = 0;
     };
 
     /** Sets the window of input levels that the follower maps onto its output. */
@@ -34,8 +38,8 @@ public:
     public:
         explicit RangeTrigger (EnvFollMod*);
 
-        /** Moves the handles to the modulator's window. */
-        void refreshUI();
+        /** Moves the handles to the modulator's window. Returns whether they moved. */
+        bool refreshUI();
 
     private:
         void valueChanged() override;
@@ -53,6 +57,6 @@ private:
     FW_Slider attack, release, attackSlope, releaseSlope, hold;
     HistGraph graph;
     RangeTrigger window;
-    FrameClock clock { *this, 5.0, [this] { window.refreshUI(); } }; ///< A load changes the window in place.
+    FrameClock clock { *this, 5.0, [this] { return window.refreshUI(); } }; ///< A load changes the window in place.
 };
 } // namespace tessarel

@@ -11,6 +11,24 @@ InputLevelSlider::InputLevelSlider (const AutoMod& mod, SliderStyle style) : Sli
 
     if (! isTwoValue())
         setValue (floorDb, juce::dontSendNotification);
+
+    clock.restWhileNothingMoves();
+}
+
+bool InputLevelSlider::followLevel()
+{
+    figures.begin().add (state.inputLevel.load()).add (getScreenPosition());
+
+    for (const auto colourId : { StyleSheet::deepBackgroundColourId, StyleSheet::outlineColourId, StyleSheet::textColourId })
+        figures.add (findColour (colourId));
+
+    addMarkFigures (figures);
+
+    if (! figures.changed())
+        return false;
+
+    repaint();
+    return true;
 }
 
 float InputLevelSlider::heightOf (float levelDb)

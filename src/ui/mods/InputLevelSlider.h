@@ -2,6 +2,7 @@
 
 #include "mods/AutoMod.h"
 #include "ui/FrameClock.h"
+#include "ui/FrameFigures.h"
 
 namespace tessarel
 {
@@ -19,11 +20,18 @@ protected:
     /** The colour is already set. */
     virtual void paintMarks (juce::Graphics&) = 0;
 
+    /** Adds what paintMarks() reads besides the slider's own values. */
+    virtual void addMarkFigures (FrameFigures&) const {}
+
     /** Where a level lies: 0 at the bottom, 1 at the top. */
     static float heightOf (float levelDb);
 
 private:
+    /** A frame: repaints the bar when the level or what the paint is coloured by has moved. A slider repaints its own handles. */
+    bool followLevel();
+
     const AutoMod::ModState& state;
-    FrameClock clock { *this, 20.0, [this] { repaint(); } };
+    FrameFigures figures;
+    FrameClock clock { *this, 20.0, [this] { return followLevel(); } };
 };
 } // namespace tessarel

@@ -32,6 +32,7 @@ ModRow::ModContainer::ModContainer (AutoMod::Ptr shown)
     setLookAndFeel (&style);
     setFocusContainerType (FocusContainerType::focusContainer);
     setMod (std::move (shown));
+    clock.restWhileNothingMoves();
     juce::Desktop::getInstance().addGlobalMouseListener (this);
 }
 

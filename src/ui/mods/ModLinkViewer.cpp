@@ -32,7 +32,13 @@ bool isMenuOpen()
 } // namespace
 
 ModSlider::ModSlider (AutoMod::Ptr source, ModLink::Ptr shown)
-    : Slider (LinearVertical, NoTextBox), SyncRepaintProxy (this), mod (std::move (source)), link (shown), target (shown->getTarget())
+    : Slider (LinearVertical, NoTextBox), SyncRepaintProxy (this,
+                                                            [this]
+                                                            {
+                                                                // The bars follow the output; the slider repaints its own value.
+                                                                return figures.begin().add (mod->getOutput()).add (mod->colour).changed();
+                                                            }),
+      mod (std::move (source)), link (shown), target (shown->getTarget())
 {
     setRange (-100, 100);
     setNumDecimalPlacesToDisplay (0);

@@ -2,6 +2,7 @@
 
 #include "core/ModulatorSet.h"
 #include "ui/FW_Slider.h"
+#include "ui/FrameFigures.h"
 #include "ui/SyncRepaintComponent.h"
 
 namespace tessarel
@@ -22,6 +23,7 @@ private:
     const AutoMod::Ptr mod;
     std::weak_ptr<ModLink> link;
     const juce::WeakReference<MidiParam> target;
+    FrameFigures figures;
 };
 
 /** A floating window with the links to one parameter, or from one modulator, and a button that adds more.

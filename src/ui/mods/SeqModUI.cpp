@@ -12,6 +12,7 @@ constexpr auto pixelsPerPoint = 2;
 
 SeqModUI::ModGraph::ModGraph (SeqMod* sequence) : mod (*sequence)
 {
+    restWhileNothingMoves();
     setEdgeFadeEnabled (true);
 }
 

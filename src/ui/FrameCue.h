@@ -1,0 +1,35 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace tessarel
+{
+/** A mark of everything outside a view that a view at rest could come to show differently: the settings of every processor, the
+    blocks that any processor has played, the mouse, the windows' places on the screen, and every frame in which some view asked for
+    a paint. A view that found nothing new with the mark as it is now has nothing new while the mark stays so, unless it also moves
+    by itself (with time, or from a thread of its own).
+
+    Message thread.
+*/
+class FrameCue
+{
+public:
+    bool operator== (const FrameCue&) const = default;
+
+    /** The mark now, given how many mouse events the windows have had. */
+    static FrameCue now (std::uint64_t numMouseEvents);
+
+    /** A view asked for a paint: what it shows may be what others draw from too. */
+    static void noteRepaint() noexcept { ++repaints; }
+
+private:
+    std::uint32_t settings = 0;
+    std::uint64_t blocks = 0, viewRepaints = 0;
+    std::uint64_t mouseEvents = 0;
+    int mouseFlags = 0;
+    int numWindows = 0;
+    juce::int64 windowPlaces = 0;
+
+    static inline std::uint64_t repaints = 0;
+};
+} // namespace tessarel
