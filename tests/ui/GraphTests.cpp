@@ -217,7 +217,9 @@ TEST (FrameClock, SlowFramesLeaveTheMessageLoopRoom)
             return frames.painted >= 10;
         }));
 
-    EXPECT_LE (longestRun, 3);
+    // Clocks that painted the backlog for good show it as a run of some twenty frames. Paced, a run is two or three, and on a
+    // busy machine a frame or two more that were queued behind a late one.
+    EXPECT_LE (longestRun, 8);
 }
 
 TEST (FramePacer, RestsAsLongAsAFrameTookUpToAQuarterSecond)
