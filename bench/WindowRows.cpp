@@ -3,6 +3,11 @@
 #include "tools/rig/Player.h"
 #include "tools/rig/Source.h"
 
+#if JUCE_LINUX
+#include <juce_events/native/juce_EventLoopInternal_linux.h>
+#include <poll.h>
+#endif
+
 namespace tessarel::bench
 {
 namespace
@@ -10,11 +15,37 @@ namespace
 constexpr auto settleMs = 5000, measuredMs = 10000;
 constexpr INTERNAL_PLUGIN_TYPE ringMod = 35, evenna = 6, delay = 4, flowFilter = 2, compressor = 40;
 
+/** Turns the message loop for `ms` as the application does, asleep until the display, a timer or a message has something for it.
+    JUCE's own loop for a span of time looks every millisecond, which alone costs a few percent of a core.
+*/
+void turnTheLoop (int ms)
+{
+#if JUCE_LINUX
+    const auto endMs = juce::Time::getMillisecondCounterHiRes() + ms;
+    std::vector<pollfd> descriptors;
+
+    for (auto nowMs = juce::Time::getMillisecondCounterHiRes(); nowMs < endMs; nowMs = juce::Time::getMillisecondCounterHiRes())
+    {
+        descriptors.clear();
+
+        for (const auto fd : juce::LinuxEventLoopInternal::getRegisteredFds())
+            descriptors.push_back ({ fd, POLLIN, 0 });
+
+        if (poll (descriptors.data(), descriptors.size(), (int) std::ceil (endMs - nowMs)) > 0)
+            for (const auto& descriptor : descriptors)
+                if (descriptor.revents != 0)
+                    juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd (descriptor.fd);
+    }
+#else
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (ms);
+#endif
+}
+
 /** The processor time that the message thread takes, in percent of a core, while it turns the message loop for `ms`. */
 double loopPercent (int ms)
 {
     const auto start = threadSeconds();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (ms);
+    turnTheLoop (ms);
     return 100.0 * (threadSeconds() - start) / (ms / 1000.0);
 }
 
@@ -22,8 +53,7 @@ double loopPercent (int ms)
     `setUp` has pressed what it needs: the display's frames go on, as in the application, and nothing else happens. The processor
     is prepared, as a host prepares a plug-in, and given nothing to play.
 
-    Beyond what the loop takes without the window: JUCE's loop here sleeps a millisecond at a time, where the application's waits
-    for its messages.
+    Beyond what the loop takes without the window.
 */
 double restingPercent (InternalPlugin& processor, const std::function<void (AP_Editor&)>& setUp = {})
 {
@@ -37,7 +67,7 @@ double restingPercent (InternalPlugin& processor, const std::function<void (AP_E
     if (setUp)
         setUp (dynamic_cast<AP_Editor&> (*editor));
 
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (settleMs);
+    turnTheLoop (settleMs);
     return std::max (0.0, loopPercent (measuredMs) - withoutWindow);
 }
 
