@@ -438,10 +438,12 @@ TEST (CaptureViewThreads, ReadWhileTheTempoChanges)
     Player glitchPlayer (glitch), stutterPlayer (stutter);
     std::atomic<int> numBlocks { 0 };
 
-    const std::jthread audio (
+    // A change of tempo clears the glitch's capture, so the audio stops at the end of a stretch of the fastest tempo, when the
+    // capture holds the most noise, whenever the views have finished.
+    std::jthread audio (
         [&] (std::stop_token stop)
         {
-            for (; ! stop.stop_requested(); ++numBlocks)
+            for (; ! (stop.stop_requested() && numBlocks % 50 == 0); ++numBlocks)
             {
                 glitchPlayer.bpm = stutterPlayer.bpm = 60 + 47 * (numBlocks / 10 % 5);
                 glitchPlayer.render (noise (512));
@@ -458,7 +460,10 @@ TEST (CaptureViewThreads, ReadWhileTheTempoChanges)
             return numBlocks > 200;
         }));
 
-    // What the glitch's view read while the tempo moved is loud noise, so it looks unlike the view of a silent capture.
+    audio.request_stop();
+    audio.join();
+
+    // What the glitch's view reads now is loud noise, so it looks unlike the view of a silent capture.
     GlitchProcessor quietGlitch;
     StutterViewer quietInput (&quietGlitch);
     quietInput.setSize (100, 20);
