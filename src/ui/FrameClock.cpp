@@ -3,9 +3,22 @@
 namespace tessarel
 {
 FrameClock::FrameClock (juce::Component& owner, double maxTicksPerSecond, std::function<bool()> tick, int)
-    : view (owner), intervalSeconds (1.0 / maxTicksPerSecond), onTick (std::move (tick)),
-      attachment (&owner, [this] (double seconds) { advanceTo (seconds); })
-{}
+    : view (owner), intervalSeconds (1.0 / maxTicksPerSecond), onTick (std::move (tick))
+{
+    view.addComponentListener (this);
+    pacer->place (*this);
+}
+
+FrameClock::~FrameClock()
+{
+    pacer->remove (*this);
+    view.removeComponentListener (this);
+}
+
+void FrameClock::componentParentHierarchyChanged (juce::Component&)
+{
+    pacer->place (*this);
+}
 
 void FrameClock::advanceTo (double seconds)
 {

@@ -7,10 +7,12 @@
 
 namespace tessarel
 {
+class FrameWindow;
+
 /** A timer for a view: it ticks in step with the display, at most so often, and never while the view is hidden. After a frame
-    it rests for as long as FramePacer says. Message thread.
+    it rests for as long as FramePacer says. The blanks come through the FrameWindow of the view's window. Message thread.
 */
-class FrameClock
+class FrameClock final : private juce::ComponentListener
 {
 public:
     /** `onTick` may return whether it asked for a paint; one that returns nothing is taken to have asked. Only a tick that asked
@@ -26,11 +28,21 @@ public:
     */
     void restWhileNothingMoves() noexcept { restsWhileNothingMoves = true; }
 
+    ~FrameClock() override;
+
     /** What each vertical blank does. */
     void advanceTo (double seconds);
 
+    /** Whether the clock skips its ticks while the mark stays as it is. */
+    bool restsAt (const FrameCue& cue) const noexcept { return restsWhileNothingMoves && restingAt == cue; }
+
 private:
+    friend class FramePacer;
+
     FrameClock (juce::Component& view, double maxTicksPerSecond, std::function<bool()> onTick, int);
+
+    // The view or one that holds it has moved to another parent or onto the desktop, or away.
+    void componentParentHierarchyChanged (juce::Component&) override;
 
     template <typename Tick>
     static std::function<bool()> reportingPaints (Tick tick)
@@ -52,7 +64,7 @@ private:
     bool restsWhileNothingMoves = false;
     std::optional<FrameCue> restingAt; ///< The mark when a tick last found nothing new.
     const juce::SharedResourcePointer<FramePacer> pacer;
-    juce::VBlankAttachment attachment;
+    FrameWindow* window = nullptr; ///< FramePacer's to set.
 
     JUCE_DECLARE_NON_COPYABLE (FrameClock)
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/FrameCue.h"
+#include "ui/FrameWindow.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -15,6 +16,8 @@ namespace tessarel
     painting of every window. Without the rest, frames longer than the display's interval leave a blank due whenever one
     ends; once a frame has run so long that the timer posted again behind it, the message queue never empties, and mouse,
     keys and a host's own run loop wait for good.
+
+    It also keeps the clocks' windows: each clock is in the FrameWindow of the component on the desktop that holds its view.
 
     Message thread. The clocks share one, as they share the thread.
 */
@@ -45,6 +48,17 @@ public:
         return cue;
     }
 
+    /** Puts the clock into the window that its view is in now, or into none while the view is in no component on the desktop. */
+    void place (FrameClock&);
+
+    /** Takes the clock out of its window, as it goes. */
+    void remove (FrameClock&);
+
+    /** The clock's window has gone: it is in none until it is placed again. */
+    void forget (FrameClock&) noexcept;
+
+    void dropEmptyWindows();
+
 private:
     void handleAsyncUpdate() override;
 
@@ -64,6 +78,7 @@ private:
         std::uint64_t count = 0;
     } mouseEvents;
 
+    std::vector<std::unique_ptr<FrameWindow>> windows;
     std::optional<double> frameStartMs;
     double restUntilMs = 0.0;
     FrameCue cue;

@@ -222,6 +222,54 @@ TEST (FrameClock, SlowFramesLeaveTheMessageLoopRoom)
     EXPECT_LE (longestRun, 8);
 }
 
+TEST (FrameWindow, TicksTheClocksOfTheWindowThatHoldsTheirViewAndWakesTheRestingOnesWhenTheMarkMoves)
+{
+    juce::Component view, otherView;
+    view.setSize (10, 10);
+    otherView.setSize (10, 10);
+    auto window = std::make_unique<TestWindow> (view);
+    const TestWindow otherWindow (otherView);
+
+    int busyTicks = 0, restingTicks = 0;
+    const FrameClock busy (view, 40.0,
+                           [&]
+                           {
+                               ++busyTicks;
+                               return false;
+                           });
+    FrameClock resting (view, 40.0,
+                        [&]
+                        {
+                            ++restingTicks;
+                            return false;
+                        });
+    resting.restWhileNothingMoves();
+
+    const auto ticksWhile = [] (int& ticks, int ms)
+    {
+        ticks = 0;
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (ms);
+        return ticks;
+    };
+
+    ASSERT_TRUE (waitUntil ([&] { return busyTicks > 0 && restingTicks > 0; }));
+    EXPECT_GT (ticksWhile (busyTicks, 300), 3);
+    EXPECT_EQ (ticksWhile (restingTicks, 300), 0) << "nothing moved";
+
+    restingTicks = 0;
+    FrameCue::noteRepaint();
+    EXPECT_TRUE (waitUntil ([&] { return restingTicks > 0; }, 5000)) << "the mark moved";
+
+    // The view goes to another window, whose blanks now tick its clocks, and the one that held it goes.
+    otherView.addAndMakeVisible (view);
+    window.reset();
+    EXPECT_GT (ticksWhile (busyTicks, 300), 3);
+
+    // Off the desktop, no blank reaches them.
+    otherView.removeChildComponent (&view);
+    EXPECT_EQ (ticksWhile (busyTicks, 300), 0);
+}
+
 TEST (FramePacer, RestsAsLongAsAFrameTookUpToAQuarterSecond)
 {
     for (const auto [frameMs, restMs] : { std::pair (20.0, 20.0), { 160.0, 160.0 }, { 2000.0, 250.0 } })
