@@ -13,6 +13,8 @@ constexpr int fewestSamples = 4, maxImageWidth = 1280, maxImageHeight = 720;
 
 CircleScope::CircleScope (LockFreeQueue::Ptr source) : queue (std::move (source))
 {
+    // The audio thread fills the queue as it plays, and the frames of a fade ask for the next.
+    restWhileNothingMoves();
     setOpaque (true);
     setMouseCursor (juce::MouseCursor::DraggingHandCursor);
 }

@@ -12,6 +12,7 @@ constexpr int barWidth = 20, knobSize = 33;
 
 LimiterControl::LimiterControl (SimpleLimiter* shown) : limiter (*shown)
 {
+    restWhileNothingMoves(); // The audio thread works out the reduction.
     thresholdSlider.setRange (-12, -3);
     // The reduction is drawn under the bar, so that neither the track nor its ground may hide it.
     thresholdSlider.setColour (juce::Slider::trackColourId, juce::Colours::transparentBlack);

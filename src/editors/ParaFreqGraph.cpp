@@ -73,6 +73,7 @@ ParaFreqGraph::ParaFreqGraph (EvennaEQAP* effect)
       outputView (&eq.outputAnalyser), diffView (&eq.differenceAnalyser)
 {
     showIndicators = false;
+    canvas.restWhileNothingMoves(); // The spectra's threads say when they have drawn.
     infoButton.setVisible (true);
     setMouseCursor (juce::MouseCursor::DraggingHandCursor);
     diffView.isDiff = true;

@@ -2,6 +2,7 @@
 
 #include "dsp/FFTProcessor.h"
 #include "support/ThreadStops.h"
+#include "ui/FrameCue.h"
 
 namespace tessarel
 {
@@ -208,9 +209,14 @@ void FFTGraphView::showFrame (const juce::Path& outline)
                           .getTransformToFit (workImage.getBounds().toFloat(), scaledImage.getBounds().toFloat()));
     }
 
-    const std::scoped_lock showing (imageLock);
-    std::swap (shownImage, scaledImage);
-    ++numShownFrames;
+    {
+        const std::scoped_lock showing (imageLock);
+        std::swap (shownImage, scaledImage);
+        ++numShownFrames;
+    }
+
+    // Its owner may be resting until something moves.
+    FrameCue::noteThreadPicture();
 }
 
 void FFTGraphView::holdPeaks (const std::vector<float>& bands, bool showsDifference)

@@ -11,6 +11,7 @@ FrameCue FrameCue::now (std::uint64_t numMouseEvents)
     cue.settings = SettingChanges::get();
     cue.blocks = ProcessingFrame::getNumBlocksAnywhere();
     cue.viewRepaints = repaints;
+    cue.viewThreadPictures = threadPictures.load (std::memory_order_acquire);
 
     // Counted as they come: reading the pointer's place would cost a round trip to the window system.
     cue.mouseEvents = numMouseEvents;

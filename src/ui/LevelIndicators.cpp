@@ -21,6 +21,8 @@ juce::ColourGradient levelGradient (float height)
 
 AudioLevelIndicator::AudioLevelIndicator (AudioNode* source, const juce::String& name) : givenName (name)
 {
+    // The audio thread meters what it plays, and a falling peak asks for the next frame.
+    restWhileNothingMoves();
     setName (name);
     setWantsKeyboardFocus (false);
     setAudioNode (source);

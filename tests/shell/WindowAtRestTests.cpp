@@ -1,3 +1,7 @@
+#include "editors/CircleScope.h"
+#include "editors/FilterGraph.h"
+#include "editors/LimiterControl.h"
+#include "editors/ParaFreqGraph.h"
 #include "product/TessarelUI.h"
 #include "shell/AP_Editor.h"
 #include "tests/support/Input.h"
@@ -5,8 +9,10 @@
 #include "tools/rig/Player.h"
 #include "tools/rig/Source.h"
 #include "ui/FrameClock.h"
+#include "ui/Goniometer.h"
 #include "ui/LevelIndicators.h"
 #include "ui/mods/AutoModUI.h"
+#include "ui/mods/WaveGeneratorGraph.h"
 
 #include <cxxabi.h>
 #include <gtest/gtest.h>
@@ -231,6 +237,12 @@ std::string nameOfKind (const testing::TestParamInfo<AutoMod::MOD_TYPE>& info)
     }
 }
 
+template <typename View>
+juce::Component* findView (juce::Component& editor)
+{
+    return findChild<View> (editor);
+}
+
 juce::AudioBuffer<float> tone (int numSamples)
 {
     juce::AudioBuffer<float> played (2, numSamples);
@@ -305,6 +317,34 @@ TEST (ViewWithAChange, ADraggedPadRepaintsOnTheNextFrame)
     }
 
     mouse.release();
+}
+
+TEST (ViewWithAChange, AnEditorsScopesGraphsAndMetersGivenSignalRepaintOnTheNextFrame)
+{
+    constexpr INTERNAL_PLUGIN_TYPE bitCrusher = 17, ringMod = 35, evenna = 6;
+
+    const std::initializer_list<std::tuple<INTERNAL_PLUGIN_TYPE, const char*, juce::Component* (*) (juce::Component&)>> views {
+        { bitCrusher, "the filter's graph", &findView<FilterGraph> },
+        { bitCrusher, "the LFO's graph", &findView<WaveGeneratorGraph> },
+        { bitCrusher, "the goniometer", &findView<Goniometer> },
+        { ringMod, "the carrier's graph", &findView<WaveGeneratorGraph> },
+        { ringMod, "the scope", &findView<CircleScope> },
+        { evenna, "the spectrum", &findView<ParaFreqGraph> },
+        { evenna, "the limiter", &findView<LimiterControl> },
+    };
+
+    for (const auto& [type, name, find] : views)
+    {
+        SCOPED_TRACE (name);
+        OpenedEditor opened (makeEffect (type));
+        auto* view = find (*opened.editor);
+        ASSERT_NE (view, nullptr);
+        ASSERT_TRUE (view->isShowing());
+        opened.settle();
+
+        opened.player.render (tone (2400));
+        opened.expectPaintedOnTheNextFrame (*view);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P (, ProductWindowAtRest, testing::Combine (testing::Values ("Points", "Effects", "Mix"), testing::Bool()),

@@ -6,6 +6,7 @@
 #include "tests/support/Pictures.h"
 #include "tests/support/Waiting.h"
 #include "ui/FFTGraphView.h"
+#include "ui/FrameCue.h"
 #include "ui/Spectrogram.h"
 
 #include <gtest/gtest.h>
@@ -70,6 +71,17 @@ TEST_F (SpectrumView, DrawsAToneWhereTheMelAxisPutsIt)
 
     TestWindow window (panel);
     savePicture (renderToImage (window), "spectrum");
+}
+
+// Its thread draws after the blocks that a view at rest woke for, so the view must hear of the picture.
+TEST_F (SpectrumView, MovesTheMarkOfTheViewsAtRestWithEachPictureThatItDraws)
+{
+    renderToImage (panel);         // The picture of its new size.
+    analyser.getNumReadyInQueue(); // The analyser keeps what it is given once a reader has looked, as the view's thread does.
+    player.render (sine (1000, 0.5f, 4800));
+    const auto before = FrameCue::now (0);
+    ASSERT_TRUE (waitUntil ([&] { return panel.view.hasNewFrame(); }));
+    EXPECT_NE (FrameCue::now (0), before);
 }
 
 TEST_F (SpectrumView, DrawsADifferenceOnItsScaleOfDecibels)

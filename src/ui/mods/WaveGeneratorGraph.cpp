@@ -17,6 +17,8 @@ juce::Component* WaveGenProcessor::getGraph()
 //==============================================================================
 WaveGeneratorGraph::WaveGeneratorGraph (std::shared_ptr<WaveGenerator> source)
 {
+    // The generator's phase and the display queue move as the audio thread plays.
+    canvas.restWhileNothingMoves();
     addChildComponent (waveSelector);
     waveSelector.addChangeListener (this);
     addMouseListener (&hover, true);
