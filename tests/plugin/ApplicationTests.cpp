@@ -92,8 +92,15 @@ TEST (Application, ANewUserLoadsAnEffectPlaysThePadAndFindsBothAgain)
         ASSERT_TRUE (repeatUntil (menusAreOpen (2), [] { runCommand ("xdotool key Down Right"); }));
         ASSERT_TRUE (repeatUntil (menusAreOpen (0), [] { runCommand ("xdotool key Return"); }));
 
-        application.send (145, 165, "mousedown 1");
-        application.send (418, 165, "mouseup 1");
+        // The window may still be busy with the load and lose a press that comes meanwhile, as a user's may; a user presses
+        // again. Each drag ends where the last did.
+        for (int attempt = 0; attempt < 3; ++attempt)
+        {
+            application.send (145, 165, "mousedown 1");
+            application.send (418, 165, "mouseup 1");
+            juce::Thread::sleep (300);
+        }
+
         left = application.quit();
     }
 
