@@ -6,18 +6,58 @@ FrameClock::FrameClock (juce::Component& owner, double maxTicksPerSecond, std::f
     : view (owner), intervalSeconds (1.0 / maxTicksPerSecond), onTick (std::move (tick))
 {
     view.addComponentListener (this);
+    watchParents();
     pacer->place (*this);
 }
 
 FrameClock::~FrameClock()
 {
     pacer->remove (*this);
+    stopWatchingParents();
     view.removeComponentListener (this);
 }
 
 void FrameClock::componentParentHierarchyChanged (juce::Component&)
 {
+    watchParents();
+    mayHaveComeIntoView();
     pacer->place (*this);
+}
+
+void FrameClock::componentVisibilityChanged (juce::Component&)
+{
+    mayHaveComeIntoView();
+}
+
+void FrameClock::mayHaveComeIntoView() noexcept
+{
+    if (std::exchange (hidden, false) && window != nullptr)
+        window->wake (*this);
+}
+
+void FrameClock::componentBeingDeleted (juce::Component& component)
+{
+    // The view itself goes after its clock.
+    std::erase (parents, &component);
+}
+
+void FrameClock::watchParents()
+{
+    stopWatchingParents();
+
+    for (auto* parent = view.getParentComponent(); parent != nullptr; parent = parent->getParentComponent())
+    {
+        parent->addComponentListener (this);
+        parents.push_back (parent);
+    }
+}
+
+void FrameClock::stopWatchingParents() noexcept
+{
+    for (auto* parent : parents)
+        parent->removeComponentListener (this);
+
+    parents.clear();
 }
 
 void FrameClock::advanceTo (double seconds)
@@ -34,8 +74,14 @@ void FrameClock::advanceTo (double seconds)
 
     const auto nowMs = juce::Time::getMillisecondCounterHiRes();
 
-    if (! pacer->mayTick (nowMs) || ! isOnScreen (view))
+    if (! pacer->mayTick (nowMs))
         return;
+
+    if (! isOnScreen (view))
+    {
+        hidden = true;
+        return;
+    }
 
     lastTickSeconds = seconds;
     const auto asked = onTick();

@@ -36,6 +36,11 @@ public:
     /** Whether the clock skips its ticks while the mark stays as it is. */
     bool restsAt (const FrameCue& cue) const noexcept { return restsWhileNothingMoves && restingAt == cue; }
 
+    /** Whether the last blank found the view hidden. It stays so, and its ticks are skipped, until the view or one that holds it
+        is shown or moves to another parent.
+    */
+    bool isHidden() const noexcept { return hidden; }
+
 private:
     friend class FramePacer;
 
@@ -43,6 +48,13 @@ private:
 
     // The view or one that holds it has moved to another parent or onto the desktop, or away.
     void componentParentHierarchyChanged (juce::Component&) override;
+    void componentVisibilityChanged (juce::Component&) override;
+    void componentBeingDeleted (juce::Component&) override;
+
+    /** Listens to the view's parents, whose visibility is the view's too. */
+    void watchParents();
+    void stopWatchingParents() noexcept;
+    void mayHaveComeIntoView() noexcept;
 
     template <typename Tick>
     static std::function<bool()> reportingPaints (Tick tick)
@@ -63,6 +75,8 @@ private:
     double lastTickSeconds = 0.0;
     bool restsWhileNothingMoves = false;
     std::optional<FrameCue> restingAt; ///< The mark when a tick last found nothing new.
+    bool hidden = false;
+    std::vector<juce::Component*> parents; ///< Listened to; each leaves as it is deleted.
     const juce::SharedResourcePointer<FramePacer> pacer;
     FrameWindow* window = nullptr; ///< FramePacer's to set.
 

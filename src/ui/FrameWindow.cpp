@@ -21,7 +21,7 @@ FrameWindow::~FrameWindow()
 
 void FrameWindow::add (FrameClock& clock)
 {
-    entries.push_back ({ &clock, false });
+    entries.push_back ({ &clock, false, false });
 }
 
 void FrameWindow::remove (FrameClock& clock)
@@ -36,6 +36,12 @@ void FrameWindow::remove (FrameClock& clock)
         entry->clock = nullptr;
     else
         entries.erase (entry);
+}
+
+void FrameWindow::wake (FrameClock& clock) noexcept
+{
+    if (const auto entry = std::ranges::find (entries, &clock, &Entry::clock); entry != entries.end())
+        entry->isHidden = entry->isResting = false;
 }
 
 bool FrameWindow::isEmpty() const noexcept
@@ -55,13 +61,16 @@ void FrameWindow::advanceTo (double seconds)
     {
         auto* const clock = entries[i].clock;
 
-        if (clock == nullptr || (entries[i].isResting && ! hasMoved))
+        if (clock == nullptr || entries[i].isHidden || (entries[i].isResting && ! hasMoved))
             continue;
 
         clock->advanceTo (seconds);
 
         if (i < entries.size() && entries[i].clock == clock)
+        {
             entries[i].isResting = clock->restsAt (cue);
+            entries[i].isHidden = clock->isHidden();
+        }
     }
 
     advancing = false;

@@ -29,6 +29,9 @@ public:
 
     void add (FrameClock&);
     void remove (FrameClock&);
+
+    /** The clock's view may have come into view: it ticks at the next blank. */
+    void wake (FrameClock&) noexcept;
     bool isEmpty() const noexcept;
     bool isAdvancing() const noexcept { return advancing; }
 
@@ -42,6 +45,7 @@ private:
     {
         FrameClock* clock; ///< Null for one that left while the window was advancing.
         bool isResting;    ///< Rests on the window's last cue.
+        bool isHidden;     ///< Rests until woken.
     };
 
     FramePacer& pacer;

@@ -270,6 +270,57 @@ TEST (FrameWindow, TicksTheClocksOfTheWindowThatHoldsTheirViewAndWakesTheResting
     EXPECT_EQ (ticksWhile (busyTicks, 300), 0);
 }
 
+TEST (FrameWindow, PassesOverAHiddenClockUntilItsViewOrOneThatHoldsItIsShown)
+{
+    // Nothing in the mark moves here: only the showing of a view, or of one that holds it, brings its clock back.
+    juce::Component panel ("panel"), view ("view"), otherHolder;
+    auto holder = std::make_unique<juce::Component> ("holder");
+    panel.setSize (10, 10);
+    holder->setSize (10, 10);
+    view.setSize (10, 10);
+    panel.addAndMakeVisible (*holder);
+    holder->addAndMakeVisible (view);
+    const TestWindow window (panel);
+
+    int ticks = 0;
+    const FrameClock clock (view, 40.0,
+                            [&]
+                            {
+                                ++ticks;
+                                return false;
+                            });
+
+    const auto ticksWhile = [&] (int ms)
+    {
+        ticks = 0;
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (ms);
+        return ticks;
+    };
+
+    ASSERT_TRUE (waitUntil ([&] { return ticks > 0; }));
+
+    for (auto* shown : { &panel, holder.get(), &view })
+    {
+        shown->setVisible (false);
+        EXPECT_EQ (ticksWhile (300), 0) << shown->getName();
+        shown->setVisible (true);
+        EXPECT_GT (ticksWhile (300), 3) << "shown again";
+    }
+
+    // Hidden, then moved into a parent that shows.
+    holder->setVisible (false);
+    EXPECT_EQ (ticksWhile (300), 0);
+    otherHolder.setSize (10, 10);
+    panel.addAndMakeVisible (otherHolder);
+    EXPECT_EQ (ticksWhile (300), 0);
+    otherHolder.addAndMakeVisible (view);
+    EXPECT_GT (ticksWhile (300), 3) << "moved";
+
+    // A parent that it has left may go before the clock.
+    holder.reset();
+    EXPECT_GT (ticksWhile (300), 3);
+}
+
 TEST (FramePacer, RestsAsLongAsAFrameTookUpToAQuarterSecond)
 {
     for (const auto [frameMs, restMs] : { std::pair (20.0, 20.0), { 160.0, 160.0 }, { 2000.0, 250.0 } })
