@@ -56,6 +56,7 @@ DynamicsHistoryGraph::DynamicsHistoryGraph (InternalPlugin& owner, DynamicsHisto
     infoButton.setToggleState (effect.getSettings().getProperty (infoKey, true), juce::dontSendNotification);
     addAndMakeVisible (infoButton);
     addAndMakeVisible (zoomButton);
+    restWhileNothingMoves(); // The audio thread fills the history's queues.
 }
 
 DynamicsHistoryGraph::~DynamicsHistoryGraph()

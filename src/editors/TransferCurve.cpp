@@ -22,6 +22,7 @@ std::unique_ptr<juce::Component> CompressorProcessor::createGraph()
 TransferCurve::TransferCurve (CompressorProcessor* compressor) : processor (*compressor)
 {
     setMouseCursor (juce::MouseCursor::DraggingHandCursor);
+    restWhileNothingMoves(); // A trail that still fades is new at every frame; the audio thread fills the level queues.
 }
 
 float TransferCurve::get_prop_for_db (float levelDb)

@@ -1,4 +1,5 @@
 #include "editors/CircleScope.h"
+#include "editors/CompHistGraph.h"
 #include "editors/FilterGraph.h"
 #include "editors/LimiterControl.h"
 #include "editors/ParaFreqGraph.h"
@@ -321,7 +322,7 @@ TEST (ViewWithAChange, ADraggedPadRepaintsOnTheNextFrame)
 
 TEST (ViewWithAChange, AnEditorsScopesGraphsAndMetersGivenSignalRepaintOnTheNextFrame)
 {
-    constexpr INTERNAL_PLUGIN_TYPE bitCrusher = 17, ringMod = 35, evenna = 6;
+    constexpr INTERNAL_PLUGIN_TYPE bitCrusher = 17, ringMod = 35, evenna = 6, compressor = 40;
 
     const std::initializer_list<std::tuple<INTERNAL_PLUGIN_TYPE, const char*, juce::Component* (*) (juce::Component&)>> views {
         { bitCrusher, "the filter's graph", &findView<FilterGraph> },
@@ -331,6 +332,7 @@ TEST (ViewWithAChange, AnEditorsScopesGraphsAndMetersGivenSignalRepaintOnTheNext
         { ringMod, "the scope", &findView<CircleScope> },
         { evenna, "the spectrum", &findView<ParaFreqGraph> },
         { evenna, "the limiter", &findView<LimiterControl> },
+        { compressor, "the history", &findView<CompHistGraph> },
     };
 
     for (const auto& [type, name, find] : views)
