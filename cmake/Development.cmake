@@ -19,7 +19,7 @@ target_link_libraries(tessarel-rig PRIVATE TessarelRig)
 file(GLOB bench_sources CONFIGURE_DEPENDS bench/*.cpp)
 add_executable(tessarel-bench EXCLUDE_FROM_ALL ${bench_sources})
 tessarel_own_code(tessarel-bench)
-target_link_libraries(tessarel-bench PRIVATE TessarelRig benchmark::benchmark)
+target_link_libraries(tessarel-bench PRIVATE TessarelRig benchmark::benchmark Xrandr)
 
 # A plug-in that takes down whoever scans it.
 add_library(CrashingPlugin MODULE EXCLUDE_FROM_ALL tests/programs/CrashingPlugin.cpp)
