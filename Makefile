@@ -6,9 +6,9 @@ VST3_DIR ?= $(HOME)/.vst3
 
 folder = build$(if $(filter-out release,$1),/$1)
 
-# $(call build,preset,targets)
+# $(call build,preset,targets). What the configuring says is kept, for the test that it warns of nothing.
 define build
-	@cmp -s CMakePresets.json $(call folder,$1)/configured || { CMAKE_BUILD_PARALLEL_LEVEL=$(JOBS) cmake --preset $1 --fresh && cp CMakePresets.json $(call folder,$1)/configured; }
+	@cmp -s CMakePresets.json $(call folder,$1)/configured || { mkdir -p $(call folder,$1) && CMAKE_BUILD_PARALLEL_LEVEL=$(JOBS) bash -o pipefail -c 'cmake --preset $1 --fresh 2>&1 | tee $(call folder,$1)/configure.log' && cp CMakePresets.json $(call folder,$1)/configured; }
 	cmake --build $(call folder,$1) -j $(JOBS) --target $2 -- -k 20
 endef
 

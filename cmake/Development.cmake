@@ -35,6 +35,7 @@ target_link_libraries(tessarel-open-cold PRIVATE Tessarel)
 juce_add_plugin(MinimalPlugin
     PRODUCT_NAME Minimal
     COMPANY_NAME "Ferrowind Software"
+    BUNDLE_ID com.ferrowind.minimal
     PLUGIN_MANUFACTURER_CODE Frwd
     PLUGIN_CODE Mnml
     FORMATS VST3
@@ -43,6 +44,7 @@ set_target_properties(MinimalPlugin MinimalPlugin_VST3 PROPERTIES EXCLUDE_FROM_A
 target_sources(MinimalPlugin PRIVATE tests/programs/MinimalPlugin.cpp)
 target_compile_definitions(MinimalPlugin PUBLIC JUCE_WEB_BROWSER=0 JUCE_USE_CURL=0 JUCE_VST3_CAN_REPLACE_VST2=0)
 target_link_libraries(MinimalPlugin PRIVATE juce::juce_audio_processors)
+target_compile_options(MinimalPlugin PRIVATE -Wno-deprecated-declarations) # As for the archive of JUCE in the product.
 set_target_properties(MinimalPlugin_VST3 PROPERTIES LIBRARY_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/bin/fixtures/Minimal.vst3/Contents/${CMAKE_SYSTEM_PROCESSOR}-linux")
 
 if(TESSAREL_SANITIZERS)
@@ -66,6 +68,8 @@ add_dependencies(tessarel-tests Tessarel_VST3 Tessarel_Standalone tessarel-rig C
 
 gtest_discover_tests(tessarel-tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES PROPERTIES TIMEOUT 300)
 add_test(NAME IncludesFollowTheLayers COMMAND "${PROJECT_SOURCE_DIR}/scripts/check-layers")
+add_test(NAME ConfiguresWithoutWarnings COMMAND "${PROJECT_SOURCE_DIR}/scripts/check-configure-log" "${CMAKE_BINARY_DIR}/configure.log")
+set_tests_properties(ConfiguresWithoutWarnings PROPERTIES SKIP_RETURN_CODE 77)
 
 add_executable(tessarel-service EXCLUDE_FROM_ALL tests/programs/Service.cpp tests/support/StandInService.cpp tests/support/StandInStore.cpp)
 tessarel_own_code(tessarel-service)

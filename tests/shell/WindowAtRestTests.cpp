@@ -26,7 +26,8 @@ namespace tessarel::test
 {
 namespace
 {
-constexpr auto quietMs = 1500, settleDeadlineMs = 30'000, watchedMs = 1000;
+// A watch lasts for so long and until the display has shown so many frames: a loaded machine shows fewer of them in a second.
+constexpr auto quietMs = 1500, watchedMs = 1000, watchedFrames = 20, settleDeadlineMs = 60'000, framesDeadlineMs = 60'000;
 
 /** A top-level window around an editor, which notes each area that it paints, and counts the display's frames. */
 class WatchedWindow final : public juce::Component
@@ -55,24 +56,30 @@ public:
     // Runs after anything in the window has painted.
     void paintOverChildren (juce::Graphics& g) override { paintedAreas.push_back (g.getClipBounds()); }
 
-    /** Turns the message loop for a while, and returns what was painted meanwhile. */
+    /** Turns the message loop for at least that long and until the display has shown enough frames to tell a window at rest from one
+        whose clocks stopped, and returns what was painted meanwhile.
+    */
     std::vector<juce::Rectangle<int>> watch (int ms)
     {
         paintedAreas.clear();
         frames = 0;
         const auto end = juce::Time::getMillisecondCounterHiRes() + ms;
-        EXPECT_TRUE (waitUntil ([&] { return juce::Time::getMillisecondCounterHiRes() > end; }, ms + 1000));
+        EXPECT_TRUE (
+            waitUntil ([&] { return juce::Time::getMillisecondCounterHiRes() > end && frames >= watchedFrames; }, ms + framesDeadlineMs))
+            << "the display showed " << frames << " of " << watchedFrames << " frames";
         return std::exchange (paintedAreas, {});
     }
 
-    /** The frames that pass until the window paints over some of `area`, in the window's coordinates; none if that takes a second. */
+    /** The frames that pass until the window paints over some of `area`, in the window's coordinates; none if that takes more than a
+        watch's frames.
+    */
     std::optional<int> framesUntilPainted (juce::Rectangle<int> area)
     {
         paintedAreas.clear();
         frames = 0;
         const auto isPainted = [&] { return std::ranges::any_of (paintedAreas, [&] (auto painted) { return painted.intersects (area); }); };
 
-        if (! waitUntil (isPainted, 1000))
+        if (! waitUntil ([&] { return isPainted() || frames > watchedFrames; }, framesDeadlineMs) || ! isPainted())
             return {};
 
         return frames;
@@ -143,8 +150,6 @@ struct OpenedEditor
     {
         settle();
         const auto painted = window->watch (watchedMs);
-
-        EXPECT_GT (window->frames, 10);
         EXPECT_EQ (painted.size(), 0u);
 
         std::set<juce::String> described;

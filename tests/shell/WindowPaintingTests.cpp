@@ -5,6 +5,7 @@
 #include "product/TessarelProcessor.h"
 #include "shell/AP_Layout.h"
 #include "tests/support/Audio.h"
+#include "tests/support/DisplayFrames.h"
 #include "tests/support/Input.h"
 #include "tests/support/Pictures.h"
 #include "tests/support/ScreenPixels.h"
@@ -20,9 +21,10 @@ namespace tessarel::test
 {
 namespace
 {
-void waitForPainting()
+/** Lets the windows come and paint over some frames of the display, a fifth of a second's worth when the machine keeps up. */
+void waitForPainting (juce::Component& shown)
 {
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
+    EXPECT_TRUE (waitForFrames (shown, 12));
 }
 
 /** The pixels where the display shows other than a fresh painting, in an area of the window, leaving out the live parts. */
@@ -70,17 +72,17 @@ TEST (ProductWindow, ShowsOnePaletteAfterEveryEffectsWindowHasOpenedAndClosed)
 
         load (effect.type);
         Mouse (*findShowingButton (*editor, "view")).click();
-        waitForPainting();
+        waitForPainting (*editor);
 
         auto* opened = findWindow<PluginWindow>();
         ASSERT_NE (opened, nullptr) << effect.name;
         opened->closeButtonPressed();
-        waitForPainting();
+        waitForPainting (*editor);
     }
 
     load (39);
     Mouse (*findShowingButton (*editor, "menu")).moveTo ({ 10, 10 });
-    waitForPainting();
+    waitForPainting (*editor);
 
     auto& bar = *findChild<AP_Layout> (*editor);
     juce::RectangleList<int> meters;

@@ -1,4 +1,5 @@
 #include "tests/support/Audio.h"
+#include "tests/support/DisplayFrames.h"
 #include "tests/support/GestureLog.h"
 #include "tests/support/Input.h"
 #include "tests/support/Pictures.h"
@@ -245,29 +246,31 @@ TEST (FrameWindow, TicksTheClocksOfTheWindowThatHoldsTheirViewAndWakesTheResting
                         });
     resting.restWhileNothingMoves();
 
-    const auto ticksWhile = [] (int& ticks, int ms)
+    // Ticks are counted over a run of frames that another window's clock counts, however long a loaded machine takes to show them.
+    FrameWitness witness;
+    const auto ticksOver = [&] (int& ticks, int numFrames)
     {
         ticks = 0;
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (ms);
+        EXPECT_TRUE (witness.waitFor (numFrames));
         return ticks;
     };
 
     ASSERT_TRUE (waitUntil ([&] { return busyTicks > 0 && restingTicks > 0; }));
-    EXPECT_GT (ticksWhile (busyTicks, 300), 3);
-    EXPECT_EQ (ticksWhile (restingTicks, 300), 0) << "nothing moved";
+    EXPECT_GT (ticksOver (busyTicks, 18), 3);
+    EXPECT_EQ (ticksOver (restingTicks, 18), 0) << "nothing moved";
 
     restingTicks = 0;
     FrameCue::noteRepaint();
-    EXPECT_TRUE (waitUntil ([&] { return restingTicks > 0; }, 5000)) << "the mark moved";
+    EXPECT_TRUE (waitUntil ([&] { return restingTicks > 0; })) << "the mark moved";
 
     // The view goes to another window, whose blanks now tick its clocks, and the one that held it goes.
     otherView.addAndMakeVisible (view);
     window.reset();
-    EXPECT_GT (ticksWhile (busyTicks, 300), 3);
+    EXPECT_GT (ticksOver (busyTicks, 18), 3);
 
     // Off the desktop, no blank reaches them.
     otherView.removeChildComponent (&view);
-    EXPECT_EQ (ticksWhile (busyTicks, 300), 0);
+    EXPECT_EQ (ticksOver (busyTicks, 18), 0);
 }
 
 TEST (FrameWindow, PassesOverAHiddenClockUntilItsViewOrOneThatHoldsItIsShown)
@@ -290,10 +293,11 @@ TEST (FrameWindow, PassesOverAHiddenClockUntilItsViewOrOneThatHoldsItIsShown)
                                 return false;
                             });
 
-    const auto ticksWhile = [&] (int ms)
+    FrameWitness witness;
+    const auto ticksOver = [&] (int numFrames)
     {
         ticks = 0;
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (ms);
+        EXPECT_TRUE (witness.waitFor (numFrames));
         return ticks;
     };
 
@@ -302,23 +306,23 @@ TEST (FrameWindow, PassesOverAHiddenClockUntilItsViewOrOneThatHoldsItIsShown)
     for (auto* shown : { &panel, holder.get(), &view })
     {
         shown->setVisible (false);
-        EXPECT_EQ (ticksWhile (300), 0) << shown->getName();
+        EXPECT_EQ (ticksOver (18), 0) << shown->getName();
         shown->setVisible (true);
-        EXPECT_GT (ticksWhile (300), 3) << "shown again";
+        EXPECT_GT (ticksOver (18), 3) << "shown again";
     }
 
     // Hidden, then moved into a parent that shows.
     holder->setVisible (false);
-    EXPECT_EQ (ticksWhile (300), 0);
+    EXPECT_EQ (ticksOver (18), 0);
     otherHolder.setSize (10, 10);
     panel.addAndMakeVisible (otherHolder);
-    EXPECT_EQ (ticksWhile (300), 0);
+    EXPECT_EQ (ticksOver (18), 0);
     otherHolder.addAndMakeVisible (view);
-    EXPECT_GT (ticksWhile (300), 3) << "moved";
+    EXPECT_GT (ticksOver (18), 3) << "moved";
 
     // A parent that it has left may go before the clock.
     holder.reset();
-    EXPECT_GT (ticksWhile (300), 3);
+    EXPECT_GT (ticksOver (18), 3);
 }
 
 TEST (FramePacer, RestsAsLongAsAFrameTookUpToAQuarterSecond)
