@@ -5,6 +5,7 @@
 #include "ui/FW_Slider.h"
 
 #include <cxxabi.h>
+#include <set>
 
 namespace tessarel::test
 {
@@ -81,6 +82,108 @@ std::string toString (juce::Rectangle<float> area)
 {
     return area.toString().toStdString();
 }
+
+std::string nameOf (const PaintedText& painted)
+{
+    return "\"" + painted.text.toStdString() + "\" at " + toString (painted.area);
+}
+
+/** The ratio of the lighter to the darker relative luminance (sRGB), each with 0.05 for the glare of a screen: 1 is none, 21 the
+    most there is. */
+double contrastBetween (juce::Colour a, juce::Colour b)
+{
+    const auto luminance = [] (juce::Colour colour)
+    {
+        const auto linear = [] (float channel)
+        { return channel <= 0.04045f ? channel / 12.92 : std::pow ((channel + 0.055) / 1.055, 2.4); };
+        return 0.2126 * linear (colour.getFloatRed()) + 0.7152 * linear (colour.getFloatGreen()) + 0.0722 * linear (colour.getFloatBlue());
+    };
+    const auto [darker, lighter] = std::minmax (luminance (a), luminance (b));
+    return (lighter + 0.05) / (darker + 0.05);
+}
+
+double contrastOf (const PaintedText& painted)
+{
+    return contrastBetween (painted.colour, painted.ground);
+}
+
+/*  What the other editors show as their smallest and faintest ordinary texts, with a little to spare: 9 px buttons and captions,
+    captions of 10 px at a contrast of 1.9 to 2.4, grid labels and switched-off captions of 12 px at 1.55. Below 12 px a text needs more
+    contrast to be read.
+*/
+constexpr float smallestReadableHeight = 9, smallTextHeight = 12;
+constexpr double faintestSmallTextContrast = 1.85, faintestTextContrast = 1.45;
+
+/** A text under a control that was painted after it: the component's own paint under a child, or a scale under a button. */
+std::vector<std::string> findCoveredTexts (const Painting& painting, const std::vector<Shown>& controls, std::set<int>& coveredTexts)
+{
+    std::vector<std::string> faults;
+
+    for (const auto& control : controls)
+    {
+        const auto painted = std::ranges::find (painting.components, control.component, &PaintedComponent::component);
+
+        if (painted == painting.components.end())
+            continue;
+
+        for (const auto& text : painting.texts)
+            if (const auto covered = drawnArea (control).toFloat().getIntersection (text.ink);
+                text.order < painted->order && covered.getWidth() >= 1 && covered.getHeight() >= 1)
+            {
+                faults.push_back (nameOf (text) + " lies under " + describe (*control.component) + " at "
+                                  + control.bounds.toString().toStdString());
+                coveredTexts.insert (text.order);
+            }
+    }
+
+    return faults;
+}
+
+/** A plate that a component painted with its own caption on it, which a larger component painted after it covers in part: a box
+    that runs under a graph, say. */
+std::vector<std::string> findCoveredPlates (const Painting& painting)
+{
+    std::vector<std::string> faults;
+
+    for (const auto& plate : painting.plates)
+    {
+        const auto caption = std::ranges::find_if (painting.texts, [&] (const PaintedText& text)
+                                                   { return text.painter == plate.painter && plate.area.contains (text.ink.getCentre()); });
+
+        if (caption == painting.texts.end())
+            continue;
+
+        for (const auto& above : painting.components)
+        {
+            const auto area = above.bounds.toFloat();
+
+            // Controls over it are told by the other checks; what is smaller than the plate is an icon or a corner on it.
+            const auto shared = area.getIntersection (plate.area);
+
+            if (above.order > plate.order && ! isControl (*above.component) && ! above.component->isParentOf (plate.painter)
+                && area.getWidth() * area.getHeight() > 4 * plate.area.getWidth() * plate.area.getHeight() && shared.getWidth() >= 4
+                && shared.getHeight() >= 4 && ! area.contains (plate.area))
+                faults.push_back ("the plate of " + nameOf (*caption) + " at " + toString (plate.area) + " runs under "
+                                  + describe (*above.component) + " at " + above.bounds.toString().toStdString());
+        }
+    }
+
+    return faults;
+}
+
+/** Two texts read as one when they touch, or stand on one line closer than about two word spaces. */
+bool runTogether (const PaintedText& a, const PaintedText& b)
+{
+    if (a.area.expanded (0.5f).intersects (b.area.expanded (0.5f)))
+        return true;
+
+    const auto isAcross = [] (const PaintedText& text) { return text.area.getWidth() > text.area.getHeight(); };
+    const auto sharedHeight = a.area.getVerticalRange().getIntersectionWith (b.area.getVerticalRange()).getLength();
+    const auto gap = std::max (a.area.getX() - b.area.getRight(), b.area.getX() - a.area.getRight());
+    return isAcross (a) && isAcross (b) && sharedHeight > 0.5f * std::min (a.area.getHeight(), b.area.getHeight())
+           && gap < 0.4f * std::max (a.fontHeight, b.fontHeight);
+}
+
 } // namespace
 
 std::vector<std::string> findCrampedParts (juce::Component& view)
@@ -106,12 +209,18 @@ std::vector<std::string> findCrampedParts (juce::Component& view)
                                   + " at " + b.bounds.toString().toStdString() + " cover each other");
         }
 
-    auto texts = paintTexts (view);
+    auto painting = paintEachComponent (view);
+    auto& texts = painting.texts;
     std::erase_if (texts, [] (const PaintedText& painted) { return painted.text.trim().isEmpty(); });
+
+    // A covered text is told as such, rather than as faint.
+    std::set<int> coveredTexts;
+    std::ranges::copy (findCoveredTexts (painting, controls, coveredTexts), std::back_inserter (faults));
+    const auto isCovered = [&] (const PaintedText& painted) { return coveredTexts.contains (painted.order); };
 
     for (const auto& painted : texts)
     {
-        const auto name = "\"" + painted.text.toStdString() + "\" at " + toString (painted.area);
+        const auto name = nameOf (painted);
 
         // A little squeezing reads well; below three quarters of its width a text is cramped (views shorten captions there).
         if (painted.horizontalScale < 0.75f)
@@ -122,7 +231,18 @@ std::vector<std::string> findCrampedParts (juce::Component& view)
 
         if (! painted.visibleArea.expanded (1).contains (painted.area))
             faults.push_back (name + " is cut off to " + toString (painted.visibleArea.getIntersection (painted.area)));
+
+        const auto floor = painted.fontHeight < smallTextHeight ? faintestSmallTextContrast : faintestTextContrast;
+
+        if (painted.fontHeight < smallestReadableHeight)
+            faults.push_back (name + " is " + juce::String (painted.fontHeight, 1).toStdString() + " px high, too small to read");
+        else if (const auto ratio = contrastOf (painted); ratio < floor && ! isCovered (painted))
+            faults.push_back (name + " stands out from its ground by " + juce::String (ratio, 2).toStdString() + " at "
+                              + juce::String (painted.fontHeight, 1).toStdString() + " px high, too faint to read (it needs "
+                              + juce::String (floor, 2).toStdString() + ")");
     }
+
+    std::ranges::copy (findCoveredPlates (painting), std::back_inserter (faults));
 
     // Texts with no gap between them read as one, unless one stands on a button of its own.
     const auto isOnButton = [&] (const PaintedText& painted)
@@ -134,10 +254,8 @@ std::vector<std::string> findCrampedParts (juce::Component& view)
 
     for (size_t i = 0; i < texts.size(); ++i)
         for (size_t j = i + 1; j < texts.size(); ++j)
-            if (texts[i].area.expanded (0.5f).intersects (texts[j].area.expanded (0.5f)) && ! isOnButton (texts[i])
-                && ! isOnButton (texts[j]))
-                faults.push_back ("\"" + texts[i].text.toStdString() + "\" at " + toString (texts[i].area) + " and \""
-                                  + texts[j].text.toStdString() + "\" at " + toString (texts[j].area) + " have no gap between them");
+            if (runTogether (texts[i], texts[j]) && ! isOnButton (texts[i]) && ! isOnButton (texts[j]))
+                faults.push_back (nameOf (texts[i]) + " and " + nameOf (texts[j]) + " have no gap between them");
 
     return faults;
 }

@@ -10,8 +10,13 @@ namespace tessarel::test
     - a control (knob, slider, switch, button, menu) that is cut off by the view or by the component that holds it;
     - two controls that cover each other, other than one inside the other (of a knob, only the knob counts, not its corners);
     - a text that is cut off, shortened with an ellipsis, or squeezed below three quarters of its width;
-    - two texts with no gap between them, which read as one (unless one stands on a button of its own).
-    Components that are hidden, have no size or are faded out count as not shown.
+    - two texts with no gap between them, or on one line closer than two word spaces, which read as one (unless one stands on a
+      button of its own);
+    - a text under a control painted after it: a caption under the knobs of its own view, a graph's scale under a button;
+    - a text smaller than 9 px, or fainter against what lies beneath it than the faintest ordinary texts of the other views;
+    - a plate that a component painted with its caption on it, partly under a much larger component painted after it.
+    Each component is painted itself, cached or not, so that every text is seen. Components that are hidden, have no size or are
+    faded out count as not shown.
 */
 std::vector<std::string> findCrampedParts (juce::Component& view);
 } // namespace tessarel::test
