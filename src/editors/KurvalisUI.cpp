@@ -244,8 +244,9 @@ void KurvalisUI::FloatingPanel::mouseDown (const juce::MouseEvent& event)
 void KurvalisUI::FloatingPanel::paint (juce::Graphics& g)
 {
     refreshColors();
-    paintHeader (g, this, caption, getLocalBounds().toFloat().withHeight (std::min (float (getHeight()), 17.0f)));
+    // The ground first: laid over the caption, it would veil it.
     g.fillAll (findColour (StyleSheet::backgroundColourId).withAlpha (0.75f));
+    paintHeader (g, this, caption, getLocalBounds().toFloat().withHeight (std::min (float (getHeight()), 17.0f)));
     paintShine (g, this);
 }
 
@@ -262,6 +263,7 @@ KurvalisUI::MorphContainer::MorphContainer (KurvalisAP& kurvalis)
         button->setColour (juce::TextButton::textColourOnId, juce::Colours::black);
         button->setColour (juce::TextButton::textColourOffId, juce::Colours::white);
         button->setColour (juce::TextButton::buttonOnColourId, juce::Colours::white);
+        button->getProperties().set ("legibleWhenDisabled", true);
         button->setToggleState ((button == &bButton) == isBankB, juce::dontSendNotification);
         button->onClick = [this, button] { chooseBank (button == &bButton); };
         addAndMakeVisible (button);

@@ -143,7 +143,9 @@ void KurvalisUI::FFTBand::paint_line_at (juce::Graphics& g, float frequencyHz, b
 
     g.setColour (text.withAlpha (0.3f));
     g.drawVerticalLine (x, 2, float (height - labelHeight));
-    g.setFont (uiFont (9).italicised());
+    // Over the strip's darkest part, as large and as clear as the level scales' figures.
+    g.setColour (text);
+    g.setFont (uiFont (10).italicised());
     g.drawText (getLabel (frequencyHz), x - 20, height - labelHeight, 40, labelHeight, juce::Justification::centred, true);
 }
 

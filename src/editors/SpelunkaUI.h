@@ -56,7 +56,7 @@ private:
     juce::DrawableButton loadButton { "load", juce::DrawableButton::ImageOnButtonBackground };
     juce::DrawableButton pictureButton { "art", juce::DrawableButton::ImageOnButtonBackground };
     juce::DrawableButton controlsButton { "controls", juce::DrawableButton::ImageOnButtonBackground };
-    juce::DrawableButton browserButton { "controls", juce::DrawableButton::ImageOnButtonBackground };
+    juce::DrawableButton browserButton { "browser", juce::DrawableButton::ImageOnButtonBackground };
     juce::GlowEffect glow;
     AudioLevelIndicator meter;
     ImageBox picture;

@@ -70,8 +70,9 @@ void StyleSheet::drawButtonText (juce::Graphics& g, juce::TextButton& button, bo
     auto colour = button.findColour (juce::TextButton::buttonOnColourId).brighter (0.3f).withLightness (0.86f);
     colour = hueByPosition (colour, (float) (button.getX() + button.getY()));
 
+    // A caption that names a choice waiting for a switch, like a bank while morphing is off, stays legible while inactive.
     if (! button.isEnabled())
-        colour = colour.withAlpha (0.33f);
+        colour = colour.withAlpha (button.getProperties()["legibleWhenDisabled"] ? 0.85f : 0.33f);
 
     if (! button.getToggleState())
         colour = colour.withMultipliedBrightness (0.66f);

@@ -18,6 +18,10 @@ Screen::Screen (juce::Component* shown, std::function<void (juce::Component*)> c
     if (shown->getWidth() == 0)
         shown->setSize (300, 450);
 
+    // A task bar lists the overlay as a window of its own, so it goes by the title of the panel that it shows.
+    if (shown->getTitle().isNotEmpty())
+        setName (shown->getTitle());
+
     shown->setRepaintsOnMouseActivity (true);
     addAndMakeVisible (shown);
     content.reset (shown);

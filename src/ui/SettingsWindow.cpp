@@ -47,7 +47,8 @@ SettingsWindow::SettingsWindow (const juce::String& titleText, juce::Component* 
     : title (titleText), content (shown), scale (contentScale * juce::Desktop::getInstance().getGlobalScaleFactor()),
       focusClock (*this, 10.0, [this] { leaveIfFocusIsLost(); })
 {
-    setName ("Settings Window");
+    // As a window of its own on the desktop, it is known by its title.
+    setName (title);
     setTitle (title);
     setFocusContainerType (FocusContainerType::keyboardFocusContainer);
     setWantsKeyboardFocus (true);

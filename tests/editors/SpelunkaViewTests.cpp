@@ -9,6 +9,7 @@
 #include "tests/support/Pictures.h"
 #include "tests/support/StandInService.h"
 #include "tests/support/Waiting.h"
+#include "tools/rig/Source.h"
 #include "web/Endpoints.h"
 #include "web/ServiceSettings.h"
 
@@ -87,10 +88,17 @@ TEST_F (SpelunkaView, TheTogglesShowTheKnobsAndTheBrowser)
     auto& browser = *findChild<SearchLayout> (view, {});
     EXPECT_FALSE (browser.isVisible() || view.slider (0).isShowing());
 
-    for (auto* child : view.getChildren())
-        if (child->getName() == "controls")
-            dynamic_cast<juce::Button&> (*child).setToggleState (true, juce::sendNotificationSync);
+    // Each by its own name, as the rig's --press finds a button.
+    auto* controlsButton = findShowingButton (view, "controls");
+    auto* browserButton = findShowingButton (view, "browser");
+    ASSERT_TRUE (controlsButton != nullptr && browserButton != nullptr);
+    ASSERT_NE (controlsButton, browserButton);
 
+    Mouse (*controlsButton).click();
+    EXPECT_TRUE (view.slider (0).isShowing());
+    EXPECT_FALSE (browser.isVisible());
+
+    Mouse (*browserButton).click();
     EXPECT_TRUE (browser.isVisible() && view.slider (0).isShowing());
     EXPECT_EQ (browser.getBounds(), juce::Rectangle (644, 28, 276, 428));
     savePicture (renderToImage (view), "spelunka");
@@ -149,7 +157,7 @@ TEST_F (SpelunkaView, AClickOnTheFeedbackAlertLetsTheReverbSoundAgain)
     EXPECT_FALSE (alert.isVisible());
 
     for (auto* child : view.getChildren())
-        if (child->getName() == "controls")
+        if (child->getName() == "controls" || child->getName() == "browser")
             dynamic_cast<juce::Button&> (*child).setToggleState (true, juce::sendNotificationSync);
 
     reverb.feedbackDetected = true;

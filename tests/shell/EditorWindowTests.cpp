@@ -5,6 +5,7 @@
 #include "style/StyleSheet.h"
 #include "tests/support/Audio.h"
 #include "tests/support/Input.h"
+#include "tests/support/ScreenPixels.h"
 #include "tests/support/TestProcessor.h"
 #include "tests/support/Waiting.h"
 #include "ui/Screen.h"
@@ -74,6 +75,29 @@ TEST_F (EditorWindow, TheBarOpensThePresetAndAccountPanels)
     EXPECT_EQ (closePanel(), "Save Preset");
     bar.launchAccountUI();
     EXPECT_EQ (closePanel(), "My Account");
+}
+
+TEST_F (EditorWindow, TheAudioAndMidiPanelGoesByItsTitleOnTheDesktop)
+{
+    open (master);
+    click ("menu");
+    ASSERT_TRUE (chooseMenuItem ("Audio & Midi"));
+
+    // The display server has the name once the program's own connection to it has flushed.
+    const auto isListedAsThePanel = [] (juce::Component& window)
+    { return waitUntil ([&] { return nameOnScreen (window) == "Audio & Midi"; }, 10'000); };
+
+    auto* screen = findWindow<Screen>();
+    ASSERT_NE (screen, nullptr);
+    EXPECT_TRUE (isListedAsThePanel (*screen)) << nameOnScreen (*screen);
+
+    // Dragged out of its overlay, it is a window of its own.
+    auto& panel = dynamic_cast<SettingsWindow&> (*screen->getContent());
+    panel.placeOnDesktop();
+    EXPECT_TRUE (isListedAsThePanel (panel)) << nameOnScreen (panel);
+
+    SettingsWindow::closeAllSettingsWindows();
+    deliverMessages();
 }
 
 TEST_F (EditorWindow, TheBarGrowsAroundTheViewAndItsRows)

@@ -5,6 +5,44 @@
 
 namespace tessarel::test
 {
+namespace
+{
+using DisplayHandle = std::unique_ptr<Display, decltype (&XCloseDisplay)>;
+
+DisplayHandle openDisplay()
+{
+    return { XOpenDisplay (nullptr), &XCloseDisplay };
+}
+
+::Window handleOf (juce::ComponentPeer& peer)
+{
+    return (::Window) reinterpret_cast<std::uintptr_t> (peer.getNativeHandle());
+}
+} // namespace
+
+juce::String nameOnScreen (juce::Component& window)
+{
+    auto* peer = window.getPeer();
+    const auto display = openDisplay();
+    XTextProperty name {};
+
+    if (peer == nullptr || display == nullptr || XGetWMName (display.get(), handleOf (*peer), &name) == 0)
+        return {};
+
+    char** lines = nullptr;
+    int numLines = 0;
+    juce::String text;
+
+    if (Xutf8TextPropertyToTextList (display.get(), &name, &lines, &numLines) >= Success && numLines > 0)
+        text = juce::String::fromUTF8 (lines[0]);
+
+    if (lines != nullptr)
+        XFreeStringList (lines);
+
+    XFree (name.value);
+    return text;
+}
+
 juce::Image grabFromScreen (juce::Component& window)
 {
     auto* peer = window.getPeer();
@@ -12,12 +50,12 @@ juce::Image grabFromScreen (juce::Component& window)
     if (peer == nullptr)
         return {};
 
-    const std::unique_ptr<Display, decltype (&XCloseDisplay)> display (XOpenDisplay (nullptr), &XCloseDisplay);
+    const auto display = openDisplay();
 
     if (display == nullptr)
         return {};
 
-    const auto handle = (::Window) reinterpret_cast<std::uintptr_t> (peer->getNativeHandle());
+    const auto handle = handleOf (*peer);
     XWindowAttributes attributes {};
 
     if (XGetWindowAttributes (display.get(), handle, &attributes) == 0)

@@ -8,4 +8,7 @@ namespace tessarel::test
     there, stale or missing parts included. The component must be on the desktop of the display that the tests use.
 */
 juce::Image grabFromScreen (juce::Component& window);
+
+/** The name by which the display server lists a window, as a task bar shows it; empty for a component that is not on the desktop. */
+juce::String nameOnScreen (juce::Component& window);
 } // namespace tessarel::test

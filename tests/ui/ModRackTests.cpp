@@ -4,6 +4,7 @@
 #include "tests/support/Pictures.h"
 #include "tests/support/TestProcessor.h"
 #include "tests/support/Waiting.h"
+#include "ui/mods/EnvFollModUI.h"
 #include "ui/mods/ModContainer.h"
 #include "ui/mods/ModLinkViewer.h"
 #include "ui/mods/WaveGenModUI.h"
@@ -158,6 +159,25 @@ TEST_F (ModRack, UnpinnedTilesAreWideOnlyWhileFocused)
     EXPECT_EQ (tile (2).getBounds(), juce::Rectangle (416, 0, 100, 150));
     EXPECT_EQ (viewport.getViewedComponent()->getChildComponent (0)->getX(), 518);
     EXPECT_FALSE (findChild<WaveGenModUI> (tile (1))->isVisible());
+}
+
+// A knob too small for a caption says what it sets when the mouse rests on it.
+TEST_F (ModRack, EveryKnobOfAnEnvelopeFollowersTileIsNamed)
+{
+    put (0, AutoMod::envFollMod);
+    ASSERT_TRUE (waitUntil ([&] { return tile (0).hasValidEditor(); }));
+    auto& editor = *findChild<EnvFollModUI> (tile (0));
+    ASSERT_TRUE (editor.isShowing());
+
+    for (auto* child : editor.getChildren())
+        if (auto* knob = dynamic_cast<FW_Slider*> (child); knob != nullptr && knob->isVisible())
+        {
+            const auto name = knob->getMidiParam()->getName();
+            const auto tipFirstLine = knob->getTooltip().upToFirstOccurrenceOf ("\n", false, false);
+            EXPECT_TRUE (knob->getLabel().isVisible() || tipFirstLine == name) << name << ": tooltip \"" << knob->getTooltip() << "\"";
+        }
+
+    savePicture (renderToImage (tile (0)), "envelope-follower-tile");
 }
 
 TEST_F (ModRack, PointingAtAKnobLinksItWithoutTurningIt)

@@ -113,10 +113,10 @@ EnvFollModUI::EnvFollModUI (EnvFollMod* mod) : AutoModUI (mod), graph (mod), win
     addAndMakeVisible (graph);
     addKnob (attack, mod->attack, "Attack Time\nHow quickly the envelope follower responds to increasing volume");
     addKnob (release, mod->release, "Release Time\nHow quickly the envelope follower responds to decreasing volume");
-    attackSlope.hideLabels(); // A caption would cover knobs this small.
+    attackSlope.hideLabels(); // A caption would cover knobs this small, so their tooltips name them.
     releaseSlope.hideLabels();
-    addKnob (attackSlope, mod->attackSlope);
-    addKnob (releaseSlope, mod->releaseSlope);
+    addKnob (attackSlope, mod->attackSlope, "Attack Slope\nAbove 0 the rise slows as it nears the level, below 0 it hurries");
+    addKnob (releaseSlope, mod->releaseSlope, "Release Slope\nAbove 0 the fall slows as it nears the level, below 0 it hurries");
     addKnob (hold, mod->hold, "Smooth\nAdditional smoothing for the envelope follower output");
     addAndMakeVisible (window);
 }
