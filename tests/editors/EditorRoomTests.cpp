@@ -24,8 +24,6 @@ namespace
 {
 /** Texts known to be cramped and left so, each for a reason, by their beginning. */
 const std::vector<std::string> leftAsTheyAre {
-    // The filter-EQ's column is 20 px wide until it is widened with its own button, and then shows the post gain fader's name.
-    "\"Post\xe2\x80\xa6\"",
     // A strip's effect menu squeezes the longest names, which belong to effects that the menu no longer offers.
     "\"Multiband Compressor\"",
 };
