@@ -7,7 +7,11 @@ namespace tessarel
 {
 CompHistGraph::CompHistGraph (CompressorProcessor* compressor)
     : DynamicsHistoryGraph (*compressor, *compressor,
-                            { .defaultSeparatorFraction = 0.33f, .zoomRatePerPixel = 200, .bottomMargin = 4, .minBatch = 4 }),
+                            { .defaultSeparatorFraction = 0.33f,
+                              .zoomRatePerPixel = 200,
+                              .bottomMargin = 4,
+                              .gainScaleTop = belowButtons, // With no reduction the trace rests at the top.
+                              .minBatch = 4 }),
       processor (*compressor)
 {
     setMouseCursor (juce::MouseCursor::DraggingHandCursor);

@@ -389,7 +389,8 @@ void CompressorUI::paint (juce::Graphics& g)
 
     const auto unit = getUnit(), buttonsY = float (responseButton.getY());
     g.setColour (findColour (StyleSheet::panelColourId));
-    g.fillRoundedRectangle (unit / 3, buttonsY - 24, 2 * unit / 3 + 20, 68, 4);
+    // The box behind the view buttons ends where the graph and its scale begin.
+    g.fillRoundedRectangle (unit / 3, buttonsY - 24, 2 * unit / 3, 68, 4);
     g.fillRect (unit, 0.0f, 10 * unit, float (getHeight()));
 
     paintHeader2 (g, this, "Views", { unit / 3, buttonsY - 20, 2 * unit / 3, 15 });

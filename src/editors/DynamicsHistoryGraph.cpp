@@ -99,7 +99,8 @@ float DynamicsHistoryGraph::get_dB_for_Y (int y) const
 
 float DynamicsHistoryGraph::getGainAreaY (float proportion) const
 {
-    return juce::jlimit (0.0f, getSeparatorY(), 4 + (getSeparatorY() - 20) * proportion);
+    const auto top = options.gainScaleTop;
+    return juce::jlimit (0.0f, getSeparatorY(), top + (getSeparatorY() - (top + 16)) * proportion);
 }
 
 float DynamicsHistoryGraph::getTraceY (const Trace& trace, float valueDb) const
@@ -339,8 +340,13 @@ void DynamicsHistoryGraph::paintLevelScale (juce::Graphics& g) const
     auto lastTop = get_Y_for_dB (0) - 10;
     paintLabel (g, "0", lastTop);
 
+    // Where the edges fade out, the floor's label would be cut to a fragment under the bottom edge: it is left out, and its line
+    // still marks the floor.
+    const auto fadeWidth = getComponentEffect() != nullptr ? EdgeFadeFilter::getFadeWidth (getWidth(), getHeight()) : 0;
+    const auto lowestTop = float (getHeight() - fadeWidth) - 15; // A label's text ends 15 px below the top of its box.
+
     for (const auto depthDb : labelsDb)
-        if (const auto top = get_Y_for_dB (-depthDb) - 10; top > lastTop + labelSpacing)
+        if (const auto top = get_Y_for_dB (-depthDb) - 10; top > lastTop + labelSpacing && top <= lowestTop)
             paintLabel (g, juce::String (int (depthDb)), lastTop = top);
 }
 

@@ -67,8 +67,12 @@ protected:
     struct Options
     {
         float defaultSeparatorFraction, zoomRatePerPixel, bottomMargin;
+        float gainScaleTop; ///< px. The scale ends 16 px above the divider.
         int minBatch;
     };
+
+    /** px: the top of a gain scale whose resting trace would otherwise run behind the zoom and "i" buttons. */
+    static constexpr float belowButtons = 28;
 
     /** A gradient from top to bottom, whose three inner colours lie close together around the pivot. */
     using Stops = std::array<juce::Colour, 5>;

@@ -1,9 +1,9 @@
 #include "editors/GlitchMachineUI.h"
 
+#include "editors/SectionHeader.h"
 #include "effects/GlitchProcessor.h"
 #include "mods/WaveGenMod.h"
 #include "shell/AP_Editor.h"
-#include "style/StyleSheet.h"
 
 namespace tessarel
 {
@@ -118,13 +118,8 @@ void GlitchMachineUI::paint (juce::Graphics& g)
 
 void GlitchMachineUI::paintHeader (juce::Graphics& g, const juce::String& text, int firstKnob, int lastKnob) const
 {
+    // The plate fills the 10 px above the knobs, and the caption stands on it, clear of the knobs' rings.
     const auto knobs = slider (firstKnob).getBounds().getUnion (slider (lastKnob).getBounds());
-    const auto plate = knobs.translated (0, -10).withHeight (10).toFloat();
-
-    g.setColour (findColour (StyleSheet::accentTintColourId));
-    g.fillRoundedRectangle (plate, 4);
-    g.setColour (findColour (StyleSheet::accentPaleColourId));
-    g.setFont (uiFont (10).italicised());
-    g.drawText (text.toUpperCase(), plate.reduced (10, 0).withHeight (30), juce::Justification::centred, false);
+    tessarel::paintHeader (g, this, text, knobs.translated (0, -10).withHeight (10).toFloat());
 }
 } // namespace tessarel

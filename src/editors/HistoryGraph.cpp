@@ -6,8 +6,9 @@
 namespace tessarel
 {
 HistoryGraph::HistoryGraph (KurvalisAP* kurvalis)
-    : DynamicsHistoryGraph (*kurvalis, *kurvalis,
-                            { .defaultSeparatorFraction = 0.15f, .zoomRatePerPixel = 50, .bottomMargin = 10, .minBatch = 10 }),
+    : DynamicsHistoryGraph (
+        *kurvalis, *kurvalis,
+        { .defaultSeparatorFraction = 0.15f, .zoomRatePerPixel = 50, .bottomMargin = 10, .gainScaleTop = 4, .minBatch = 10 }),
       processor (*kurvalis), meterReader (kurvalis->outputNode)
 {
     setOpaque (true);

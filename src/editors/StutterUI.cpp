@@ -66,11 +66,12 @@ void StutterUI::resized()
 {
     GrainUI::resized();
 
-    // "Stutters" needs the width of the glitch machine's meters to be read; the measure view gives up those 10 px.
-    constexpr auto stutterWidth = 40, thruWidth = 30, gap = 4;
+    // "Stutters" needs the width of the glitch machine's meters to be read, and a gap from "Thru" so that the two captions do not
+    // read as one; the measure view gives up those 18 px.
+    constexpr auto stutterWidth = 40, thruWidth = 30, gap = 4, meterGap = 8;
     const auto meterHeight = 3 * getHeight() / 4;
     thruMeter.setBounds (getWidth() - thruWidth, 0, thruWidth, meterHeight);
-    stutterMeter.setBounds (thruMeter.getX() - stutterWidth, 0, stutterWidth, meterHeight);
+    stutterMeter.setBounds (thruMeter.getX() - meterGap - stutterWidth, 0, stutterWidth, meterHeight);
     measureView.setSize (stutterMeter.getX() - gap - measureView.getX(), measureView.getHeight());
 }
 } // namespace tessarel

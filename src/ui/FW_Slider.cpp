@@ -72,6 +72,7 @@ void FW_Slider::refreshLabel()
     label.setName (getName().isEmpty() && param != nullptr ? param->getDisplayName() : getName());
     label.refreshSliderLink();
     followParamState();
+    layOutLabel(); // A fader's caption may take two lines.
 }
 
 void FW_Slider::hideLabels()
@@ -185,11 +186,17 @@ FW_Slider::Shape FW_Slider::getShape() const noexcept
 //==============================================================================
 void FW_Slider::resized()
 {
+    layOutLabel();
+}
+
+void FW_Slider::layOutLabel()
+{
     const auto bounds = getLocalBounds();
     const auto hasStrip = ! labelStyle && getShape() == Shape::knob && (forceRotary || getHeight() >= minHeightForLabelStrip);
 
     if (! isRotaryFamily())
-        label.setBounds (bounds.withHeight (faderLabelHeight));
+        label.setBounds (bounds.withHeight (
+            NameAndValueLabel::needsTwoLines (label.getName(), getWidth()) ? NameAndValueLabel::twoLineHeight : faderLabelHeight));
     else if (hasStrip)
         label.setBounds (0, std::min (getWidth(), getHeight() - labelStripHeight), getWidth(), labelStripHeight);
     else

@@ -109,6 +109,7 @@ private:
 
     bool isOperable() const;
     void followParamState();
+    void layOutLabel();
     bool onFrame();
     void applyPointer (const juce::MouseEvent&);
     void endDrag();

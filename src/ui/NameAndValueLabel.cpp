@@ -8,7 +8,8 @@ namespace tessarel
 {
 namespace
 {
-constexpr float fontHeight = 12.0f;
+constexpr float fontHeight = 12.0f, twoLineFontHeight = 10.0f;
+constexpr float minimumFaderScale = 0.6f; // Of a fader caption's width, before it is cut short.
 constexpr int showAfterChangeMs = 1000;
 } // namespace
 
@@ -110,10 +111,38 @@ void NameAndValueLabel::paint (juce::Graphics& g)
             if (slider.isRotaryFamily())
                 return paintAlongVerticalBar (g);
 
+            // The slider gives the strip the height of two lines when the caption needs them.
+            if (getHeight() >= twoLineHeight)
+                return paintInTwoLines (g);
+
             g.setFont (uiFont (std::min (fontHeight, (float) getHeight()), captionKerning));
-            g.drawFittedText (getVisibleText (*this), getLocalBounds(), juce::Justification::centred, 1, 0.6f);
+            g.drawFittedText (getVisibleText (*this), getLocalBounds(), juce::Justification::centred, 1, minimumFaderScale);
             break;
     }
+}
+
+bool NameAndValueLabel::needsTwoLines (const juce::String& caption, int width)
+{
+    const auto oneLineWidth = juce::GlyphArrangement::getStringWidth (uiFont (fontHeight, captionKerning), caption.trim());
+    return caption.trim().containsChar (' ') && oneLineWidth * minimumFaderScale > (float) width;
+}
+
+void NameAndValueLabel::paintInTwoLines (juce::Graphics& g)
+{
+    const auto text = getVisibleText (*this).trim();
+    auto box = getLocalBounds();
+    const auto lineHeight = (int) twoLineFontHeight;
+
+    g.setFont (uiFont (twoLineFontHeight, captionKerning));
+
+    // A value shown for a moment may have no space to break at.
+    if (! text.containsChar (' '))
+        return g.drawFittedText (text, box, juce::Justification::centred, 1, minimumFaderScale);
+
+    g.drawFittedText (text.upToLastOccurrenceOf (" ", false, false), box.removeFromTop (lineHeight), juce::Justification::centred, 1,
+                      minimumFaderScale);
+    g.drawFittedText (text.fromLastOccurrenceOf (" ", false, false), box.removeFromBottom (lineHeight), juce::Justification::centred, 1,
+                      minimumFaderScale);
 }
 
 void NameAndValueLabel::paintAlongVerticalBar (juce::Graphics& g)

@@ -27,12 +27,19 @@ public:
 
     void paint (juce::Graphics&) override;
 
+    /** Whether a fader's caption must break at a space to be read in that width: on one line it would be cut short. */
+    static bool needsTwoLines (const juce::String& caption, int width);
+
+    /** px: two lines of the smaller font that a fader's caption takes when it needs them, and the gap between them. */
+    static constexpr int twoLineHeight = 22;
+
 private:
     void timerCallback() override;
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
     void editorShown (juce::TextEditor*) override;
 
     void paintAlongVerticalBar (juce::Graphics&);
+    void paintInTwoLines (juce::Graphics&);
     void paint_as_label (juce::Graphics&, juce::Colour);
 
     FW_Slider& slider;

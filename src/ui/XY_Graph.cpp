@@ -348,7 +348,26 @@ void XY_Graph::drawFrequencyGrid (juce::Graphics& g, int highestDb)
 
     for (int db = -24; db <= highestDb; db += 6)
         if (const auto y = getYforGain ((float) db); y > 0.0f && y < height)
-            drawMark ({ 0, std::trunc (y), width, 1 }, juce::String (db), { 0, y - 14, 18, 12 }, juce::Justification::right);
+            drawMark ({ 0, std::trunc (y), width, 1 }, juce::String (db), clearOfButtons ({ 0, y - 14, 18, 12 }),
+                      juce::Justification::right);
+}
+
+juce::Rectangle<float> XY_Graph::clearOfButtons (juce::Rectangle<float> box) const
+{
+    // The buttons stand in a row from the top left corner, so one move may bring the box under the next.
+    for (auto moved = true; moved;)
+    {
+        moved = false;
+
+        for (auto* child : getChildren())
+            if (dynamic_cast<juce::Button*> (child) != nullptr && child->isVisible() && box.intersects (child->getBounds().toFloat()))
+            {
+                box.setX ((float) child->getRight() + 2);
+                moved = true;
+            }
+    }
+
+    return box;
 }
 
 void XY_Graph::paintOverChildren (juce::Graphics& g)

@@ -56,6 +56,9 @@ public:
     /** A labelled grid, placed by getXforF() and getYforGain(). */
     void drawFrequencyGrid (juce::Graphics&, int highestDb = 24);
 
+    /** The box moved to the right of any of the graph's buttons that it would lie under, such as the "i" in the corner. */
+    juce::Rectangle<float> clearOfButtons (juce::Rectangle<float> box) const;
+
     void mouseDown (const juce::MouseEvent&) override;
     void mouseDrag (const juce::MouseEvent&) override;
     void mouseUp (const juce::MouseEvent&) override;

@@ -10,6 +10,7 @@
 #include "effects/KurvalisAP.h"
 #include "tests/support/Audio.h"
 #include "tests/support/Input.h"
+#include "tests/support/PaintedText.h"
 #include "tests/support/Pictures.h"
 #include "tests/support/Scenes.h"
 #include "tests/support/Waiting.h"
@@ -52,7 +53,7 @@ TEST (DynamicsViews, DragsSetTheThresholdTheDividerAndTheZoom)
 
 TEST (DynamicsViews, TheGainScaleReachesOneAndAHalfTimesTheThreshold)
 {
-    // 300 high with the divider at 0.33: the gain area runs from y 4 to 99 - 16 = 83, with the power 2/3.
+    // 300 high with the divider at 0.33: the gain area runs from y 28, below the graph's buttons, to 99 - 16 = 83, with the power 2/3.
     Shown<CompHistGraph, CompressorProcessor> shown;
     auto& graph = shown.graph;
     ASSERT_FLOAT_EQ (graph.separatorFraction, 0.33f);
@@ -63,17 +64,47 @@ TEST (DynamicsViews, TheGainScaleReachesOneAndAHalfTimesTheThreshold)
     };
 
     for (const auto& [thresholdDb, gainDb, y] : std::initializer_list<Case> {
-             { -15, 0, 4 },
-             { -15, 6, 4 },
-             { -15, -22.5f / 8, 4 + 79 * 0.25f },
+             { -15, 0, 28 },
+             { -15, 6, 28 },
+             { -15, -22.5f / 8, 28 + 55 * 0.25f },
              { -15, -22.5f, 83 },
              { -15, -40, 83 },
-             { -1, -1.5f, 4 + 79 * std::pow (0.5f, 2.0f / 3) }, // The scale is at least 3 dB deep.
+             { -1, -1.5f, 28 + 55 * std::pow (0.5f, 2.0f / 3) }, // The scale is at least 3 dB deep.
              { -1, -3, 83 },
          })
     {
         shown.effect.param (CompressorProcessor::threshold).setParamValue (thresholdDb);
         EXPECT_NEAR (graph.get_Y_for_GR (gainDb), y, 0.05) << thresholdDb << " " << gainDb;
+    }
+}
+
+// At the sizes of the compressor's three views: with no reduction the gain trace rests at the top of its scale, where the graph
+// keeps its buttons; and the scales' labels stay inside the edges that the graph fades out.
+TEST (DynamicsViews, TheCompressorsTraceAndLabelsStayClearOfItsButtonsAndFadingEdges)
+{
+    for (const auto height : { 520, 436, 346 })
+    {
+        Shown<CompHistGraph, CompressorProcessor> shown;
+        auto& graph = shown.graph;
+        TestWindow window { graph };
+        graph.setSize (595, height);
+
+        for (auto* button : { (juce::Component*) findChild<CompHistGraph::ZoomButton> (graph),
+                              (juce::Component*) findChild<juce::TextButton> (graph, "i") })
+        {
+            ASSERT_NE (button, nullptr);
+
+            for (const auto gainDb : { 0.0f, 5.0f })
+                EXPECT_GE (graph.get_Y_for_GR (gainDb), float (button->getBottom() + 1)) << height << ": " << gainDb << " dB";
+        }
+
+        const auto clear = graph.getLocalBounds().toFloat().reduced (float (EdgeFadeFilter::getFadeWidth (graph.getWidth(), height)));
+        const auto texts = recordTexts ({ graph.getWidth(), height }, [&] (juce::Graphics& g) { graph.paint (g); });
+        EXPECT_TRUE (std::ranges::any_of (texts, [] (const PaintedText& painted) { return painted.text == "48"; })) << height;
+
+        for (const auto& painted : texts)
+            EXPECT_LE (painted.area.getBottom(), clear.getBottom() + 1)
+                << height << ": \"" << painted.text << "\" at " << painted.area.toString();
     }
 }
 

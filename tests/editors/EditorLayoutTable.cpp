@@ -458,6 +458,9 @@ std::vector<EditorLayout> toneRows()
               { "Q", knob (Z::q), { 616, 52, 50, 110 } },
               { "Mix", knob (Z::mix), { 616, 166, 50, 110 } },
           } },
+
+        // The collapsed column is 20 px wide from x 776; the meter below the mix bar names its fader on two lines.
+        { "EvennaEQ", effectView (6), 800, 400, {}, {}, { { "Post", { 776, 84, 20, 22 } }, { "Gain", { 776, 84, 20, 22 } } } },
     };
 }
 
@@ -719,6 +722,16 @@ std::vector<EditorLayout> creativeRows()
               { "slider 1", knob (1), { 120, 10, 80, 80 } },
               { "slider 2", knob (2), { 240, 10, 80, 80 } },
           } },
+
+        // In the window, 900 x 380: the knobs stand 20 px below the sequence, 294 down, and each group's plate fills the 10 px above
+        // its knobs, with the caption on it; "Pitch Shift" spans Chance to Ramp, not Reverse.
+        { "GlitchMachine",
+          effectView (11),
+          900,
+          380,
+          {},
+          { { "Length", knob (3), { 44, 294, 67, 86 } } },
+          { { "GRAIN", { 44, 284, 268, 10 } }, { "PITCH SHIFT", { 316, 284, 202, 10 } } } },
     };
 }
 

@@ -1,8 +1,10 @@
 #include "editors/AudioVisualUI.h"
 #include "editors/ChanceSequenceUI.h"
+#include "editors/CompressorUI.h"
 #include "editors/FilterGraph.h"
 #include "editors/FlowFilterUI.h"
 #include "editors/GlitchMachineUI.h"
+#include "editors/ParaFreqGraph.h"
 #include "editors/RingModUI.h"
 #include "editors/StutterUI.h"
 #include "effects/AudioVisualAP.h"
@@ -15,9 +17,11 @@
 #include "effects/RingModProcessor.h"
 #include "effects/StutterProcessor.h"
 #include "shell/AP_Editor.h"
+#include "style/Drawing.h"
 #include "style/StyleSheet.h"
 #include "tests/support/Audio.h"
 #include "tests/support/Input.h"
+#include "tests/support/PaintedText.h"
 #include "tests/support/Pictures.h"
 #include "tests/support/Scenes.h"
 #include "tests/support/Waiting.h"
@@ -244,6 +248,67 @@ TEST (FilterGraph, TheScaleSettlesATenthAboveThePeak)
     EXPECT_FLOAT_EQ (settle(), 35.4f);
 }
 
+// The grid's decibel labels run down the left edge, where the graph keeps its "i" button (and the filter-EQ its "fft" beside it).
+TEST (FrequencyGrids, TheirDecibelLabelsStandClearOfTheGraphsButtons)
+{
+    struct Case
+    {
+        const char* name;
+        INTERNAL_PLUGIN_TYPE type;
+        juce::Point<int> size;
+        bool inputView = false;
+    };
+
+    for (const auto& [name, type, size, inputView] : std::initializer_list<Case> {
+             { "Reverb", 10, { 400, 200 } },
+             { "Glitch Machine", 11, { 900, 380 } },
+             { "Compressor, input view", 40, { 715, 520 }, true },
+             { "Delay", 4, { 880, 400 } },
+             { "Evenna EQ", 6, { 800, 400 } },
+         })
+    {
+        const auto effect = makeEffect (type);
+        const std::unique_ptr<juce::Component> view (effect->createNativeUI());
+        const TestWindow window (*view);
+        view->setSize (size.x, size.y);
+
+        if (inputView)
+            dynamic_cast<CompressorUI&> (*view).inputButton.setToggleState (true, juce::sendNotificationSync);
+
+        std::vector<XY_Graph*> graphs;
+        std::function<void (juce::Component&)> search = [&] (juce::Component& parent)
+        {
+            for (auto* child : parent.getChildren())
+            {
+                if (auto* graph = dynamic_cast<XY_Graph*> (child);
+                    dynamic_cast<FilterGraph*> (child) || dynamic_cast<ParaFreqGraph*> (child))
+                    graphs.push_back (graph);
+
+                search (*child);
+            }
+        };
+        search (*view);
+        ASSERT_FALSE (graphs.empty()) << name;
+
+        for (auto* graph : graphs)
+        {
+            // A flat response settles a filter graph's scale above 24 dB, which brings the 24 dB line into it.
+            for (int frame = 0; frame < 100; ++frame)
+                graph->refreshGraph();
+
+            const auto texts = recordTexts ({ graph->getWidth(), graph->getHeight() }, [&] (juce::Graphics& g) { graph->paintInfo (g); });
+            EXPECT_TRUE (std::ranges::any_of (texts, [] (const PaintedText& painted) { return painted.text == "24"; })) << name;
+
+            for (const auto& painted : texts)
+                for (auto* child : graph->getChildren())
+                    if (auto* button = dynamic_cast<juce::Button*> (child); button != nullptr && button->isVisible())
+                        EXPECT_FALSE (painted.area.intersects (button->getBounds().toFloat()))
+                            << name << ": \"" << painted.text << "\" at " << painted.area.toString() << " under \""
+                            << button->getButtonText() << "\" at " << button->getBounds().toString();
+        }
+    }
+}
+
 TEST (FilterView, HasItsLayoutAndASyncSwitchThatStartsFromTheFlag)
 {
     FlowFilterProcessor filter;
@@ -355,6 +420,26 @@ TEST (GlitchView, HasItsLayout)
     EXPECT_EQ (shown.find<FilterGraph>().getBounds(), Area (606, 84, 252, 175));
     EXPECT_EQ (shown.find<ADSR_ControlUI>().getBounds(), Area (591, 278, 267, 102));
     EXPECT_EQ (shown.view->slider (GlitchProcessor::reverseChance).getBounds(), Area (518, 294, 67, 86));
+}
+
+// Side by side over their meters, the two captions must not read as one phrase: they stand further apart than two words would.
+TEST (StutterView, ItsMeterCaptionsReadAsTwo)
+{
+    StutterProcessor stutter;
+    const Shown shown (stutter);
+    const auto texts = paintTexts (*shown.view);
+
+    const auto areaOf = [&] (const juce::String& text)
+    {
+        const auto found = std::ranges::find_if (texts, [&] (const PaintedText& painted) { return painted.text == text; });
+        return found != texts.end() ? found->area : juce::Rectangle<float>();
+    };
+
+    const auto stutters = areaOf ("Stutters"), thru = areaOf ("Thru");
+    ASSERT_FALSE (stutters.isEmpty());
+    ASSERT_FALSE (thru.isEmpty());
+    const auto wordSpace = juce::GlyphArrangement::getStringWidth (uiFont (12, captionKerning), " ");
+    EXPECT_GT (thru.getX() - stutters.getRight(), 1.5f * wordSpace) << stutters.toString() << " and " << thru.toString();
 }
 
 TEST (StutterView, APressPlaysTheEffectAndOnlyLiveModeLetsGo)
