@@ -89,6 +89,9 @@ TEST (DynamicsViews, TheCompressorsTraceAndLabelsStayClearOfItsButtonsAndFadingE
         TestWindow window { graph };
         graph.setSize (595, height);
 
+        // With the pointer over it the graph reads out the levels under the pointer, as a box of their own.
+        juce::Desktop::getInstance().getMainMouseSource().setScreenPosition ({ 0, 0 });
+
         for (auto* button : { (juce::Component*) findChild<CompHistGraph::ZoomButton> (graph),
                               (juce::Component*) findChild<juce::TextButton> (graph, "i") })
         {

@@ -68,6 +68,12 @@ std::string nameOf (const testing::TestParamInfo<EffectType>& info)
     return juce::String (info.param.name).removeCharacters (" -").toStdString();
 }
 
+/** A window opens with the pointer elsewhere: over a graph, it would show a read-out of its own. */
+void parkPointer()
+{
+    juce::Desktop::getInstance().getMainMouseSource().setScreenPosition ({ 0, 0 });
+}
+
 void settle()
 {
     deliverMessages();
@@ -80,6 +86,8 @@ struct EffectWindow
     explicit EffectWindow (INTERNAL_PLUGIN_TYPE type)
         : effect (findEffectType (type)->create()), player (*effect), editor (effect->createEditor())
     {
+        parkPointer();
+
         if (editor != nullptr)
             window.emplace (*editor);
 
@@ -110,6 +118,7 @@ struct ProductWindow
 
         product.getEffectsHost()->completeRequests();
         editor.reset (product.createEditor());
+        parkPointer();
         window.emplace (*editor);
         settle();
     }
