@@ -5,6 +5,12 @@
 
 namespace tessarel
 {
+namespace
+{
+/** Of the gain scale's labels (HSL, 0 to 1): the other texts of the graph stand at about 0.45 on the same gutter. */
+constexpr float minimumLabelLightness = 0.8f;
+} // namespace
+
 HistoryGraph::HistoryGraph (KurvalisAP* kurvalis)
     : DynamicsHistoryGraph (
         *kurvalis, *kurvalis,
@@ -54,7 +60,9 @@ void HistoryGraph::paintGainScale (juce::Graphics& g) const
             for (const auto sign : { -1.0f, 1.0f })
                 paintGridLine (g, get_Y_for_GR (sign * gainDb), gainDb > 3 ? 0.1f : 0.2f);
 
-    g.setColour (findColour (StyleSheet::accentColourId).withMultipliedBrightness (1.2f));
+    // In the accent's hue, but light enough to read on the dark scale gutter even when the accent is a deep blue.
+    const auto accent = findColour (StyleSheet::accentColourId).withMultipliedBrightness (1.2f);
+    g.setColour (accent.withLightness (std::max (accent.getLightness(), minimumLabelLightness)));
     auto lowestTop = get_Y_for_GR (0), highestTop = lowestTop;
 
     for (const auto gainDb : labelsDb)

@@ -37,10 +37,12 @@ void OverdriveUI::paint (juce::Graphics& g)
 {
     const auto above = [] (const juce::Component& section) { return section.getBounds().translated (0, -10).withHeight (10).toFloat(); };
 
+    // The window lays a band of light over the top of an effect that is off, as this one is when it is made, and the headers lie
+    // under it: their captions need the palette's white to stand out through it.
     refreshColors();
-    paintHeader (g, this, "Distortion", above (scope));
-    paintHeader (g, this, "Equalizer", above (*eqView));
-    paintHeader (g, this, "Compressor", above (*curve));
+    paintHeader (g, this, "Distortion", above (scope), StyleSheet::whiteColourId);
+    paintHeader (g, this, "Equalizer", above (*eqView), StyleSheet::whiteColourId);
+    paintHeader (g, this, "Compressor", above (*curve), StyleSheet::whiteColourId);
 }
 
 void OverdriveUI::resized()

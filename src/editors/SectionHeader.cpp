@@ -5,12 +5,13 @@
 
 namespace tessarel
 {
-void paintHeader (juce::Graphics& g, const juce::Component* component, const juce::String& text, juce::Rectangle<float> area)
+void paintHeader (juce::Graphics& g, const juce::Component* component, const juce::String& text, juce::Rectangle<float> area,
+                  int captionColourId)
 {
     g.setColour (component->findColour (StyleSheet::accentTintColourId));
     g.fillRoundedRectangle (area, 4);
 
-    g.setColour (component->findColour (StyleSheet::accentPaleColourId));
+    g.setColour (component->findColour (captionColourId));
     g.setFont (uiFont (10).italicised());
     g.drawText (text.toUpperCase(), area.reduced (10, 0), juce::Justification::centred, false);
 }

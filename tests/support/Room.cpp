@@ -171,6 +171,34 @@ std::vector<std::string> findCoveredPlates (const Painting& painting)
     return faults;
 }
 
+/** A caption that a component painted for a plate of its own but not on it: straddling the plate's edge, or just beside it.
+    The plate it labels is the last that the same component filled before it of those at least as wide as the caption and nearly
+    as tall, whose width holds the caption's middle and that its letters come within half a line of. A thinner fill is a line or
+    a tick, and a narrower one a swatch or a mark that a legend stands beside.
+*/
+std::vector<std::string> findCaptionsOffTheirPlates (const Painting& painting)
+{
+    std::vector<std::string> faults;
+
+    for (const auto& text : painting.texts)
+    {
+        const auto labels = [&] (const PaintedPlate& plate)
+        {
+            const auto reach = 0.5f * text.fontHeight;
+            return plate.painter == text.painter && text.painter != nullptr && plate.order < text.order
+                   && plate.area.getWidth() >= text.ink.getWidth() && plate.area.getHeight() >= 0.75f * text.fontHeight
+                   && plate.area.getHorizontalRange().contains (text.ink.getCentreX()) && text.ink.getBottom() >= plate.area.getY() - reach
+                   && text.ink.getY() <= plate.area.getBottom() + reach;
+        };
+        const auto plate = std::ranges::find_if (painting.plates.rbegin(), painting.plates.rend(), labels);
+
+        if (plate != painting.plates.rend() && ! plate->area.expanded (1).contains (text.ink))
+            faults.push_back (nameOf (text) + " is drawn off the plate it labels at " + toString (plate->area));
+    }
+
+    return faults;
+}
+
 /** Two texts read as one when they touch, or stand on one line closer than about two word spaces. */
 bool runTogether (const PaintedText& a, const PaintedText& b)
 {
@@ -243,6 +271,7 @@ std::vector<std::string> findCrampedParts (juce::Component& view)
     }
 
     std::ranges::copy (findCoveredPlates (painting), std::back_inserter (faults));
+    std::ranges::copy (findCaptionsOffTheirPlates (painting), std::back_inserter (faults));
 
     // Texts with no gap between them read as one, unless one stands on a button of its own.
     const auto isOnButton = [&] (const PaintedText& painted)
