@@ -333,10 +333,14 @@ void XY_Graph::drawFrequencyGrid (juce::Graphics& g, int highestDb)
         g.setColour (text.withAlpha (0.1f));
         g.fillRect (line);
 
-        const auto textWidth = juce::GlyphArrangement::getStringWidth (g.getCurrentFont(), label);
-        const auto drawn = side == juce::Justification::right ? box.withLeft (box.getRight() - textWidth) : box.withWidth (textWidth);
+        // What counts is the letters: a box may reach under the cover where they stop short of it.
+        juce::GlyphArrangement letters;
+        letters.addFittedText (g.getCurrentFont(), label, box.getX(), box.getY(), box.getWidth(), box.getHeight(), side, 1, 1.0f);
 
-        if (! drawn.intersects (cover))
+        juce::Path ink;
+        letters.createPath (ink);
+
+        if (! ink.getBounds().intersects (cover))
         {
             g.setColour (text.withAlpha (0.45f));
             g.drawText (label, box, side);
