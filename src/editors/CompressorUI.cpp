@@ -175,6 +175,7 @@ void CompressorUI::setUpInputControls()
     setUpRouting (sideToSideButton, processor.sideCompBy, CompressorProcessor::sideDetector, juce::Button::ConnectedOnTop);
 
     detectorEqGraph.onFocusChanged = [] (auto&&...) {};
+    detectorEqGraph.labelCover = &detectorEqBands;
     detectorEqButton.setTooltip ("Enable EQ in the detector");
     detectorEqButton.setColour (StyleSheet::outlineColourId, juce::Colours::yellowgreen);
     detectorEqButton.setColour (juce::TextButton::buttonColourId, juce::Colours::transparentBlack);

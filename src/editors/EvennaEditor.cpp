@@ -29,6 +29,7 @@ EvennaEditor::EvennaEditor (EvennaEQAP* effect)
 
     bandStrip.setBounds (-1, -1, FilterBandControls::naturalWidth, FilterBandControls::naturalHeight);
     bandStrip.setAlwaysOnTop (true);
+    graph.labelCover = &bandStrip;
     addChildComponent (bandStrip);
     addAndMakeVisible (graph);
 

@@ -324,12 +324,27 @@ void XY_Graph::drawFrequencyGrid (juce::Graphics& g, int highestDb)
     const auto width = (float) getWidth(), height = (float) getHeight();
     g.setFont (uiFont (12.0f));
 
+    const auto cover = labelCover != nullptr && labelCover->isVisible() && labelCover->getParentComponent() != nullptr
+                           ? getLocalArea (labelCover->getParentComponent(), labelCover->getBounds()).toFloat()
+                           : juce::Rectangle<float>();
+
     const auto drawMark = [&] (juce::Rectangle<float> line, const juce::String& label, juce::Rectangle<float> box, juce::Justification side)
     {
         g.setColour (text.withAlpha (0.1f));
         g.fillRect (line);
-        g.setColour (text.withAlpha (0.45f));
-        g.drawText (label, box, side);
+
+        // What counts is the letters: a box may reach under the cover where they stop short of it.
+        juce::GlyphArrangement letters;
+        letters.addFittedText (g.getCurrentFont(), label, box.getX(), box.getY(), box.getWidth(), box.getHeight(), side, 1, 1.0f);
+
+        juce::Path ink;
+        letters.createPath (ink);
+
+        if (! ink.getBounds().intersects (cover))
+        {
+            g.setColour (text.withAlpha (0.45f));
+            g.drawText (label, box, side);
+        }
     };
 
     for (const auto hz : { 50, 200, 500, 1000, 2000, 5000, 10000, 15000 })
@@ -346,9 +361,10 @@ void XY_Graph::drawFrequencyGrid (juce::Graphics& g, int highestDb)
                   juce::Justification::left);
     }
 
+    // A label stands above its line, or just below the top where there is no room above it.
     for (int db = -24; db <= highestDb; db += 6)
         if (const auto y = getYforGain ((float) db); y > 0.0f && y < height)
-            drawMark ({ 0, std::trunc (y), width, 1 }, juce::String (db), clearOfButtons ({ 0, y - 14, 18, 12 }),
+            drawMark ({ 0, std::trunc (y), width, 1 }, juce::String (db), clearOfButtons ({ 0, std::max (0.0f, y - 14), 18, 12 }),
                       juce::Justification::right);
 }
 

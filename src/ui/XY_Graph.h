@@ -72,6 +72,10 @@ public:
 
     bool showIndicators = true;
     bool showInfo = true;
+    /** A panel that floats over the graph from outside it, such as a sibling's control strip. While it shows, the grid leaves out
+        the labels that it covers, which would show through it and mix with its captions; their lines stay.
+    */
+    juce::Component::SafePointer<juce::Component> labelCover;
     /** Stops the marked point short of the canvas's faded edges, so that it shows whole at the ends of its ranges. */
     bool keepsPointClear = false;
 
