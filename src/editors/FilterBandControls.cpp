@@ -83,6 +83,7 @@ FilterBandControls::FilterBandControls (EvennaEQAP* effect) : eq (*effect)
         topologySelector.addItem (text, id);
 
     topologySelector.setColour (juce::ComboBox::outlineColourId, juce::Colours::transparentBlack);
+    removeButton.getProperties().set ("legible", true); // Where the strip stands in a window's corner, the lighting darkens it.
 
     for (auto* child : std::initializer_list<Component*> { &enableButton, &removeButton, &typeSelector, &topologySelector, &channelButton })
         addAndMakeVisible (child);

@@ -263,7 +263,7 @@ KurvalisUI::MorphContainer::MorphContainer (KurvalisAP& kurvalis)
         button->setColour (juce::TextButton::textColourOnId, juce::Colours::black);
         button->setColour (juce::TextButton::textColourOffId, juce::Colours::white);
         button->setColour (juce::TextButton::buttonOnColourId, juce::Colours::white);
-        button->getProperties().set ("legibleWhenDisabled", true);
+        button->getProperties().set ("legible", true);
         button->setToggleState ((button == &bButton) == isBankB, juce::dontSendNotification);
         button->onClick = [this, button] { chooseBank (button == &bButton); };
         addAndMakeVisible (button);

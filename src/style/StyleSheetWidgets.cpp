@@ -70,12 +70,15 @@ void StyleSheet::drawButtonText (juce::Graphics& g, juce::TextButton& button, bo
     auto colour = button.findColour (juce::TextButton::buttonOnColourId).brighter (0.3f).withLightness (0.86f);
     colour = hueByPosition (colour, (float) (button.getX() + button.getY()));
 
-    // A caption that names a choice waiting for a switch, like a bank while morphing is off, stays legible while inactive.
+    // A button marked "legible" is dimmed less, so that its caption still reads: a bank that waits for morphing to be switched on,
+    // or a small close button in a corner that the window's lighting darkens.
+    const auto isLegible = (bool) button.getProperties()["legible"];
+
     if (! button.isEnabled())
-        colour = colour.withAlpha (button.getProperties()["legibleWhenDisabled"] ? 0.85f : 0.33f);
+        colour = colour.withAlpha (isLegible ? 0.85f : 0.33f);
 
     if (! button.getToggleState())
-        colour = colour.withMultipliedBrightness (0.66f);
+        colour = colour.withMultipliedBrightness (isLegible ? 0.85f : 0.66f);
 
     g.setColour (colour);
     g.setFont (getTextButtonFont (button, button.getHeight()));
