@@ -2,10 +2,12 @@
 #include "editors/FilterGraph.h"
 #include "host/EffectsHost.h"
 #include "product/EffectControl.h"
+#include "product/PointEditing.h"
 #include "product/TessarelProcessor.h"
 #include "shell/AP_Editor.h"
 #include "style/StyleSheet.h"
 #include "tests/support/Audio.h"
+#include "tests/support/Handles.h"
 #include "tests/support/Input.h"
 #include "tests/support/PaintedText.h"
 #include "tests/support/Pictures.h"
@@ -37,16 +39,10 @@ void expectRoomFor (juce::Component& view, const std::string& context = {})
             ADD_FAILURE() << context << (context.empty() ? "" : ": ") << fault;
 }
 
-juce::Rectangle<int> boundsOfDifferences (const juce::Image& a, const juce::Image& b)
+void expectEach (const std::vector<std::string>& faults, const std::string& context = {})
 {
-    juce::Rectangle<int> found;
-
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                found = found.isEmpty() ? juce::Rectangle (x, y, 1, 1) : found.getUnion ({ x, y, 1, 1 });
-
-    return found;
+    for (const auto& fault : faults)
+        ADD_FAILURE() << context << (context.empty() ? "" : ": ") << fault;
 }
 
 template <typename Type>
@@ -148,6 +144,7 @@ TEST_P (EveryEffectView, ShowsEveryControlAndTextWholeInItsWindow)
         GTEST_SKIP() << "it has no window of its own";
 
     expectRoomFor (*shown.editor);
+    expectEach (findCutHandles (*shown.editor));
 }
 
 TEST_P (EveryEffectView, ShowsEveryControlAndTextWholeInItsSlotStrip)
@@ -158,6 +155,50 @@ TEST_P (EveryEffectView, ShowsEveryControlAndTextWholeInItsSlotStrip)
     auto* strip = findChild<EffectControl> (*shown.editor);
     ASSERT_NE (strip, nullptr);
     expectRoomFor (*strip);
+}
+
+TEST (ProductView, ShowsEveryControlAndTextWholeOnEachTab)
+{
+    using Handles = std::vector<std::string> (*) (ProductWindow&);
+    const Handles noHandles = [] (ProductWindow&) { return std::vector<std::string>(); };
+    const Handles padHandle = [] (ProductWindow& shown) { return findCutHandles (*shown.editor); };
+    const Handles controlPoints = [] (ProductWindow& shown) { return findCutControlPoints (*shown.editor, shown.product); };
+
+    struct State
+    {
+        const char* name;
+        std::vector<INTERNAL_PLUGIN_TYPE> chain;
+        std::vector<juce::String> presses;
+        Handles handles; ///< Of the pad while it is played, it moves with the sound of a chain.
+    };
+
+    const std::vector<State> states {
+        { "Mix", {}, {}, padHandle },
+        { "Effects", {}, { "Effects" }, padHandle },
+        { "Effects with two slots filled", { 4, 10 }, { "Effects" }, noHandles },
+        { "Points", {}, { "Points" }, padHandle },
+        { "Points, edit layout", {}, { "Points", "edit" }, controlPoints },
+    };
+
+    for (const auto& state : states)
+    {
+        ProductWindow shown;
+
+        for (const auto type : state.chain)
+            shown.product.loadEffect (std::make_unique<juce::PluginDescription> (describeInternalPlugin (type)));
+
+        shown.product.getEffectsHost()->completeRequests();
+        settle();
+
+        // The layout is edited in a mode of the whole process, which outlives the window.
+        const juce::ScopeGuard leavesEditing { [] { editMode = false; } };
+
+        for (const auto& name : state.presses)
+            shown.press (name);
+
+        expectRoomFor (*shown.editor, state.name);
+        expectEach (state.handles (shown), state.name);
+    }
 }
 
 TEST (CompressorView, ShowsEveryControlAndTextWholeInEachView)
