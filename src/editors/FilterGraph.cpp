@@ -22,7 +22,6 @@ std::unique_ptr<FilterGraph> FlowFilterProcessor::createFilterGraph()
 FilterGraph::FilterGraph (FlowFilterProcessor* source)
     : XY_Graph (source, FlowFilterProcessor::freq, FlowFilterProcessor::res), filter (*source), fftView (&source->analyser)
 {
-    keepsPointClear = true;         // Its frequency often stands at an end of its range.
     canvas.restWhileNothingMoves(); // The spectrum's thread says when it has drawn.
     addAndMakeVisible (topologyBox);
     topologyBox.setColour (juce::ComboBox::outlineColourId, juce::Colours::transparentBlack);

@@ -9,6 +9,10 @@ namespace
 {
 constexpr auto grabDistance = 15.0f;
 constexpr auto smallestSide = 100;
+constexpr auto startDiameter = 14.0f, endDiameter = 10.0f, ringThickness = 0.15f; ///< Of a handle's diameter.
+
+/** How far in from the pad's edges a point at an end of its range is drawn, so that its larger handle shows whole, ring and all. */
+constexpr auto handleInset = 9.0f; // 8.05 px for the start handle and its ring, and a pixel of smoothing.
 
 void drawHandle (juce::Graphics& g, juce::Point<float> centre, float diameter, juce::Colour fill, std::optional<juce::Colour> ring)
 {
@@ -19,7 +23,7 @@ void drawHandle (juce::Graphics& g, juce::Point<float> centre, float diameter, j
     if (ring)
     {
         g.setColour (*ring);
-        g.drawEllipse (disc, 0.15f * diameter);
+        g.drawEllipse (disc, ringThickness * diameter);
     }
 }
 } // namespace
@@ -120,9 +124,14 @@ void TessGraph::paintInfo (juce::Graphics& g)
 }
 
 //==============================================================================
+juce::Rectangle<float> TessGraph::getPointArea() const
+{
+    return getLocalBounds().toFloat().reduced (handleInset);
+}
+
 juce::Line<float> TessGraph::lineOf (const ControlPoint& point) const
 {
-    const auto area = getLocalBounds().toFloat();
+    const auto area = getPointArea();
     return { area.getRelativePoint (point.start.x, point.start.y), area.getRelativePoint (point.end.x, point.end.y) };
 }
 
@@ -251,8 +260,9 @@ void TessGraph::drawControlPoint (juce::Graphics& g, int pointIndex) const
         g.fillAll();
     }
 
-    drawHandle (g, line.getStart(), 14, colour, ringIfSelected (colour.withBrightness (1).withMultipliedSaturation (0.66f)));
-    drawHandle (g, line.getEnd(), 10, colour.withMultipliedBrightness (0.25f), ringIfSelected (colour.withMultipliedBrightness (0.5f)));
+    drawHandle (g, line.getStart(), startDiameter, colour, ringIfSelected (colour.withBrightness (1).withMultipliedSaturation (0.66f)));
+    drawHandle (g, line.getEnd(), endDiameter, colour.withMultipliedBrightness (0.25f),
+                ringIfSelected (colour.withMultipliedBrightness (0.5f)));
     g.drawLine (line.withShortenedStart (8.5f).withShortenedEnd (6.5f), 3);
 
     if (isSelected)

@@ -41,6 +41,8 @@ private:
 
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
 
+    /** Where the points are drawn and grabbed: the pad less a margin in which the handles at its edges show whole. */
+    juce::Rectangle<float> getPointArea() const;
     juce::Line<float> lineOf (const ControlPoint&) const;
     std::optional<int> findPointNear (juce::Point<float> pixel) const;
     void disengage();

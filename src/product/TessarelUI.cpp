@@ -217,7 +217,8 @@ void TessarelUI::stackSlotStrips()
     const auto heightOf = [&] (const EffectControl* strip)
     { return strip->slot->isLoaded() ? (int) ((getHeight() - 2 * margin) / 3.2) : emptyHeight; };
 
-    auto contentHeight = buttonHeight + 2 * margin;
+    // The buttons follow the last strip's gap, and end the list: with two slots filled it then fits the tab without scrolling.
+    auto contentHeight = (slotStrips.isEmpty() ? margin : 0) + buttonHeight;
 
     for (const auto* strip : slotStrips)
         contentHeight += heightOf (strip) + gap;
@@ -232,7 +233,7 @@ void TessarelUI::stackSlotStrips()
         y = strip->getBottom() + gap;
     }
 
-    addSlotButton.setBounds (slotsViewport.getWidth() / 2 - buttonWidth, y + margin, buttonWidth, buttonHeight);
+    addSlotButton.setBounds (slotsViewport.getWidth() / 2 - buttonWidth, slotStrips.isEmpty() ? margin : y, buttonWidth, buttonHeight);
     removeSlotButton.setBounds (addSlotButton.getBounds().translated (buttonWidth, 0));
     slotsHolder.setSize (width, contentHeight);
 }

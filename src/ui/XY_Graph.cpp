@@ -241,7 +241,7 @@ void XY_Graph::paint (juce::Graphics&)
 bool XY_Graph::hasNewFrame()
 {
     const auto isLive = isGraphEnabled();
-    overlay.begin().add (isLive).add (showIndicators).add (showInfo).add (keepsPointClear).add (findColour (StyleSheet::accentColourId));
+    overlay.begin().add (isLive).add (showIndicators).add (showInfo).add (findColour (StyleSheet::accentColourId));
 
     if (hasPoint())
         overlay.add (xParam->getValue())
@@ -291,8 +291,8 @@ void XY_Graph::paint_XY_Indicators (juce::Graphics& g)
     if (! hasPoint())
         return;
 
-    // A dot that keeps clear stops where it, and its outline, are still whole inside the fade.
-    const auto clear = keepsPointClear ? getClearArea().reduced (dotDiameter / 2 + 1) : getLocalBounds().toFloat();
+    // A dot stops where it, and its outline, are still whole inside the fade.
+    const auto clear = getClearArea().reduced (dotDiameter / 2 + 1);
     const auto pixelAt = [bounds = getLocalBounds().toFloat(), clear] (float x, float y)
     { return clear.getConstrainedPoint (bounds.getRelativePoint (limitToUnit (x), 1.0f - limitToUnit (y))); };
     const auto x = xParam->getValue(), y = yParam->getValue();

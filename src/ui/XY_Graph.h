@@ -47,7 +47,9 @@ public:
     virtual float pixelXToParam (float x);
     virtual float pixelYToParam (float y);
 
-    /** Marks the linked point and, joined to it, where modulation has taken it. */
+    /** Marks the linked point and, joined to it, where modulation has taken it. The marks stop short of the canvas's faded edges, so
+        that they show whole at the ends of their ranges; a press still reaches the ends at the graph's own edges.
+    */
     void paint_XY_Indicators (juce::Graphics&);
 
     /** Inside the soft fade of the canvas's edges. */
@@ -76,8 +78,6 @@ public:
         the labels that it covers, which would show through it and mix with its captions; their lines stay.
     */
     juce::Component::SafePointer<juce::Component> labelCover;
-    /** Stops the marked point short of the canvas's faded edges, so that it shows whole at the ends of its ranges. */
-    bool keepsPointClear = false;
 
 protected:
     /** Shows the picture over the whole graph. */

@@ -2,10 +2,12 @@
 #include "editors/FilterGraph.h"
 #include "host/EffectsHost.h"
 #include "product/EffectControl.h"
+#include "product/PointEditing.h"
 #include "product/TessarelProcessor.h"
 #include "shell/AP_Editor.h"
 #include "style/StyleSheet.h"
 #include "tests/support/Audio.h"
+#include "tests/support/Handles.h"
 #include "tests/support/Input.h"
 #include "tests/support/PaintedText.h"
 #include "tests/support/Pictures.h"
@@ -35,16 +37,19 @@ void expectRoomFor (juce::Component& view, const std::string& context = {})
             ADD_FAILURE() << context << (context.empty() ? "" : ": ") << fault;
 }
 
-juce::Rectangle<int> boundsOfDifferences (const juce::Image& a, const juce::Image& b)
+/** Handles known to be covered and left so, each for a reason: how the fault begins, and what it says further on. */
+const std::vector<std::pair<std::string, std::string>> handlesLeftAsTheyAre {
+    // A filter graph's "i" button stands over its point at the lowest frequency and the highest resonance. Where the button
+    // stands is to be settled together with the scale labels that it covers.
+    { "FilterGraph in ", "lies under juce::TextButton \"i\"" },
+};
+
+void expectHandlesWhole (const std::vector<std::string>& faults, const std::string& context = {})
 {
-    juce::Rectangle<int> found;
-
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                found = found.isEmpty() ? juce::Rectangle (x, y, 1, 1) : found.getUnion ({ x, y, 1, 1 });
-
-    return found;
+    for (const auto& fault : faults)
+        if (std::ranges::none_of (handlesLeftAsTheyAre, [&] (const auto& known)
+                                  { return fault.starts_with (known.first) && fault.find (known.second) != std::string::npos; }))
+            ADD_FAILURE() << context << (context.empty() ? "" : ": ") << fault;
 }
 
 template <typename Type>
@@ -155,6 +160,7 @@ TEST_P (EveryEffectView, ShowsEveryControlAndTextWholeInItsWindow)
         GTEST_SKIP() << "it has no window of its own";
 
     expectRoomFor (*shown.editor);
+    expectHandlesWhole (findCutHandles (*shown.editor));
 }
 
 TEST_P (EveryEffectView, ShowsEveryControlAndTextWholeInItsSlotStrip)
@@ -165,6 +171,50 @@ TEST_P (EveryEffectView, ShowsEveryControlAndTextWholeInItsSlotStrip)
     auto* strip = findChild<EffectControl> (*shown.editor);
     ASSERT_NE (strip, nullptr);
     expectRoomFor (*strip);
+}
+
+TEST (ProductView, ShowsEveryControlAndTextWholeOnEachTab)
+{
+    using Handles = std::vector<std::string> (*) (ProductWindow&);
+    const Handles noHandles = [] (ProductWindow&) { return std::vector<std::string>(); };
+    const Handles padHandle = [] (ProductWindow& shown) { return findCutHandles (*shown.editor); };
+    const Handles controlPoints = [] (ProductWindow& shown) { return findCutControlPoints (*shown.editor, shown.product); };
+
+    struct State
+    {
+        const char* name;
+        std::vector<INTERNAL_PLUGIN_TYPE> chain;
+        std::vector<juce::String> presses;
+        Handles handles; ///< Of the pad while it is played, it moves with the sound of a chain.
+    };
+
+    const std::vector<State> states {
+        { "Mix", {}, {}, padHandle },
+        { "Effects", {}, { "Effects" }, padHandle },
+        { "Effects with two slots filled", { 4, 10 }, { "Effects" }, noHandles },
+        { "Points", {}, { "Points" }, padHandle },
+        { "Points, edit layout", {}, { "Points", "edit" }, controlPoints },
+    };
+
+    for (const auto& state : states)
+    {
+        ProductWindow shown;
+
+        for (const auto type : state.chain)
+            shown.product.loadEffect (std::make_unique<juce::PluginDescription> (describeInternalPlugin (type)));
+
+        shown.product.getEffectsHost()->completeRequests();
+        settle();
+
+        // The layout is edited in a mode of the whole process, which outlives the window.
+        const juce::ScopeGuard leavesEditing { [] { editMode = false; } };
+
+        for (const auto& name : state.presses)
+            shown.press (name);
+
+        expectRoomFor (*shown.editor, state.name);
+        expectHandlesWhole (state.handles (shown), state.name);
+    }
 }
 
 TEST (CompressorView, ShowsEveryControlAndTextWholeInEachView)
@@ -255,16 +305,6 @@ TEST (ModulatorTile, ShowsEveryControlAndTextWholeForEveryKind)
     }
 }
 
-TEST (ProductView, ShowsEveryControlAndTextWholeOnEachTab)
-{
-    ProductWindow shown;
-
-    for (const auto* tab : { "Mix", "Points", "Effects" })
-    {
-        shown.press (tab);
-        expectRoomFor (*shown.editor, tab);
-    }
-}
 
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST (EveryEffectView);
 INSTANTIATE_TEST_SUITE_P (, EveryEffectView, testing::ValuesIn (getEffectTable().begin(), getEffectTable().end()), nameOf);

@@ -71,6 +71,21 @@ juce::Rectangle<int> boundsOfPixels (const juce::Image& image, const std::functi
     return bounds;
 }
 
+juce::Rectangle<int> boundsOfDifferences (const juce::Image& a, const juce::Image& b)
+{
+    const juce::Image::BitmapData other (b, juce::Image::BitmapData::readOnly);
+    juce::Rectangle<int> bounds;
+
+    forEachPixel (a,
+                  [&] (int x, int y, juce::Colour colour)
+                  {
+                      if (colour != other.getPixelColour (x, y))
+                          bounds = bounds.getUnion ({ x, y, 1, 1 });
+                  });
+
+    return bounds;
+}
+
 float hueDistance (juce::Colour a, juce::Colour b)
 {
     return std::abs (std::remainder (a.getHue() - b.getHue(), 1.0f));

@@ -13,6 +13,9 @@ void savePicture (const juce::Image&, const juce::String& name);
 int countPixels (const juce::Image&, const std::function<bool (juce::Colour)>& matches);
 int countDifferentPixels (const juce::Image&, const juce::Image&);
 
+/** The smallest rectangle around the pixels in which two pictures of one size differ; empty where they are the same. */
+juce::Rectangle<int> boundsOfDifferences (const juce::Image&, const juce::Image&);
+
 /** The smallest rectangle around the pixels that match; by default, around everything drawn. */
 juce::Rectangle<int> boundsOfPixels (
     const juce::Image&, const std::function<bool (juce::Colour)>& matches = [] (juce::Colour c) { return ! c.isTransparent(); });

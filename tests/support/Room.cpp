@@ -52,11 +52,24 @@ void collectControls (const juce::Component& view, const juce::Component& parent
         if (isControl (*child))
             into.push_back ({ child, bounds, bounds.getIntersection (room) });
 
-        // What a viewport holds is reached by scrolling.
+        // What a viewport holds is reached by scrolling; but where it scrolls by less than a control's size, the control shows cut
+        // at rest with no cause to scroll.
         if (auto* viewport = dynamic_cast<const juce::Viewport*> (child); viewport != nullptr && viewport->getViewedComponent() != nullptr)
         {
             auto* viewed = viewport->getViewedComponent();
+            const auto first = into.size();
             collectControls (view, *viewed, view.getLocalArea (viewed, viewed->getLocalBounds()), into);
+
+            const juce::Rectangle<int> shownPart (viewport->getMaximumVisibleWidth(), viewport->getMaximumVisibleHeight());
+            const auto atRest = view.getLocalArea (viewport, shownPart);
+            const auto overflow = viewed->getLocalBounds().getBottomRight() - shownPart.getBottomRight();
+
+            for (auto shown = into.begin() + (std::ptrdiff_t) first; shown != into.end(); ++shown)
+                if (const auto seen = shown->visible.getIntersection (atRest); ! seen.isEmpty() && seen != shown->visible
+                                                                               && overflow.x < shown->bounds.getWidth()
+                                                                               && overflow.y < shown->bounds.getHeight())
+                    shown->visible = seen;
+
             continue;
         }
 
@@ -98,7 +111,7 @@ double contrastBetween (juce::Colour a, juce::Colour b)
         { return channel <= 0.04045f ? channel / 12.92 : std::pow ((channel + 0.055) / 1.055, 2.4); };
         return 0.2126 * linear (colour.getFloatRed()) + 0.7152 * linear (colour.getFloatGreen()) + 0.0722 * linear (colour.getFloatBlue());
     };
-    const auto [darker, lighter] = std::minmax (luminance (a), luminance (b));
+    const auto [darker, lighter] = std::minmax ({ luminance (a), luminance (b) }); // By value: the pair of references would dangle.
     return (lighter + 0.05) / (darker + 0.05);
 }
 
