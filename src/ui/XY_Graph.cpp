@@ -293,8 +293,8 @@ void XY_Graph::paint_XY_Indicators (juce::Graphics& g)
 
     // A dot stops where it, and its outline, are still whole inside the fade.
     const auto clear = getClearArea().reduced (dotDiameter / 2 + 1);
-    const auto pixelAt = [bounds = getLocalBounds().toFloat(), clear] (float x, float y)
-    { return clear.getConstrainedPoint (bounds.getRelativePoint (limitToUnit (x), 1.0f - limitToUnit (y))); };
+    const auto pixelAt = [this, bounds = getLocalBounds().toFloat(), clear] (float x, float y)
+    { return clearOfButtons (clear.getConstrainedPoint (bounds.getRelativePoint (limitToUnit (x), 1.0f - limitToUnit (y)))); };
     const auto x = xParam->getValue(), y = yParam->getValue();
     const juce::Line link (pixelAt (x, y), pixelAt (x + xParam->getVisualModValue(), y + yParam->getVisualModValue()));
     const auto modulation =
@@ -366,6 +366,18 @@ void XY_Graph::drawFrequencyGrid (juce::Graphics& g, int highestDb)
         if (const auto y = getYforGain ((float) db); y > 0.0f && y < height)
             drawMark ({ 0, std::trunc (y), width, 1 }, juce::String (db), clearOfButtons ({ 0, std::max (0.0f, y - 14), 18, 12 }),
                       juce::Justification::right);
+}
+
+juce::Point<float> XY_Graph::clearOfButtons (juce::Point<float> dotCentre) const
+{
+    // Moved to whichever of the button's right and lower edges is nearer, so that only the corner under the button is bent.
+    for (auto* child : getChildren())
+        if (dynamic_cast<juce::Button*> (child) != nullptr && child->isVisible())
+            if (const auto covered = child->getBounds().toFloat().expanded (dotDiameter / 2 + 1); covered.contains (dotCentre))
+                dotCentre = covered.getRight() - dotCentre.x < covered.getBottom() - dotCentre.y ? dotCentre.withX (covered.getRight())
+                                                                                                 : dotCentre.withY (covered.getBottom());
+
+    return dotCentre;
 }
 
 juce::Rectangle<float> XY_Graph::clearOfButtons (juce::Rectangle<float> box) const

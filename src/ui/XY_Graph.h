@@ -61,6 +61,9 @@ public:
     /** The box moved to the right of any of the graph's buttons that it would lie under, such as the "i" in the corner. */
     juce::Rectangle<float> clearOfButtons (juce::Rectangle<float> box) const;
 
+    /** A dot's centre moved out from under the graph's buttons, where the dot would be hidden at the ends of its ranges. */
+    juce::Point<float> clearOfButtons (juce::Point<float> dotCentre) const;
+
     void mouseDown (const juce::MouseEvent&) override;
     void mouseDrag (const juce::MouseEvent&) override;
     void mouseUp (const juce::MouseEvent&) override;

@@ -37,19 +37,10 @@ void expectRoomFor (juce::Component& view, const std::string& context = {})
             ADD_FAILURE() << context << (context.empty() ? "" : ": ") << fault;
 }
 
-/** Handles known to be covered and left so, each for a reason: how the fault begins, and what it says further on. */
-const std::vector<std::pair<std::string, std::string>> handlesLeftAsTheyAre {
-    // A filter graph's "i" button stands over its point at the lowest frequency and the highest resonance. Where the button
-    // stands is to be settled together with the scale labels that it covers.
-    { "FilterGraph in ", "lies under juce::TextButton \"i\"" },
-};
-
 void expectHandlesWhole (const std::vector<std::string>& faults, const std::string& context = {})
 {
     for (const auto& fault : faults)
-        if (std::ranges::none_of (handlesLeftAsTheyAre, [&] (const auto& known)
-                                  { return fault.starts_with (known.first) && fault.find (known.second) != std::string::npos; }))
-            ADD_FAILURE() << context << (context.empty() ? "" : ": ") << fault;
+        ADD_FAILURE() << context << (context.empty() ? "" : ": ") << fault;
 }
 
 template <typename Type>
@@ -304,7 +295,6 @@ TEST (ModulatorTile, ShowsEveryControlAndTextWholeForEveryKind)
         expectRoomFor (*tile, kind);
     }
 }
-
 
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST (EveryEffectView);
 INSTANTIATE_TEST_SUITE_P (, EveryEffectView, testing::ValuesIn (getEffectTable().begin(), getEffectTable().end()), nameOf);
