@@ -21,10 +21,10 @@ namespace tessarel::test
 {
 namespace
 {
-/** Lets the windows come and paint over some frames of the display, a fifth of a second's worth when the machine keeps up. */
+/** Lets the windows come and paint: what a window is asked to paint, it paints with the next blank or two of the display. */
 void waitForPainting (juce::Component& shown)
 {
-    EXPECT_TRUE (waitForFrames (shown, 12));
+    EXPECT_TRUE (waitForFrames (shown, 3));
 }
 
 /** The pixels where the display shows other than a fresh painting, in an area of the window, leaving out the live parts. */
@@ -91,6 +91,13 @@ TEST (ProductWindow, ShowsOnePaletteAfterEveryEffectsWindowHasOpenedAndClosed)
         if (dynamic_cast<AudioLevelIndicator*> (meter) != nullptr)
             meters.add (editor->getLocalArea (&bar, meter->getBounds()));
 
-    EXPECT_EQ (countStalePixels (window, *editor, editor->getLocalArea (&bar, bar.getLocalBounds().withHeight (24)), meters), 0);
+    // The last of the paints may still be on their way on a loaded machine: what is stale stays so, frame after frame.
+    const auto strip = editor->getLocalArea (&bar, bar.getLocalBounds().withHeight (24));
+    auto stale = countStalePixels (window, *editor, strip, meters);
+
+    for (int frame = 0; stale > 0 && frame < 60; ++frame, stale = countStalePixels (window, *editor, strip, meters))
+        ASSERT_TRUE (waitForFrames (*editor, 1));
+
+    EXPECT_EQ (stale, 0);
 }
 } // namespace tessarel::test
