@@ -361,11 +361,20 @@ void XY_Graph::drawFrequencyGrid (juce::Graphics& g, int highestDb)
                   juce::Justification::left);
     }
 
-    // A label stands above its line, or just below the top where there is no room above it.
+    // A label stands above its line, or just below the top where there is no room above it. Where the lines crowd, as while the
+    // scale settles after a change, a label that would run into the one below it is left out.
+    juce::Rectangle<float> lastBox;
+
     for (int db = -24; db <= highestDb; db += 6)
         if (const auto y = getYforGain ((float) db); y > 0.0f && y < height)
-            drawMark ({ 0, std::trunc (y), width, 1 }, juce::String (db), clearOfButtons ({ 0, std::max (0.0f, y - 14), 18, 12 }),
-                      juce::Justification::right);
+        {
+            const auto box = clearOfButtons ({ 0, std::max (0.0f, y - 14), 18, 12 });
+            const auto isClear = ! box.intersects (lastBox);
+            drawMark ({ 0, std::trunc (y), width, 1 }, isClear ? juce::String (db) : juce::String(), box, juce::Justification::right);
+
+            if (isClear)
+                lastBox = box;
+        }
 }
 
 juce::Point<float> XY_Graph::clearOfButtons (juce::Point<float> dotCentre) const

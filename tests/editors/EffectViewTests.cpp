@@ -292,11 +292,29 @@ TEST (FrequencyGrids, TheirDecibelLabelsStandClearOfTheGraphsButtons)
 
         for (auto* graph : graphs)
         {
-            // A flat response settles a filter graph's scale above 24 dB, which brings the 24 dB line into it.
+            const auto paintLabels = [&] {
+                return recordTexts ({ graph->getWidth(), graph->getHeight() }, [&] (juce::Graphics& g) { graph->paintInfo (g); });
+            };
+
+            // A flat response settles a filter graph's scale above 24 dB, which brings the 24 dB line into it. In the first frames, as
+            // the scale settles, its lines crowd, and no label may run into another.
             for (int frame = 0; frame < 100; ++frame)
+            {
                 graph->refreshGraph();
 
-            const auto texts = recordTexts ({ graph->getWidth(), graph->getHeight() }, [&] (juce::Graphics& g) { graph->paintInfo (g); });
+                if (frame >= 20)
+                    continue;
+
+                const auto labels = paintLabels();
+
+                for (size_t i = 0; i < labels.size(); ++i)
+                    for (size_t j = i + 1; j < labels.size(); ++j)
+                        EXPECT_FALSE (labels[i].area.intersects (labels[j].area))
+                            << name << ", frame " << frame << ": \"" << labels[i].text << "\" at " << labels[i].area.toString() << " and \""
+                            << labels[j].text << "\" at " << labels[j].area.toString();
+            }
+
+            const auto texts = paintLabels();
             EXPECT_TRUE (std::ranges::any_of (texts, [] (const PaintedText& painted) { return painted.text == "24"; })) << name;
 
             for (const auto& painted : texts)
