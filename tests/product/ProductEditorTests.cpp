@@ -615,16 +615,18 @@ TEST_F (ProductEditor, AutomationGlowsUntilTheHostStopsMovingTheParameterOrEndsI
     };
 
     // The knob follows each move with the next frame. Between moves its picture stands still, and so it paints nothing.
+    juce::uint32 stoppedMs = 0; // When the host made its last move: a loaded machine may take a while to show it.
+
     for (int move = 0; move < 5; ++move)
     {
         const auto paintsBeforeMove = counter.numPaints;
         play (makeup, 0.2f + 0.1f * (float) move);
         play (engage, (float) ((move + 1) % 2));
+        stoppedMs = juce::Time::getMillisecondCounter();
         ASSERT_TRUE (waitUntil (glows, 3000)) << move;
         EXPECT_TRUE (waitUntil ([&] { return counter.numPaints > paintsBeforeMove; }, 3000)) << "the knob follows move " << move;
     }
 
-    const auto stoppedMs = juce::Time::getMillisecondCounter();
     ASSERT_TRUE (waitUntil ([&] { return ! glows(); }, 3000)) << "the host stopped a while ago";
     EXPECT_GE (juce::Time::getMillisecondCounter() - stoppedMs, 900u) << "a pause between two moves is no stop";
     EXPECT_TRUE (restsForGood()) << "nothing moves";
