@@ -5,6 +5,7 @@
 #include "editors/ParaFreqGraph.h"
 #include "product/TessarelUI.h"
 #include "shell/AP_Editor.h"
+#include "tests/support/Controls.h"
 #include "tests/support/Input.h"
 #include "tests/support/Waiting.h"
 #include "tools/rig/Player.h"
@@ -15,7 +16,6 @@
 #include "ui/mods/AutoModUI.h"
 #include "ui/mods/WaveGeneratorGraph.h"
 
-#include <cxxabi.h>
 #include <gtest/gtest.h>
 
 /*  A window whose picture does not change paints nothing, and a view that has something new paints it on the next frame. Each
@@ -92,7 +92,7 @@ public:
         auto* component = getComponentAt (area.getCentre());
 
         for (int i = 0; component != nullptr && component != this && i < 3; ++i, component = component->getParentComponent())
-            text << " " << classOf (*component);
+            text << " " << typeName (*component);
 
         return text;
     }
@@ -100,14 +100,6 @@ public:
     int frames = 0;
 
 private:
-    static juce::String classOf (const juce::Component& component)
-    {
-        int status = 0;
-        const std::unique_ptr<char, decltype (&std::free)> name (abi::__cxa_demangle (typeid (component).name(), nullptr, nullptr, &status),
-                                                                 &std::free);
-        return juce::String (status == 0 ? name.get() : typeid (component).name()).replace ("tessarel::", "");
-    }
-
     juce::Component& content;
     std::vector<juce::Rectangle<int>> paintedAreas;
 

@@ -2,14 +2,12 @@
 
 #include "product/TessGraph.h"
 #include "product/TessarelProcessor.h"
+#include "tests/support/Controls.h"
 #include "tests/support/Input.h"
 #include "tests/support/Pictures.h"
 #include "tests/support/Waiting.h"
-#include "ui/FW_Button.h"
 #include "ui/FW_IconComboBox.h"
-#include "ui/FW_Slider.h"
 
-#include <cxxabi.h>
 #include <gtest/gtest.h>
 
 namespace tessarel::test
@@ -30,18 +28,10 @@ constexpr std::array<Corner, 4> corners {
 /** How far past a corner a drag ends: a quick hand overshoots the pad. */
 constexpr int overshoot = 40;
 
-std::string typeName (const juce::Component& component)
-{
-    int status = 0;
-    const std::unique_ptr<char, decltype (&std::free)> name (abi::__cxa_demangle (typeid (component).name(), nullptr, nullptr, &status),
-                                                             &std::free);
-    return juce::String (status == 0 ? name.get() : typeid (component).name()).replace ("tessarel::", "").toStdString();
-}
-
 std::string describe (const juce::Component& graph)
 {
     const auto* parent = graph.getParentComponent();
-    return typeName (graph) + (parent != nullptr ? " in " + typeName (*parent) : "");
+    return (typeName (graph) + (parent != nullptr ? " in " + typeName (*parent) : "")).toStdString();
 }
 
 std::string toString (juce::Rectangle<int> area)
@@ -49,11 +39,10 @@ std::string toString (juce::Rectangle<int> area)
     return area.toString().toStdString();
 }
 
-bool isControl (const juce::Component& component)
+/** A graph's own menu of icons is a control over its handle too. */
+bool coversHandles (const juce::Component& component)
 {
-    return dynamic_cast<const juce::Button*> (&component) != nullptr || dynamic_cast<const FW_Button*> (&component) != nullptr
-           || dynamic_cast<const FW_Slider*> (&component) != nullptr || dynamic_cast<const juce::Slider*> (&component) != nullptr
-           || dynamic_cast<const juce::ComboBox*> (&component) != nullptr || dynamic_cast<const FW_IconComboBox*> (&component) != nullptr;
+    return isControl (component) || dynamic_cast<const FW_IconComboBox*> (&component) != nullptr;
 }
 
 struct Shown
@@ -71,7 +60,7 @@ void collectControls (const juce::Component& view, const juce::Component& parent
 
         const auto visible = view.getLocalArea (&parent, child->getBounds()).getIntersection (room);
 
-        if (isControl (*child))
+        if (coversHandles (*child))
             into.push_back ({ child, visible });
 
         collectControls (view, *child, visible, into);
@@ -126,8 +115,8 @@ void checkHandle (juce::Component& view, juce::Component& graph, juce::Rectangle
 
     for (const auto& control : controls)
         if (control.component != &graph && ! control.component->isParentOf (&graph) && control.visible.intersects (inView))
-            faults.push_back (where + ": the handle at " + toString (inView) + " lies under " + typeName (*control.component) + " \""
-                              + control.component->getName().toStdString() + "\" at " + toString (control.visible));
+            faults.push_back (where + ": the handle at " + toString (inView) + " lies under " + typeName (*control.component).toStdString()
+                              + " \"" + control.component->getName().toStdString() + "\" at " + toString (control.visible));
 }
 
 template <typename Type>

@@ -1,36 +1,20 @@
 #include "tests/support/Room.h"
 
+#include "tests/support/Controls.h"
 #include "tests/support/PaintedText.h"
-#include "ui/FW_Button.h"
 #include "ui/FW_Slider.h"
 
-#include <cxxabi.h>
 #include <set>
 
 namespace tessarel::test
 {
 namespace
 {
-bool isButton (const juce::Component& component)
-{
-    return dynamic_cast<const juce::Button*> (&component) != nullptr || dynamic_cast<const FW_Button*> (&component) != nullptr;
-}
-
-bool isControl (const juce::Component& component)
-{
-    return isButton (component) || dynamic_cast<const FW_Slider*> (&component) != nullptr
-           || dynamic_cast<const juce::Slider*> (&component) != nullptr || dynamic_cast<const juce::ComboBox*> (&component) != nullptr;
-}
-
 std::string describe (const juce::Component& component)
 {
     const auto* button = dynamic_cast<const juce::Button*> (&component);
     const auto text = button != nullptr && button->getButtonText().isNotEmpty() ? button->getButtonText() : component.getName();
-    int status = 0;
-    const std::unique_ptr<char, decltype (&std::free)> type (abi::__cxa_demangle (typeid (component).name(), nullptr, nullptr, &status),
-                                                             &std::free);
-    return (juce::String (status == 0 ? type.get() : typeid (component).name()).replace ("tessarel::", "") + " \"" + text + "\"")
-        .toStdString();
+    return (typeName (component) + " \"" + text + "\"").toStdString();
 }
 
 struct Shown
