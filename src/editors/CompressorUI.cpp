@@ -100,10 +100,9 @@ void CompressorUI::setUpViewButtons()
     using namespace juce::Colours;
     const auto& icons = StyleSheet::getDefault();
 
-    setIcons (inputButton, recoloured (icons.arrowIcon, lightgreen.withAlpha (0.6f), transparentBlack),
+    setIcons (inputButton, recoloured (icons.arrowIcon, lightgreen.withAlpha (0.8f), transparentBlack),
               recoloured (icons.arrowIcon, lightgreen, transparentBlack));
-    setIcons (responseButton, recoloured (icons.dialIcon, lightblue.withAlpha (0.6f), black),
-              recoloured (icons.dialIcon, lightblue, darkblue));
+    setIcons (responseButton, recoloured (icons.dialIcon, lightblue, black), recoloured (icons.dialIcon, lightblue, darkblue));
 
     const auto setUp = [this] (juce::Button& button, juce::Button& other, juce::Colour colour, const char* key)
     {
@@ -287,7 +286,7 @@ void CompressorUI::resized()
         layOutHistoryView();
 
     const auto knob = slider (release).getBounds();
-    autoReleaseButton.setBounds (knob.getX() + knob.getWidth() / 4, knob.getBottom() - 3, knob.getWidth() / 2, rowHeight);
+    autoReleaseButton.setBounds (knob.getX() + knob.getWidth() / 4, knob.getBottom() - 1, knob.getWidth() / 2, rowHeight);
 }
 
 bool CompressorUI::isCompact() const

@@ -51,6 +51,10 @@ protected:
 
     static constexpr int barThickness = 15;
 
+    /** How far the window's resize corner reaches into a view from its right edge, along its bottom: a bar or a band that runs
+        to the edge stops short of it, so that the corner neither hides its end nor takes its clicks. */
+    static constexpr int resizeCornerWidth = 14;
+
 private:
     void changeListenerCallback (juce::ChangeBroadcaster*) override { refreshUI(); }
 

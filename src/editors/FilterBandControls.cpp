@@ -262,6 +262,9 @@ void FilterBandControls::paint (juce::Graphics& g)
     const auto fill = edge.withMultipliedBrightness (0.5f);
     const auto bounds = getLocalBounds().toFloat();
 
+    // The strip floats over a graph: on a ground of its own, the graph's traces do not run through its captions.
+    g.setColour (findColour (StyleSheet::backgroundColourId).withAlpha (1.0f));
+    g.fillRoundedRectangle (bounds, 8);
     g.setGradientFill (juce::ColourGradient::vertical (fill, fill.withMultipliedAlpha (0.5f), bounds));
     g.fillRoundedRectangle (bounds, 8);
     g.setGradientFill (juce::ColourGradient::vertical (edge, fill.withMultipliedAlpha (0.5f), bounds));

@@ -42,5 +42,6 @@ void FlangerUI::resized()
 
     goniometer.setBounds (getLocalBounds().withLeft (graph.getRight() + 25).withTrimmedBottom (barThickness));
     placeAlongAxes (goniometer, feedback, spread);
+    slider (feedback).setBounds (slider (feedback).getBounds().withRight (getWidth() - resizeCornerWidth));
 }
 } // namespace tessarel

@@ -63,7 +63,7 @@ void GraphicEQUI::paint (juce::Graphics& g)
 void GraphicEQUI::resized()
 {
     const auto area = getLocalBounds().reduced (margin);
-    const auto pitch = float (area.getWidth()) / float (bars.size());
+    const auto pitch = float (getBandsWidth()) / float (bars.size());
 
     spectrum.setSize (area.getWidth(), area.getHeight());
 
@@ -71,10 +71,15 @@ void GraphicEQUI::resized()
         bars[band]->setBounds (margin + int (float (band) * pitch), margin, int (pitch), area.getHeight());
 }
 
+int GraphicEQUI::getBandsWidth() const
+{
+    return std::max (1, getWidth() - margin - resizeCornerWidth);
+}
+
 void GraphicEQUI::mouseDrag (const juce::MouseEvent& event)
 {
     const auto x = event.getEventRelativeTo (this).x - margin;
-    const auto band = std::clamp (bars.size() * x / std::max (1, getWidth() - 2 * margin), 0, bars.size() - 1);
+    const auto band = std::clamp (bars.size() * x / getBandsWidth(), 0, bars.size() - 1);
     auto& gain = *bars[band]->getMidiParam();
 
     if (! gesture || gesture->get() != &gain)

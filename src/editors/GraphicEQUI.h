@@ -33,6 +33,9 @@ public:
 private:
     static constexpr int margin = 4;
 
+    /** The bands stand in a row from the left margin to the resize corner. */
+    int getBandsWidth() const;
+
     FFTGraphView spectrum;
     juce::OwnedArray<EQSlider> bars;
     std::optional<ParamGesture> gesture; // Of the band under the pointer.

@@ -79,6 +79,7 @@ ParaFreqGraph::ParaFreqGraph (EvennaEQAP* effect)
     diffView.isDiff = true;
 
     fftButton.setClickingTogglesState (true);
+    fftButton.getProperties().set ("legible", true); // Off is its resting state, and it still has to read.
     fftButton.setColour (juce::TextButton::buttonOnColourId, juce::Colours::lightgrey);
     fftButton.onClick = [this]
     {

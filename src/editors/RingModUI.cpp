@@ -138,7 +138,9 @@ void RingModUI::resized()
     modGraph.setBounds (padBarThickness, 0, 2 * getWidth() / 3, getHeight() - padBarThickness);
     placeAlongAxes (modGraph, freq, mix, padBarThickness);
 
+    // The scope is the backdrop of the pad only: through the translucent wave graph beside it, it would show cut off at the pad's edge.
     const auto side = getLocalBounds().withLeft (modGraph.getRight() + 4);
+    scope.setBounds (getLocalBounds().withRight (modGraph.getRight()));
     waveGraph.setBounds (side.withHeight (getHeight() / 4));
 
     const juce::Rectangle bar (side.getX(), waveGraph.getBottom(), (side.getWidth() - 4) / 2, rowHeight);

@@ -36,5 +36,6 @@ void TremoloUI::resized()
     slider (mix).setBounds (half + 25, 0, half - 25, bar);
     graph->setBounds (bar, 25, getWidth() - 25, getHeight() - 25 - bar);
     placeAlongAxes (*graph, freq, depth, bar);
+    slider (freq).setBounds (slider (freq).getBounds().withRight (getWidth() - resizeCornerWidth));
 }
 } // namespace tessarel

@@ -43,9 +43,10 @@ ZestoraProcessorUI::ZestoraProcessorUI (ZestoraProcessor* zestora)
 
 void ZestoraProcessorUI::resized()
 {
-    constexpr int gap = 4, switchHeight = 22;
+    // The window lays a band of light over a view's top while the effect is off: the switches stand below it.
+    constexpr int gap = 4, switchHeight = 22, bandDepth = 10;
     auto area = getLocalBounds().withTrimmedTop (gap);
-    auto column = area.removeFromRight (58).reduced (gap, 0);
+    auto column = area.removeFromRight (58).reduced (gap, 0).withTrimmedTop (bandDepth - gap);
 
     eqView->setBounds (area);
     limitSwitch.setBounds (column.removeFromTop (switchHeight));

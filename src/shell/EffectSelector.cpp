@@ -64,10 +64,18 @@ void EffectSelector::paint (juce::Graphics& g)
     g.fillRect (getLocalBounds().reduced (1));
 
     const auto text = findColour (StyleSheet::textColourId);
+    const auto name = slot->getEffect().getName();
+    const auto nameWidth = (float) (getWidth() - getHeight());
     g.setColour (text);
-    g.setFont (uiFont (12).italicised());
-    g.drawFittedText (slot->getEffect().getName(), 3, 2, getWidth() - getHeight(), getHeight() - 4, juce::Justification::centredLeft, 1,
-                      0.5f);
+
+    // A long name takes a smaller font, down to 10 px, before it is squeezed: squeezed, it reads as pressed into the box.
+    auto font = uiFont (12).italicised();
+
+    while (font.getHeight() > 10.0f && juce::GlyphArrangement::getStringWidth (font, name) > nameWidth)
+        font = font.withHeight (font.getHeight() - 0.5f);
+
+    g.setFont (font);
+    g.drawFittedText (name, 3, 2, (int) nameWidth, getHeight() - 4, juce::Justification::centredLeft, 1, 0.5f);
 
     const auto side = (float) std::min (getWidth(), getHeight());
     juce::Path arrow;

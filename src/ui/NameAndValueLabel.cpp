@@ -83,10 +83,8 @@ void NameAndValueLabel::paint (juce::Graphics& g)
     if (isBeingEdited())
         return;
 
-    auto colour = findColour (textColourId);
-
-    if (! slider.isEnabled())
-        colour = colour.withMultipliedSaturation (0.5f).withAlpha (0.4f);
+    // A knob that is switched off is drawn at half its opacity, caption and all: the caption dims with it and no further.
+    const auto colour = findColour (textColourId);
 
     if (slider.labelStyle)
         return paint_as_label (g, colour);

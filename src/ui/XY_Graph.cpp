@@ -342,7 +342,7 @@ void XY_Graph::drawFrequencyGrid (juce::Graphics& g, int highestDb)
 
         if (! ink.getBounds().intersects (cover))
         {
-            g.setColour (text.withAlpha (0.45f));
+            g.setColour (text.withAlpha (0.9f));
             g.drawText (label, box, side);
         }
     };

@@ -445,7 +445,8 @@ std::vector<EditorLayout> toneRows()
             { "COMPRESSOR", { 472, 2, 188, 10 } },
             { "Drive", { 0, 0, 20, 220 } } } },
 
-        // X = 612 + 4 = 616, T = 48 + 4 = 52, e = (280 - 52 - 8) / 2 = 110.
+        // X = 612 + 4 = 616. The switches start at 10, below the band of light that the window lays over a view's top while
+        // the effect is off: T = 54 + 4 = 58, e = (270 - 44 - 12) / 2 = 107.
         { "Zestora",
           effectView (41),
           670,
@@ -453,10 +454,10 @@ std::vector<EditorLayout> toneRows()
           {},
           {
               { "EQ", first<EffectView>(), { 0, 4, 612, 276 } },
-              { "limit switch", switchFor ("Use Limiter"), { 616, 4, 50, 22 } },
-              { "filter switch", switchFor ("Filter Mix"), { 616, 26, 50, 22 } },
-              { "Q", knob (Z::q), { 616, 52, 50, 110 } },
-              { "Mix", knob (Z::mix), { 616, 166, 50, 110 } },
+              { "limit switch", switchFor ("Use Limiter"), { 616, 10, 50, 22 } },
+              { "filter switch", switchFor ("Filter Mix"), { 616, 32, 50, 22 } },
+              { "Q", knob (Z::q), { 616, 58, 50, 107 } },
+              { "Mix", knob (Z::mix), { 616, 169, 50, 107 } },
           } },
 
         // The collapsed column is 20 px wide from x 776; the meter below the mix bar names its fader on two lines.
@@ -639,7 +640,8 @@ std::vector<EditorLayout> creativeRows()
           },
           { { "Freeze", { 165, 0, 33, 55 } }, { "Freq", { 0, 150, 50, 50 } }, { "Res", { 50, 150, 50, 50 } } } },
 
-        // The graph is W / 2 - 20 = 230 wide and 0.55H = 110 high; the knobs are min(71, 230 / 4) = 57 square.
+        // The graph is W / 2 - 20 = 230 wide and 0.55H = 110 high; the knobs are min(71, 230 / 4) = 57 square. The bar under the
+        // goniometer stops 14 px short of the right edge, clear of the window's resize corner.
         { "Flanger",
           effectView (8),
           500,
@@ -655,7 +657,7 @@ std::vector<EditorLayout> creativeRows()
               { "slider 5", knob (5), { 186, 129, 57, 57 } },
               { "goniometer", first<Goniometer>(), { 270, 0, 230, 185 } },
               { "slider 7", knob (7), { 255, 0, 15, 185 } },
-              { "slider 2", knob (2), { 270, 185, 230, 15 } },
+              { "slider 2", knob (2), { 270, 185, 216, 15 } },
           } },
 
         { "Tremolo",
@@ -668,7 +670,7 @@ std::vector<EditorLayout> creativeRows()
               { "slider 0", knob (0), { 250, 0, 200, 20 } },
               { "slider 1", knob (1), { 0, 25, 20, 155 } },
               { "LFO graph", first<WaveGeneratorGraph>(), { 20, 25, 425, 155 } },
-              { "slider 2", knob (2), { 20, 180, 425, 20 } },
+              { "slider 2", knob (2), { 20, 180, 416, 20 } }, // Stopping 14 px short of the right edge, clear of the resize corner.
           } },
 
         { "Vibrato",

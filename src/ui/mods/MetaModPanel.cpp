@@ -14,6 +14,7 @@ MetaModPanel::MetaModPanel (InternalPlugin* owner) : processor (*owner)
     collapseButton.setColour (juce::TextButton::buttonColourId, juce::Colours::transparentBlack);
     collapseButton.setColour (juce::TextButton::textColourOffId, juce::Colours::grey);
     collapseButton.setColour (juce::TextButton::textColourOnId, juce::Colours::white);
+    collapseButton.getProperties().set ("legible", true); // Off is its resting state, and it still has to read.
     collapseButton.onClick = [this] { followCollapseButton(); };
     addAndMakeVisible (collapseButton);
 
@@ -159,7 +160,7 @@ void MetaModPanel::paint (juce::Graphics& g)
         g.fillRoundedRectangle (picked->getBounds().expanded (2).toFloat(), 3);
     }
 
-    g.setColour (text.withAlpha (0.5f));
+    g.setColour (text.withAlpha (0.7f));
     g.setFont (isCollapsed() ? uiFont (10).boldened() : uiFont (14));
 
     if (isCollapsed())
