@@ -111,6 +111,19 @@ public:
         layers.pop_back();
     }
 
+    /** Ends a layer that holds a component and its children, passing it through the component's effect as a window does. */
+    void endTransparencyLayer (juce::ImageEffectFilter& effect, float opacity)
+    {
+        auto& layer = stack->image;
+        auto source = layer.createCopy();
+        layer.clear (layer.getBounds());
+        {
+            juce::Graphics g (layer);
+            effect.applyEffect (source, g, 1.0f, opacity);
+        }
+        endTransparencyLayer();
+    }
+
     /** What is drawn from here on is that component's own painting. */
     void beginPainting (const juce::Component& component, juce::Rectangle<int> boundsInCanvas)
     {
@@ -172,14 +185,18 @@ void paintTree (juce::Component& component, juce::Graphics& g, TextRecorder& rec
             continue;
 
         g.setOrigin (child->getPosition());
+        auto* effect = child->getComponentEffect();
         const auto faded = child->getAlpha() < 1.0f;
 
-        if (faded)
-            g.beginTransparencyLayer (child->getAlpha());
+        // The effect, such as a graph's fade at its edges, takes the opacity as well.
+        if (effect != nullptr || faded)
+            g.beginTransparencyLayer (effect != nullptr ? 1.0f : child->getAlpha());
 
         paintTree (*child, g, recorder, child->getLocalBounds() + boundsInCanvas.getPosition() + child->getPosition());
 
-        if (faded)
+        if (effect != nullptr)
+            recorder.endTransparencyLayer (*effect, child->getAlpha());
+        else if (faded)
             g.endTransparencyLayer();
     }
 
@@ -262,6 +279,7 @@ Painting paintEachComponent (juce::Component& component)
     for (auto& text : painting.texts)
         seeOnScreen (text, seen, ground);
 
+    painting.picture = seen;
     return painting;
 }
 } // namespace tessarel::test

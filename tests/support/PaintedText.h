@@ -46,11 +46,13 @@ struct Painting
     std::vector<PaintedText> texts;
     std::vector<PaintedPlate> plates;
     std::vector<PaintedComponent> components; ///< Every one shown, in the order painted.
+    juce::Image picture;                      ///< All of it, as a window shows it over black.
 };
 
 /** Paints a component and each of its shown children in turn, as a window paints them, and tells who painted what. A child that
-    a window would take from a cached image or pass through an image effect is painted itself, so that its texts are seen; a
-    faded child is painted in a layer of its opacity, and one faded out is left out.
+    a window would take from a cached image is painted itself, so that its texts are seen; one with an image effect is painted
+    itself and then passed through its effect, as a window shows it; a faded child is painted in a layer of its opacity, and one
+    faded out is left out.
 */
 Painting paintEachComponent (juce::Component&);
 } // namespace tessarel::test

@@ -2,7 +2,9 @@
 
 #include "tests/support/Controls.h"
 #include "tests/support/PaintedText.h"
+#include "ui/FW_Button.h"
 #include "ui/FW_Slider.h"
+#include "ui/XY_Graph.h"
 
 #include <set>
 
@@ -104,12 +106,162 @@ double contrastOf (const PaintedText& painted)
     return contrastBetween (painted.colour, painted.ground);
 }
 
-/*  What the other editors show as their smallest and faintest ordinary texts, with a little to spare: 9 px buttons and captions,
-    captions of 10 px at a contrast of 1.9 to 2.4, grid labels and switched-off captions of 12 px at 1.55. Below 12 px a text needs more
-    contrast to be read.
+/*  How faint a text may be is taken from a readable text of its kind, with a little to spare: a graph's scale from the one over
+    the reverb's filter, which reads 2.9 against its ground; a caption, a heading or a button's text from the captions of the knobs,
+    at 6 to 9; a button's icon from the icons of the window's top bar. A control that is switched off may be dimmer, down to what
+    its switched-on neighbours fall to at the edges of a view, but not below 1.45. The smallest font in use is 9 px.
 */
-constexpr float smallestReadableHeight = 9, smallTextHeight = 12;
-constexpr double faintestSmallTextContrast = 1.85, faintestTextContrast = 1.45;
+constexpr float smallestReadableHeight = 9;
+constexpr double faintestScaleContrast = 2.5, faintestCaptionContrast = 2.05, faintestIconContrast = 2.2, faintestOffContrast = 2.3;
+
+/** The control that a text belongs to: the one that painted it, or the button that it stands on. */
+const Shown* findOwner (const PaintedText& painted, const std::vector<Shown>& controls)
+{
+    const Shown* owner = nullptr;
+
+    for (const auto& control : controls)
+        if ((painted.painter != nullptr && (control.component == painted.painter || control.component->isParentOf (painted.painter)))
+            || (isButton (*control.component) && control.visible.toFloat().contains (painted.area.getCentre())))
+            owner = &control; // The last found is the innermost, or the one painted over the others.
+
+    return owner;
+}
+
+/** Whether a control shows that it is off, as a switch set to off, or a control that cannot be used now (a knob's view disables
+    it then). */
+bool isSwitchedOff (const juce::Component& control)
+{
+    if (! control.isEnabled())
+        return true;
+
+    if (const auto* button = dynamic_cast<const juce::Button*> (&control))
+        return (button->getClickingTogglesState() || button->getRadioGroupId() != 0) && ! button->getToggleState();
+
+    if (auto* button = dynamic_cast<FW_Button*> (const_cast<juce::Component*> (&control)))
+        return button->getMidiParam()->getValue() == 0;
+
+    return false;
+}
+
+/** The contrast that a text needs, by its kind and its control's state. */
+double floorFor (const PaintedText& painted, const std::vector<Shown>& controls)
+{
+    if (const auto* owner = findOwner (painted, controls); owner != nullptr)
+        return isSwitchedOff (*owner->component) ? faintestOffContrast : faintestCaptionContrast;
+
+    const auto* graph = painted.painter == nullptr ? nullptr
+                        : dynamic_cast<const XY_Graph*> (painted.painter) != nullptr
+                            ? painted.painter
+                            : painted.painter->findParentComponentOfClass<XY_Graph>();
+    return graph != nullptr ? faintestScaleContrast : faintestCaptionContrast;
+}
+
+/** Of a button that shows an icon and no text: its brightest pixel against the median of its box, as the window shows it. */
+std::vector<std::string> findFaintIcons (const Painting& painting, const std::vector<Shown>& controls)
+{
+    std::vector<std::string> faults;
+    const juce::Image::BitmapData pixels (painting.picture, juce::Image::BitmapData::readOnly);
+
+    for (const auto& control : controls)
+    {
+        const auto box = control.visible.getIntersection (painting.picture.getBounds());
+        const auto hasText = std::ranges::any_of (painting.texts, [&] (const PaintedText& painted)
+                                                  { return box.toFloat().contains (painted.area.getCentre()); });
+
+        if (! isButton (*control.component) || hasText || box.getWidth() < 4 || box.getHeight() < 4)
+            continue;
+
+        std::vector<juce::Colour> colours;
+
+        for (int y = box.getY(); y < box.getBottom(); ++y)
+            for (int x = box.getX(); x < box.getRight(); ++x)
+                colours.push_back (pixels.getPixelColour (x, y));
+
+        const auto brightness = [] (juce::Colour colour) { return colour.getPerceivedBrightness(); };
+        const auto middle = colours.begin() + (std::ptrdiff_t) colours.size() / 2;
+        std::ranges::nth_element (colours, middle, {}, brightness);
+        const auto median = *middle;
+        const auto brightest =
+            std::ranges::max (colours, {}, [&] (juce::Colour colour) { return std::abs (brightness (colour) - brightness (median)); });
+        const auto floor = isSwitchedOff (*control.component) ? faintestOffContrast : faintestIconContrast;
+
+        if (const auto ratio = contrastBetween (brightest, median); ratio < floor)
+            faults.push_back ("the icon of " + describe (*control.component) + " at " + control.bounds.toString().toStdString()
+                              + " stands out from its ground by " + juce::String (ratio, 2).toStdString() + ", too faint to see (it needs "
+                              + juce::String (floor, 2).toStdString() + ")");
+    }
+
+    return faults;
+}
+
+/** A text needs about 2 px between its letters and the edge of the box or button that it stands on, or of one beside it. */
+std::vector<std::string> findTextsWithNoRoom (const std::vector<PaintedText>& texts, const std::vector<Shown>& controls)
+{
+    constexpr float margin = 1.5f;
+    std::vector<std::string> faults;
+
+    for (const auto& painted : texts)
+        for (const auto& control : controls)
+        {
+            if (! isButton (*control.component) && dynamic_cast<const juce::ComboBox*> (control.component) == nullptr)
+                continue;
+
+            const auto box = control.visible.toFloat();
+            const auto letters = painted.area.withY (painted.ink.getY()).withBottom (painted.ink.getBottom());
+            const auto where = describe (*control.component) + " at " + control.bounds.toString().toStdString();
+
+            if (box.contains (painted.area.getCentre()))
+            {
+                if (const auto room = std::min ({ letters.getX() - box.getX(), box.getRight() - letters.getRight(),
+                                                  letters.getY() - box.getY(), box.getBottom() - letters.getBottom() });
+                    room < margin)
+                    faults.push_back (nameOf (painted) + " has " + juce::String (room, 1).toStdString() + " px to the edge of " + where);
+            }
+            else if (box.expanded (margin).intersects (letters))
+                faults.push_back (nameOf (painted) + " comes within " + juce::String (margin, 1).toStdString() + " px of " + where);
+        }
+
+    return faults;
+}
+
+/** The corner that resizes a window over a control: where the corner takes the pointer from it, or draws over it. */
+std::vector<std::string> findControlsUnderTheResizer (const juce::Component& view, const std::vector<Shown>& controls)
+{
+    std::vector<std::string> faults;
+
+    const std::function<void (juce::Component&)> search = [&] (juce::Component& parent)
+    {
+        for (auto* child : parent.getChildren())
+        {
+            if (! child->isVisible())
+                continue;
+
+            if (dynamic_cast<juce::ResizableCornerComponent*> (child) != nullptr)
+            {
+                const auto corner = view.getLocalArea (&parent, child->getBounds());
+
+                for (const auto& control : controls)
+                {
+                    const auto shared = drawnArea (control).getIntersection (corner);
+                    auto isCovered = false;
+
+                    for (int y = shared.getY(); y < shared.getBottom() && ! isCovered; ++y)
+                        for (int x = shared.getX(); x < shared.getRight() && ! isCovered; ++x)
+                            isCovered = child->hitTest (x - corner.getX(), y - corner.getY());
+
+                    if (isCovered)
+                        faults.push_back ("the resize corner at " + corner.toString().toStdString() + " lies over "
+                                          + describe (*control.component) + " at " + control.bounds.toString().toStdString());
+                }
+            }
+
+            search (*child);
+        }
+    };
+
+    search (const_cast<juce::Component&> (view));
+    return faults;
+}
 
 /** A text under a control that was painted after it: the component's own paint under a child, or a scale under a button. */
 std::vector<std::string> findCoveredTexts (const Painting& painting, const std::vector<Shown>& controls, std::set<int>& coveredTexts)
@@ -257,7 +409,7 @@ std::vector<std::string> findCrampedParts (juce::Component& view)
         if (! painted.visibleArea.expanded (1).contains (painted.area))
             faults.push_back (name + " is cut off to " + toString (painted.visibleArea.getIntersection (painted.area)));
 
-        const auto floor = painted.fontHeight < smallTextHeight ? faintestSmallTextContrast : faintestTextContrast;
+        const auto floor = floorFor (painted, controls);
 
         if (painted.fontHeight < smallestReadableHeight)
             faults.push_back (name + " is " + juce::String (painted.fontHeight, 1).toStdString() + " px high, too small to read");
@@ -267,6 +419,9 @@ std::vector<std::string> findCrampedParts (juce::Component& view)
                               + juce::String (floor, 2).toStdString() + ")");
     }
 
+    std::ranges::copy (findFaintIcons (painting, controls), std::back_inserter (faults));
+    std::ranges::copy (findTextsWithNoRoom (texts, controls), std::back_inserter (faults));
+    std::ranges::copy (findControlsUnderTheResizer (view, controls), std::back_inserter (faults));
     std::ranges::copy (findCoveredPlates (painting), std::back_inserter (faults));
     std::ranges::copy (findCaptionsOffTheirPlates (painting), std::back_inserter (faults));
 

@@ -13,11 +13,15 @@ namespace tessarel::test
     - two texts with no gap between them, or on one line closer than two word spaces, which read as one (unless one stands on a
       button of its own);
     - a text under a control painted after it: a caption under the knobs of its own view, a graph's scale under a button;
-    - a text smaller than 9 px, or fainter against what lies beneath it than the faintest ordinary texts of the other views;
+    - a text smaller than 9 px, or fainter against what lies beneath it than a readable text of its kind: a graph's scale, a
+      caption or a button's text, or a text that belongs to a control that is switched off;
+    - a button's icon fainter than a readable icon, or than one of a button that is switched off;
+    - a text with less than about 2 px between its letters and the edge of the button or box it stands on, or of one beside it;
+    - a control under the window's resize corner;
     - a caption drawn off the plate that it labels, partly or wholly beside it;
     - a plate that a component painted with its caption on it, partly under a much larger component painted after it.
-    Each component is painted itself, cached or not, so that every text is seen. Components that are hidden, have no size or are
-    faded out count as not shown.
+    Each component is painted itself, cached or not, so that every text is seen, and through its component effect, as a window
+    shows it. Components that are hidden, have no size or are faded out count as not shown.
 */
 std::vector<std::string> findCrampedParts (juce::Component& view);
 } // namespace tessarel::test
