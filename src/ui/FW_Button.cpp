@@ -214,7 +214,8 @@ juce::Colour FW_Button::getInkColour (bool isOn, bool hasIcon) const
 int FW_Button::getWidthToShowName (int height) const
 {
     const auto name = param != nullptr ? param->getDisplayName() : juce::String();
-    return (int) std::ceil (juce::GlyphArrangement::getStringWidth (nameFont (height), name)) + 2 * nameInset (height, height) + 2;
+    // Besides the inset on each side: the face's 1 px rim, and 1 px more so that the name stands 2 px clear of the face's edge.
+    return (int) std::ceil (juce::GlyphArrangement::getStringWidth (nameFont (height), name)) + 2 * nameInset (height, height) + 4;
 }
 
 void FW_Button::paint (juce::Graphics& g)

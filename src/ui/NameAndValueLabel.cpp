@@ -162,8 +162,9 @@ void NameAndValueLabel::paint_as_label (juce::Graphics& g, juce::Colour colour)
     const auto valueBox = isSideBySide ? juce::Rectangle (nameWidth + 2, 0, std::max (0, width - nameWidth - 4), height)
                                        : juce::Rectangle (0, height / 2 + 2, width, std::max (0, height / 2 - 2));
 
-    g.setColour (colour.withMultipliedAlpha (0.7f));
-    g.setFont (uiFont (9.0f, captionKerning));
+    // As small as a heading, and a little dimmer than the value it names.
+    g.setColour (colour.withMultipliedAlpha (0.85f));
+    g.setFont (uiFont (10.0f, captionKerning));
     g.drawText (getName(), nameBox, isSideBySide ? juce::Justification::centredLeft : juce::Justification::centredBottom);
 
     g.setColour (colour.withMultipliedAlpha (0.1f));

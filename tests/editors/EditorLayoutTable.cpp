@@ -330,9 +330,9 @@ std::vector<EditorLayout> compressorRows()
                     { "history graph", first<CompHistGraph>(), { 59, 0, 595, 346 } },
                     { "detector EQ graph", first<ParaFreqGraph>(), { 182, 364, 468, 141 } },
                     // The band strip at its own size, as the filter-EQ floats it, over the graph's lower left corner; the switch at
-                    // the left end of the graph's header, wide enough for its name.
+                    // the left end of the graph's header, wide enough for its name with 2 px to the edge of its face.
                     { "detector EQ bands", first<FilterBandControls>(), { 182, 436, 220, 80 } },
-                    { "detector EQ switch", switchFor ("Enable EQ"), { 182, 349, 31, 15 } },
+                    { "detector EQ switch", switchFor ("Enable EQ"), { 182, 349, 33, 15 } },
                     { "trigger", member (&CompressorUI::triggerCombo), { 63, 364, 111, 15 } },
                     { "audition", member (&CompressorUI::auditionButton), { 63, 379, 111, 15 } },
                     { "stereo mode", member (&CompressorUI::stereoModeButton), { 63, 417, 111, 15 } },
@@ -343,7 +343,7 @@ std::vector<EditorLayout> compressorRows()
               { "Input", viewTitleArea() },
               { "TRIGGER", { 63, 352, 111, 12 } },
               { "INPUT FILTER", { 182, 352, 468, 12 } },
-              { "Enabled", { 182, 349, 31, 15 } },
+              { "Enabled", { 182, 349, 33, 15 } },
               { "STEREO", { 63, 405, 111, 12 } },
               { juce::String::fromUTF8 ("Left \xe2\x80\xa2 Right"), { 63, 417, 111, 15 } },
           } },

@@ -106,13 +106,20 @@ double contrastOf (const PaintedText& painted)
     return contrastBetween (painted.colour, painted.ground);
 }
 
-/*  How faint a text may be is taken from a readable text of its kind, with a little to spare: a graph's scale from the one over
-    the reverb's filter, which reads 2.9 against its ground; a caption, a heading or a button's text from the captions of the knobs,
-    at 6 to 9; a button's icon from the icons of the window's top bar. A control that is switched off may be dimmer, down to what
-    its switched-on neighbours fall to at the edges of a view, but not below 1.45. The smallest font in use is 9 px.
+/*  How faint and how small a text may be is taken from a readable text of its kind, with a little to spare. A graph's scale: the
+    one over the reverb's filter, which reads 2.9 against its ground. A caption or a heading: the captions of the knobs, at 6 to 9,
+    and the smallest headings, of 10 px. A button's or a box's text: as a caption's, but the face that frames it lets it be 9 px.
+    A button's icon: the icons of the window's top bar, 2.3 to 2.9. What belongs to a control that is switched off may be dimmer,
+    as the product's tabs that are not chosen (2.76) and the top bar's "Live" switch when off (2.75), less a little.
 */
-constexpr float smallestReadableHeight = 9;
-constexpr double faintestScaleContrast = 2.5, faintestCaptionContrast = 2.05, faintestIconContrast = 2.2, faintestOffContrast = 2.3;
+struct Floor
+{
+    double contrast;
+    float height;
+};
+
+constexpr Floor scaleFloor { 2.5, 10 }, captionFloor { 2.05, 10 }, buttonTextFloor { 2.05, 9 }, switchedOffFloor { 2.3, 9 };
+constexpr double faintestIconContrast = 2.2;
 
 /** The control that a text belongs to: the one that painted it, or the button that it stands on. */
 const Shown* findOwner (const PaintedText& painted, const std::vector<Shown>& controls)
@@ -143,17 +150,24 @@ bool isSwitchedOff (const juce::Component& control)
     return false;
 }
 
-/** The contrast that a text needs, by its kind and its control's state. */
-double floorFor (const PaintedText& painted, const std::vector<Shown>& controls)
+/** The contrast and size that a text needs, by its kind and its control's state. */
+Floor floorFor (const PaintedText& painted, const std::vector<Shown>& controls)
 {
     if (const auto* owner = findOwner (painted, controls); owner != nullptr)
-        return isSwitchedOff (*owner->component) ? faintestOffContrast : faintestCaptionContrast;
+    {
+        const auto& control = *owner->component;
+
+        if (isSwitchedOff (control))
+            return switchedOffFloor;
+
+        return isButton (control) || dynamic_cast<const juce::ComboBox*> (&control) != nullptr ? buttonTextFloor : captionFloor;
+    }
 
     const auto* graph = painted.painter == nullptr ? nullptr
                         : dynamic_cast<const XY_Graph*> (painted.painter) != nullptr
                             ? painted.painter
                             : painted.painter->findParentComponentOfClass<XY_Graph>();
-    return graph != nullptr ? faintestScaleContrast : faintestCaptionContrast;
+    return graph != nullptr ? scaleFloor : captionFloor;
 }
 
 /** Of a button that shows an icon and no text: its brightest pixel against the median of its box, as the window shows it. */
@@ -183,7 +197,7 @@ std::vector<std::string> findFaintIcons (const Painting& painting, const std::ve
         const auto median = *middle;
         const auto brightest =
             std::ranges::max (colours, {}, [&] (juce::Colour colour) { return std::abs (brightness (colour) - brightness (median)); });
-        const auto floor = isSwitchedOff (*control.component) ? faintestOffContrast : faintestIconContrast;
+        const auto floor = isSwitchedOff (*control.component) ? switchedOffFloor.contrast : faintestIconContrast;
 
         if (const auto ratio = contrastBetween (brightest, median); ratio < floor)
             faults.push_back ("the icon of " + describe (*control.component) + " at " + control.bounds.toString().toStdString()
@@ -194,8 +208,10 @@ std::vector<std::string> findFaintIcons (const Painting& painting, const std::ve
     return faults;
 }
 
-/** A text needs about 2 px between its letters and the edge of the box or button that it stands on, or of one beside it. */
-std::vector<std::string> findTextsWithNoRoom (const std::vector<PaintedText>& texts, const std::vector<Shown>& controls)
+/** A text needs about 2 px between its letters and the edge of the box or button that it stands on, or of one beside it. The
+    edge of a button is that of the face it painted under the text, where it painted one. */
+std::vector<std::string> findTextsWithNoRoom (const Painting& painting, const std::vector<PaintedText>& texts,
+                                              const std::vector<Shown>& controls)
 {
     constexpr float margin = 1.5f;
     std::vector<std::string> faults;
@@ -206,12 +222,23 @@ std::vector<std::string> findTextsWithNoRoom (const std::vector<PaintedText>& te
             if (! isButton (*control.component) && dynamic_cast<const juce::ComboBox*> (control.component) == nullptr)
                 continue;
 
-            const auto box = control.visible.toFloat();
+            auto box = control.visible.toFloat();
             const auto letters = painted.area.withY (painted.ink.getY()).withBottom (painted.ink.getBottom());
             const auto where = describe (*control.component) + " at " + control.bounds.toString().toStdString();
 
             if (box.contains (painted.area.getCentre()))
             {
+                const auto face = std::ranges::find_if (painting.plates.rbegin(), painting.plates.rend(),
+                                                        [&] (const PaintedPlate& plate)
+                                                        {
+                                                            return plate.painter == control.component && plate.order < painted.order
+                                                                   && plate.area.contains (painted.area.getCentre())
+                                                                   && plate.area.getHeight() >= painted.ink.getHeight();
+                                                        });
+
+                if (face != painting.plates.rend())
+                    box = face->area.getIntersection (box);
+
                 if (const auto room = std::min ({ letters.getX() - box.getX(), box.getRight() - letters.getRight(),
                                                   letters.getY() - box.getY(), box.getBottom() - letters.getBottom() });
                     room < margin)
@@ -411,16 +438,17 @@ std::vector<std::string> findCrampedParts (juce::Component& view)
 
         const auto floor = floorFor (painted, controls);
 
-        if (painted.fontHeight < smallestReadableHeight)
-            faults.push_back (name + " is " + juce::String (painted.fontHeight, 1).toStdString() + " px high, too small to read");
-        else if (const auto ratio = contrastOf (painted); ratio < floor && ! isCovered (painted))
+        if (painted.fontHeight < floor.height)
+            faults.push_back (name + " is " + juce::String (painted.fontHeight, 1).toStdString() + " px high, too small to read (it needs "
+                              + juce::String (floor.height, 1).toStdString() + ")");
+        else if (const auto ratio = contrastOf (painted); ratio < floor.contrast && ! isCovered (painted))
             faults.push_back (name + " stands out from its ground by " + juce::String (ratio, 2).toStdString() + " at "
                               + juce::String (painted.fontHeight, 1).toStdString() + " px high, too faint to read (it needs "
-                              + juce::String (floor, 2).toStdString() + ")");
+                              + juce::String (floor.contrast, 2).toStdString() + ")");
     }
 
     std::ranges::copy (findFaintIcons (painting, controls), std::back_inserter (faults));
-    std::ranges::copy (findTextsWithNoRoom (texts, controls), std::back_inserter (faults));
+    std::ranges::copy (findTextsWithNoRoom (painting, texts, controls), std::back_inserter (faults));
     std::ranges::copy (findControlsUnderTheResizer (view, controls), std::back_inserter (faults));
     std::ranges::copy (findCoveredPlates (painting), std::back_inserter (faults));
     std::ranges::copy (findCaptionsOffTheirPlates (painting), std::back_inserter (faults));
