@@ -106,7 +106,7 @@ void ChanceSequenceUI::paintPlayLine (juce::Graphics& g) const
 
 void ChanceSequenceUI::paintAxisNames (juce::Graphics& g) const
 {
-    g.setColour (findColour (StyleSheet::textColourId).withAlpha (0.6f));
+    g.setColour (findColour (StyleSheet::textColourId).withAlpha (0.75f));
     g.setFont (uiFont (12).italicised());
     g.drawText ("Measure", 14, 5, 50, 12, juce::Justification::centredLeft);
 

@@ -40,7 +40,7 @@ void FilterBandControls::ChannelModeButton::paint (juce::Graphics& g)
         const auto circle = juce::Rectangle (2 * radius, 2 * radius).withCentre ({ (w + (side == left ? -radius : radius)) / 2, h / 2 });
         g.setColour (colour.withAlpha (0.2f * weight));
         g.fillEllipse (circle);
-        g.setColour (colour.brighter (0.5f).withAlpha (0.6f * weight));
+        g.setColour (colour.brighter (0.5f).withAlpha (0.85f * weight));
         g.drawEllipse (circle, 1);
     }
 }

@@ -12,6 +12,7 @@ MixControls::MixControls (TessarelProcessor& shown) : processor (shown)
     engageButton.setAsButton (true);
 
     tapButton.getProperties().set ("square", true);
+    tapButton.getProperties().set ("legible", true); // Switched off while the tempo follows the host, and still to be read.
     tapButton.onClick = [this] { tap (juce::Time::getMillisecondCounterHiRes()); };
 
     syncButton.getProperties().set ("square", true);

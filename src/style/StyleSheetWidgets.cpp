@@ -104,7 +104,7 @@ void StyleSheet::drawLabel (juce::Graphics& g, juce::Label& label)
     if (bounds.getWidth() < 10 || bounds.getHeight() < 10 || label.isBeingEdited())
         return;
 
-    g.setColour (label.findColour (juce::Label::textColourId).withMultipliedAlpha (label.isEnabled() ? 1.0f : 0.25f));
+    g.setColour (label.findColour (juce::Label::textColourId).withMultipliedAlpha (label.isEnabled() ? 1.0f : 0.6f));
     g.setFont (label.getFont().withExtraKerningFactor (captionKerning));
     g.drawFittedText (getVisibleText (label), bounds.reduced (3), label.getJustificationType(), bounds.getHeight() - 6,
                       label.getMinimumHorizontalScale());

@@ -163,11 +163,9 @@ Floor floorFor (const PaintedText& painted, const std::vector<Shown>& controls)
         return isButton (control) || dynamic_cast<const juce::ComboBox*> (&control) != nullptr ? buttonTextFloor : captionFloor;
     }
 
-    const auto* graph = painted.painter == nullptr ? nullptr
-                        : dynamic_cast<const XY_Graph*> (painted.painter) != nullptr
-                            ? painted.painter
-                            : painted.painter->findParentComponentOfClass<XY_Graph>();
-    return graph != nullptr ? scaleFloor : captionFloor;
+    // A graph's canvas draws its scale over its picture; what the graph draws itself, as a handle's number, is a caption.
+    const auto isScale = painted.painter != nullptr && dynamic_cast<const XY_Graph*> (painted.painter->getParentComponent()) != nullptr;
+    return isScale ? scaleFloor : captionFloor;
 }
 
 /** Of a button that shows an icon and no text: its brightest pixel against the median of its box, as the window shows it. */
