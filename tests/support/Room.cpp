@@ -168,7 +168,8 @@ Floor floorFor (const PaintedText& painted, const std::vector<Shown>& controls)
     return isScale ? scaleFloor : captionFloor;
 }
 
-/** Of a button that shows an icon and no text: its brightest pixel against the median of its box, as the window shows it. */
+/** Of a button that shows an icon and no text: the pixel of its box that differs most from the box's median, against that median,
+    as the window shows them. */
 std::vector<std::string> findFaintIcons (const Painting& painting, const std::vector<Shown>& controls)
 {
     std::vector<std::string> faults;
@@ -250,7 +251,7 @@ std::vector<std::string> findTextsWithNoRoom (const Painting& painting, const st
 }
 
 /** The corner that resizes a window over a control: where the corner takes the pointer from it, or draws over it. */
-std::vector<std::string> findControlsUnderTheResizer (const juce::Component& view, const std::vector<Shown>& controls)
+std::vector<std::string> findControlsUnderTheResizer (juce::Component& view, const std::vector<Shown>& controls)
 {
     std::vector<std::string> faults;
 
@@ -284,7 +285,7 @@ std::vector<std::string> findControlsUnderTheResizer (const juce::Component& vie
         }
     };
 
-    search (const_cast<juce::Component&> (view));
+    search (view);
     return faults;
 }
 
