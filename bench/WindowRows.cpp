@@ -241,11 +241,12 @@ private:
     std::jthread thread { [this] (std::stop_token stop) { run (stop); } }; // Last, so that it stops before the rest goes.
 };
 
-/** The share of one core that the whole process takes for the processor's window while a host plays `played` to the processor in
-    real time, the window standing on the display after `setUp`: what the process takes with the window beyond what it takes
-    without, each over the same whole number of passes of `played`.
+/** What the processor's window costs while a host plays `played` to the processor in real time: the share of one core that
+    `percent` finds with the window on the display, as `open` puts it there, beyond what it finds without, each over the same
+    whole number of passes of `played`.
 */
-double playingPercent (InternalPlugin& processor, juce::AudioBuffer<float> played, const std::function<void (AP_Editor&)>& setUp = {})
+double playingPercent (InternalPlugin& processor, juce::AudioBuffer<float> played,
+                       const std::function<std::unique_ptr<juce::Component>()>& open, double (*percent) (int ms))
 {
     constexpr auto warmUpMs = 1000, leastSpanMs = 4000;
     const auto passMs = 1000.0 * played.getNumSamples() / HostThread::sampleRate;
@@ -254,11 +255,11 @@ double playingPercent (InternalPlugin& processor, juce::AudioBuffer<float> playe
     const SixtyHertzDesktop desktop;
     const HostThread host (processor, std::move (played));
     turnTheLoop (warmUpMs);
-    const auto withoutWindow = processPercent (spanMs);
+    const auto withoutWindow = percent (spanMs);
 
-    const auto editor = openWindow (processor, setUp);
+    const auto window = open();
     turnTheLoop (settleMs);
-    return std::max (0.0, processPercent (spanMs) - withoutWindow);
+    return std::max (0.0, percent (spanMs) - withoutWindow);
 }
 
 juce::AudioBuffer<float> silence()
@@ -325,14 +326,21 @@ void addRows()
                         [=] { return restingPercent (*makeEffect (type)); });
 
     // As hosts play: most go on calling a plug-in with silence while their transport stands, as a stand-alone application does
-    // with an audio interface open. Silence may cost the window no more than rest; a loop a little more.
+    // with an audio interface open. Silence may cost the message thread no more than rest does; a loop may cost the whole
+    // process, every thread of it, a little more with the window than without.
     const auto addPlayingRows =
         [=] (const juce::String& shown, std::function<std::unique_ptr<InternalPlugin>()> make, std::function<void (AP_Editor&)> setUp)
     {
-        addMeasuredRow ("Window playing silence: " + shown, budgetPercent, "% CPU",
-                        [=] { return playingPercent (*make(), silence(), setUp); });
+        const auto measure = [=] (juce::AudioBuffer<float> played, double (*percent) (int))
+        {
+            const auto processor = make();
+            return playingPercent (
+                *processor, std::move (played), [&] { return openWindow (*processor, setUp); }, percent);
+        };
+
+        addMeasuredRow ("Window playing silence: " + shown, budgetPercent, "% CPU", [=] { return measure (silence(), loopPercent); });
         addMeasuredRow ("Window playing a loop: " + shown, playingBudgetPercent, "% CPU",
-                        [=] { return playingPercent (*make(), makeDrumLoop(), setUp); });
+                        [=] { return measure (makeDrumLoop(), processPercent); });
     };
 
     for (const auto* tab : { "Points", "Effects", "Mix" })
