@@ -242,11 +242,11 @@ private:
 };
 
 /** What the processor's window costs while a host plays `played` to the processor in real time: the share of one core that
-    `percent` finds with the window on the display, as `open` puts it there, beyond what it finds without, each over the same
-    whole number of passes of `played`.
+    `percent` finds with the window on the display after `setUp`, beyond what it finds without, each over the same whole number
+    of passes of `played`.
 */
-double playingPercent (InternalPlugin& processor, juce::AudioBuffer<float> played,
-                       const std::function<std::unique_ptr<juce::Component>()>& open, double (*percent) (int ms))
+double playingPercent (InternalPlugin& processor, juce::AudioBuffer<float> played, const std::function<void (AP_Editor&)>& setUp,
+                       double (*percent) (int ms))
 {
     constexpr auto warmUpMs = 1000, leastSpanMs = 4000;
     const auto passMs = 1000.0 * played.getNumSamples() / HostThread::sampleRate;
@@ -257,7 +257,7 @@ double playingPercent (InternalPlugin& processor, juce::AudioBuffer<float> playe
     turnTheLoop (warmUpMs);
     const auto withoutWindow = percent (spanMs);
 
-    const auto window = open();
+    const auto editor = openWindow (processor, setUp);
     turnTheLoop (settleMs);
     return std::max (0.0, percent (spanMs) - withoutWindow);
 }
@@ -331,16 +331,10 @@ void addRows()
     const auto addPlayingRows =
         [=] (const juce::String& shown, std::function<std::unique_ptr<InternalPlugin>()> make, std::function<void (AP_Editor&)> setUp)
     {
-        const auto measure = [=] (juce::AudioBuffer<float> played, double (*percent) (int))
-        {
-            const auto processor = make();
-            return playingPercent (
-                *processor, std::move (played), [&] { return openWindow (*processor, setUp); }, percent);
-        };
-
-        addMeasuredRow ("Window playing silence: " + shown, budgetPercent, "% CPU", [=] { return measure (silence(), loopPercent); });
+        addMeasuredRow ("Window playing silence: " + shown, budgetPercent, "% CPU",
+                        [=] { return playingPercent (*make(), silence(), setUp, loopPercent); });
         addMeasuredRow ("Window playing a loop: " + shown, playingBudgetPercent, "% CPU",
-                        [=] { return measure (makeDrumLoop(), processPercent); });
+                        [=] { return playingPercent (*make(), makeDrumLoop(), setUp, processPercent); });
     };
 
     for (const auto* tab : { "Points", "Effects", "Mix" })
