@@ -50,6 +50,9 @@ void addMeasuredRow (const juce::String& name, double budget, const juce::String
 /** The processor time that the calling thread has taken so far, in seconds. */
 double threadSeconds();
 
+/** The processor time that all the threads of the process have taken so far, in seconds. */
+double processSeconds();
+
 /** A static one of these adds its file's rows once JUCE is running. */
 struct Rows
 {

@@ -186,13 +186,23 @@ private:
     double unitNs = 0;
     std::map<std::string, double> audioRowsR;
 };
+
+double cpuSeconds (clockid_t clock)
+{
+    timespec now {};
+    clock_gettime (clock, &now);
+    return (double) now.tv_sec + 1e-9 * (double) now.tv_nsec;
+}
 } // namespace
 
 double threadSeconds()
 {
-    timespec now {};
-    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &now);
-    return (double) now.tv_sec + 1e-9 * (double) now.tv_nsec;
+    return cpuSeconds (CLOCK_THREAD_CPUTIME_ID);
+}
+
+double processSeconds()
+{
+    return cpuSeconds (CLOCK_PROCESS_CPUTIME_ID);
 }
 
 Rows::Rows (void (*add)())

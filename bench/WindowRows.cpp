@@ -12,6 +12,8 @@
 #include <X11/extensions/Xrandr.h>
 #endif
 
+#include <thread>
+
 namespace tessarel::bench
 {
 namespace
@@ -151,6 +153,27 @@ double loopPercent (int ms)
     return 100.0 * (threadSeconds() - start) / (ms / 1000.0);
 }
 
+/** The same for all the threads of the process. */
+double processPercent (int ms)
+{
+    const auto start = processSeconds();
+    turnTheLoop (ms);
+    return 100.0 * (processSeconds() - start) / (ms / 1000.0);
+}
+
+/** The processor's window on the display, after `setUp` has pressed what it needs. */
+std::unique_ptr<juce::AudioProcessorEditor> openWindow (InternalPlugin& processor, const std::function<void (AP_Editor&)>& setUp)
+{
+    std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
+    editor->setVisible (true);
+    editor->addToDesktop (0);
+
+    if (setUp)
+        setUp (dynamic_cast<AP_Editor&> (*editor));
+
+    return editor;
+}
+
 /** The share of one core that the message thread takes while the processor's window stands on the display untouched, after
     `setUp` has pressed what it needs: the display's frames go on, as in the application, and nothing else happens. The processor
     is prepared, as a host prepares a plug-in, and given nothing to play.
@@ -163,40 +186,109 @@ double restingPercent (InternalPlugin& processor, const std::function<void (AP_E
     const Player player (processor);
     const auto withoutWindow = loopPercent (measuredMs);
 
-    const std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
-    editor->setVisible (true);
-    editor->addToDesktop (0);
-
-    if (setUp)
-        setUp (dynamic_cast<AP_Editor&> (*editor));
-
+    const auto editor = openWindow (processor, setUp);
     turnTheLoop (settleMs);
     return std::max (0.0, loopPercent (measuredMs) - withoutWindow);
 }
 
-/** The product as a new user first meets it, on one tab of its view, with the modulation rack open. */
-double productRestingPercent (const juce::String& tab)
+/** Plays to a processor as a host with its transport running does: from a thread of its own, a block of 512 each time that a
+    block's span at 48 kHz has passed, `played` over and over. Like an audio device it keeps its own pace: a block handed over
+    late is not made up for with a burst of others.
+*/
+class HostThread
 {
-    const auto product = makeProduct();
+public:
+    static constexpr auto sampleRate = 48000.0;
+    static constexpr auto blockLength = 512;
 
-    return restingPercent (*product,
-                           [&] (AP_Editor& editor)
-                           {
-                               editor.layout.setModBarVisible (true);
-                               auto* button = findShowingButton (editor, tab);
+    HostThread (InternalPlugin& processor, juce::AudioBuffer<float> toPlay) : player (processor), played (std::move (toPlay)) {}
 
-                               // The window shows its buttons once the display has mapped it.
-                               for (int i = 0; i < 100 && button == nullptr; ++i)
-                               {
-                                   juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
-                                   button = findShowingButton (editor, tab);
-                               }
+private:
+    void run (const std::stop_token& stop)
+    {
+        using Clock = std::chrono::steady_clock;
+        const auto blockSpan = std::chrono::duration_cast<Clock::duration> (std::chrono::duration<double> (blockLength / sampleRate));
+        juce::AudioBuffer<float> block (played.getNumChannels(), blockLength);
 
-                               if (button == nullptr)
-                                   throw std::runtime_error ("the window shows no tab " + tab.toStdString());
+        for (auto due = Clock::now(); ! stop.stop_requested(); due += blockSpan)
+        {
+            std::this_thread::sleep_until (due);
+            copyNextBlock (block);
+            player.process (block);
 
-                               button->triggerClick();
-                           });
+            if (const auto now = Clock::now(); now > due + blockSpan)
+                due = now;
+        }
+    }
+
+    void copyNextBlock (juce::AudioBuffer<float>& block)
+    {
+        for (int done = 0; done < blockLength;)
+        {
+            const auto length = std::min (blockLength - done, played.getNumSamples() - position);
+
+            for (int channel = 0; channel < block.getNumChannels(); ++channel)
+                block.copyFrom (channel, done, played, channel, position, length);
+
+            done += length;
+            position = (position + length) % played.getNumSamples();
+        }
+    }
+
+    Player player;
+    const juce::AudioBuffer<float> played;
+    int position = 0;
+    std::jthread thread { [this] (std::stop_token stop) { run (stop); } }; // Last, so that it stops before the rest goes.
+};
+
+/** What the processor's window costs while a host plays `played` to the processor in real time: the share of one core that
+    `percent` finds with the window on the display after `setUp`, beyond what it finds without, each over the same whole number
+    of passes of `played`.
+*/
+double playingPercent (InternalPlugin& processor, juce::AudioBuffer<float> played, const std::function<void (AP_Editor&)>& setUp,
+                       double (*percent) (int ms))
+{
+    constexpr auto warmUpMs = 1000, leastSpanMs = 4000;
+    const auto passMs = 1000.0 * played.getNumSamples() / HostThread::sampleRate;
+    const auto spanMs = (int) std::round (passMs * std::ceil (leastSpanMs / passMs));
+
+    const SixtyHertzDesktop desktop;
+    const HostThread host (processor, std::move (played));
+    turnTheLoop (warmUpMs);
+    const auto withoutWindow = percent (spanMs);
+
+    const auto editor = openWindow (processor, setUp);
+    turnTheLoop (settleMs);
+    return std::max (0.0, percent (spanMs) - withoutWindow);
+}
+
+juce::AudioBuffer<float> silence()
+{
+    juce::AudioBuffer<float> block (2, HostThread::blockLength);
+    block.clear();
+    return block;
+}
+
+/** The product as a new user first meets it, on one tab of its view, with the modulation rack open. */
+std::function<void (AP_Editor&)> showingTab (const juce::String& tab)
+{
+    return [=] (AP_Editor& editor)
+    {
+        editor.layout.setModBarVisible (true);
+        auto* button = findShowingButton (editor, tab);
+
+        // The window shows its buttons once the display has mapped it.
+        for (int i = 0; i < 100 && button == nullptr; ++i)
+        {
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+            button = findShowingButton (editor, tab);
+        }
+
+        if (button == nullptr)
+            throw std::runtime_error ("the window shows no tab " + tab.toStdString());
+
+        button->triggerClick();
+    };
 }
 
 /** What a window of JUCE that has nothing in it costs here, as the other rows measure: the floor beneath them. */
@@ -214,19 +306,45 @@ double emptyWindowPercent()
     return std::max (0.0, loopPercent (measuredMs) - withoutWindow);
 }
 
+bool hasEditor (const EffectType& effect)
+{
+    return std::unique_ptr<juce::Component> (makeEffect (effect.type)->createNativeUI()) != nullptr;
+}
+
 void addRows()
 {
-    constexpr auto budgetPercent = 1.0;
+    constexpr auto budgetPercent = 1.0, playingBudgetPercent = 8.0;
     addMeasuredRow ("Window at rest: an empty window", budgetPercent, "% CPU", emptyWindowPercent);
 
     for (const auto* tab : { "Points", "Effects", "Mix" })
         addMeasuredRow (juce::String ("Window at rest: Tessarel, ") + tab, budgetPercent, "% CPU",
-                        [=] { return productRestingPercent (tab); });
+                        [=] { return restingPercent (*makeProduct(), showingTab (tab)); });
 
     // The editors that cost the most at rest when they repainted at every frame, from 44 % of a core down to 33 %.
     for (const auto type : { ringMod, evenna, delay, flowFilter, compressor })
         addMeasuredRow ("Window at rest: " + juce::String (findEffectType (type)->name), budgetPercent, "% CPU",
                         [=] { return restingPercent (*makeEffect (type)); });
+
+    // As hosts play: most go on calling a plug-in with silence while their transport stands, as a stand-alone application does
+    // with an audio interface open. Silence may cost the message thread no more than rest does; a loop may cost the whole
+    // process, every thread of it, a little more with the window than without.
+    const auto addPlayingRows =
+        [=] (const juce::String& shown, std::function<std::unique_ptr<InternalPlugin>()> make, std::function<void (AP_Editor&)> setUp)
+    {
+        addMeasuredRow ("Window playing silence: " + shown, budgetPercent, "% CPU",
+                        [=] { return playingPercent (*make(), silence(), setUp, loopPercent); });
+        addMeasuredRow ("Window playing a loop: " + shown, playingBudgetPercent, "% CPU",
+                        [=] { return playingPercent (*make(), makeDrumLoop(), setUp, processPercent); });
+    };
+
+    for (const auto* tab : { "Points", "Effects", "Mix" })
+        addPlayingRows (
+            juce::String ("Tessarel, ") + tab, [] { return makeProduct(); }, showingTab (tab));
+
+    // Nearly all of them draw from the audio, or from the transport that moves with it.
+    for (const auto& effect : getEffectTable())
+        if (hasEditor (effect))
+            addPlayingRows (effect.name, [type = effect.type] { return makeEffect (type); }, {});
 }
 
 const Rows rows (addRows);

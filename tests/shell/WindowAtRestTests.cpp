@@ -27,7 +27,10 @@ namespace tessarel::test
 namespace
 {
 // A watch lasts for so long and until the display has shown so many frames: a loaded machine shows fewer of them in a second.
-constexpr auto quietMs = 1500, watchedMs = 1000, watchedFrames = 20, settleDeadlineMs = 60'000, framesDeadlineMs = 60'000;
+constexpr auto quietMs = 1500, watchedMs = 1000, watchedFrames = 20, framesDeadlineMs = 60'000;
+
+// What a window may take to come to rest after it opens or changes: a minute of frames at 60 a second.
+constexpr auto settleFrames = 3600;
 
 /** A top-level window around an editor, which notes each area that it paints, and counts the display's frames. */
 class WatchedWindow final : public juce::Component
@@ -66,7 +69,8 @@ public:
         const auto end = juce::Time::getMillisecondCounterHiRes() + ms;
         EXPECT_TRUE (
             waitUntil ([&] { return juce::Time::getMillisecondCounterHiRes() > end && frames >= watchedFrames; }, ms + framesDeadlineMs))
-            << "the display showed " << frames << " of " << watchedFrames << " frames";
+            << "timed out: in " << (ms + framesDeadlineMs) / 1000 << " s the display showed " << frames << " of " << watchedFrames
+            << " frames";
         return std::exchange (paintedAreas, {});
     }
 
@@ -128,19 +132,37 @@ struct OpenedEditor
         editor.reset();
     }
 
-    /** Turns the message loop until the window has painted nothing for a while, as the animations of its opening end. */
-    void settle()
+    /** Turns the message loop until the window has painted nothing for a while, as the animations of its opening end. Fails, saying
+        so, once it has waited for more than settleFrames of the display's frames: a loaded machine shows fewer of them in a second,
+        so a bound in seconds would report a late rest as a paint.
+    */
+    bool settle()
     {
-        const auto deadline = juce::Time::getMillisecondCounterHiRes() + settleDeadlineMs;
+        for (int frames = 0;;)
+        {
+            const auto painted = window->watch (quietMs);
 
-        while (! window->watch (quietMs).empty() && juce::Time::getMillisecondCounterHiRes() < deadline)
-            ;
+            if (window->frames < watchedFrames)
+                return false; // The watch timed out, and said so.
+
+            if (painted.empty())
+                return true;
+
+            if ((frames += window->frames) > settleFrames)
+            {
+                ADD_FAILURE() << "timed out: the window still painted after " << frames << " frames of the display, last "
+                              << window->describe (painted.back());
+                return false;
+            }
+        }
     }
 
     /** Lets the window settle, and then fails for each area that it still paints. */
     void expectRest()
     {
-        settle();
+        if (! settle())
+            return;
+
         const auto painted = window->watch (watchedMs);
         EXPECT_EQ (painted.size(), 0u);
 

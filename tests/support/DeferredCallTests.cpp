@@ -8,26 +8,51 @@ namespace tessarel::test
 {
 namespace
 {
-using Clock = std::chrono::steady_clock;
+constexpr auto displayHz = 60, waitDeadlineMs = 120'000;
 
-/** Asks for the call from another thread every 5 ms for as long as given, and returns how often it came. */
-int callsDuring (DeferredCall& call, const int& calls, std::chrono::milliseconds duration)
+/** Ticks at the pace that the call keeps while it is asked for often. Seconds would be no measure of that pace: a machine loaded
+    far past its cores holds the process up for longer than a tick, and a tick that is late comes once, not once for each that
+    it missed. Both timers are held up alike, so their counts can be compared.
+*/
+struct PaceTimer final : private juce::Timer
+{
+    PaceTimer() { startTimerHz (displayHz); }
+    ~PaceTimer() override { stopTimer(); }
+
+    /** Turns the message loop until it has ticked so many more times. */
+    void waitForTicks (int numTicks)
+    {
+        const auto until = ticks + numTicks;
+        EXPECT_TRUE (waitUntil ([&] { return ticks >= until; }, waitDeadlineMs))
+            << "timed out: in " << waitDeadlineMs / 1000 << " s the timer ticked " << ticks - (until - numTicks) << " of " << numTicks
+            << " times";
+    }
+
+    int ticks = 0;
+
+private:
+    void timerCallback() override { ++ticks; }
+};
+
+/** Asks for the call from another thread every 5 ms until the pace timer has ticked so many times, and returns how often the
+    call came meanwhile.
+*/
+int callsOverTicks (DeferredCall& call, const int& calls, PaceTimer& pace, int numTicks)
 {
     const auto before = calls;
     std::atomic<bool> done { false };
     std::thread asker (
         [&]
         {
-            for (const auto end = Clock::now() + duration; Clock::now() < end;)
+            while (! done)
             {
                 call.request();
                 std::this_thread::sleep_for (std::chrono::milliseconds (5));
             }
-
-            done = true;
         });
 
-    std::ignore = waitUntil ([&] { return done.load(); });
+    pace.waitForTicks (numTicks);
+    done = true;
     asker.join();
     return calls - before;
 }
@@ -58,23 +83,26 @@ TEST (DeferredCall, CallsOnTheMessageThreadOnceForAllRequestsSoFar)
 // After a quiet second its timer rests; the first request must wake it, and it must keep pace again while requests come often.
 TEST (DeferredCall, KeepsPaceAgainOnceAskedAfterAQuietSecond)
 {
-    // Over two seconds a resting timer (10 Hz) calls at most some 20 times and one at full pace (60 Hz) some 120 times. The
-    // bar lies well between the two, so that a loaded machine that slows the full pace down does not pass for a resting one.
-    constexpr auto window = std::chrono::seconds (2);
-    constexpr int atFullPace = 50;
+    // Over a second of ticks at the display's pace, one that keeps that pace calls some 60 times and a resting one (10 Hz) some
+    // 10 times. The bar lies well between the two.
+    constexpr auto measuredTicks = displayHz, atFullPace = measuredTicks / 2;
 
+    PaceTimer pace;
     int calls = 0;
     DeferredCall call ([&] { ++calls; });
 
-    EXPECT_GE (callsDuring (call, calls, window), atFullPace);
-    std::ignore = waitUntil ([] { return false; }, 2000);
+    EXPECT_GE (callsOverTicks (call, calls, pace, measuredTicks), atFullPace);
+
+    // Half as long again as it takes to rest.
+    pace.waitForTicks (displayHz * 3 / 2);
 
     const auto callsBefore = calls;
-    const auto asked = Clock::now();
+    const auto askedAtTick = pace.ticks;
     call.request();
-    ASSERT_TRUE (waitUntil ([&] { return calls > callsBefore; }, 5000));
-    EXPECT_LT (Clock::now() - asked, std::chrono::milliseconds (1000));
+    ASSERT_TRUE (waitUntil ([&] { return calls > callsBefore; }, waitDeadlineMs))
+        << "timed out: no call in " << waitDeadlineMs / 1000 << " s";
+    EXPECT_LE (pace.ticks - askedAtTick, displayHz) << "the first request waited a second or more";
 
-    EXPECT_GE (callsDuring (call, calls, window), atFullPace);
+    EXPECT_GE (callsOverTicks (call, calls, pace, measuredTicks), atFullPace);
 }
 } // namespace tessarel::test

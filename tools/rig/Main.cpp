@@ -110,34 +110,6 @@ std::unique_ptr<InternalPlugin> makeSource (const Arguments& arguments)
     return source;
 }
 
-/** Two measures of kick, snare and hi-hat at 120 BPM. */
-Audio makeDrumLoop()
-{
-    constexpr auto stepSamples = (int) (defaultRate / 8);
-    constexpr std::string_view kicks = "x.....x.x.......x.....x...x.....", snares = "....x.......x.......x.......x..x";
-    constexpr auto twoPi = juce::MathConstants<double>::twoPi;
-
-    Audio loop (2, stepSamples * (int) kicks.size());
-    juce::Random random (1);
-
-    for (int i = 0; i < loop.getNumSamples(); ++i)
-    {
-        const auto step = (size_t) (i / stepSamples);
-        const auto seconds = i % stepSamples / defaultRate;
-        const auto hiss = 2.0 * random.nextFloat() - 1;
-
-        const auto kick =
-            kicks[step] == 'x' ? 0.6 * std::exp (-30 * seconds) * std::sin (twoPi * (50 * seconds + 2 - 2 * std::exp (-60 * seconds))) : 0;
-        const auto snare = snares[step] == 'x' ? 0.25 * std::exp (-35 * seconds) * (hiss + std::sin (twoPi * 190 * seconds)) : 0;
-        const auto hat = step % 2 == 0 ? 0.1 * std::exp (-120 * seconds) * hiss : 0;
-
-        loop.setSample (0, i, (float) (kick + snare + hat));
-        loop.setSample (1, i, (float) (kick + snare - hat));
-    }
-
-    return loop;
-}
-
 void writeFile (const juce::File& file, const juce::MemoryBlock& data)
 {
     require (file.replaceWithData (data.getData(), data.getSize()) && file.existsAsFile(), "cannot write " + file.getFullPathName());
