@@ -190,6 +190,10 @@ public:
     void saveSettings (juce::ValueTree node) const;
     void loadSettings (const juce::ValueTree& node);
 
+    /** The learnt messages, key and inversion alone, for a parameter whose value a stored state holds whatever its save kind. */
+    void saveLearnt (juce::ValueTree node) const;
+    void loadLearnt (const juce::ValueTree& node);
+
     //==============================================================================
     /** The first name, uncut. */
     juce::String getName (int maximumLength = 0) const override;

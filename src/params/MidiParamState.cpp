@@ -105,8 +105,7 @@ void MidiParam::loadScene (const juce::ValueTree& node)
 
 void MidiParam::saveSettings (juce::ValueTree node) const
 {
-    auto child = node.getOrCreateChildWithName (getIdentifier(), nullptr);
-    saveMappings (child);
+    saveLearnt (node);
 
     if (saveKind == SaveKind::settings)
         saveScene (node);
@@ -114,10 +113,21 @@ void MidiParam::saveSettings (juce::ValueTree node) const
 
 void MidiParam::loadSettings (const juce::ValueTree& node)
 {
-    if (const auto child = node.getChildWithName (getIdentifier()); child.isValid())
-        loadMappings (child);
+    loadLearnt (node);
 
     if (saveKind == SaveKind::settings)
         loadScene (node);
+}
+
+void MidiParam::saveLearnt (juce::ValueTree node) const
+{
+    auto child = node.getOrCreateChildWithName (getIdentifier(), nullptr);
+    saveMappings (child);
+}
+
+void MidiParam::loadLearnt (const juce::ValueTree& node)
+{
+    if (const auto child = node.getChildWithName (getIdentifier()); child.isValid())
+        loadMappings (child);
 }
 } // namespace tessarel

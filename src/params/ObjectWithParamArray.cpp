@@ -201,4 +201,16 @@ void ObjectWithParamArray::loadSettings (const juce::ValueTree& node)
     for (auto* p : getParams())
         p->loadSettings (node);
 }
+
+void ObjectWithParamArray::saveLearnt (juce::ValueTree node) const
+{
+    for (const auto* p : getParams())
+        p->saveLearnt (node);
+}
+
+void ObjectWithParamArray::loadLearnt (const juce::ValueTree& node)
+{
+    for (auto* p : getParams())
+        p->loadLearnt (node);
+}
 } // namespace tessarel

@@ -86,6 +86,10 @@ public:
     void saveSettings (juce::ValueTree node) const;
     void loadSettings (const juce::ValueTree& node);
 
+    /** Only what each parameter has learnt: see MidiParam::saveLearnt(). */
+    void saveLearnt (juce::ValueTree node) const;
+    void loadLearnt (const juce::ValueTree& node);
+
     /** Calls MidiParam::retire() on each. Whoever deletes an object that listens to its parameters while audio runs calls this first. */
     void retireParams();
 
