@@ -18,8 +18,8 @@ constexpr auto effectMapsType = "effectMaps";
 juce::ValueTree mapOf (const InternalPlugin& effect)
 {
     juce::ValueTree map (effect.getPlugID());
-    effect.saveLearnt (map);
-    effect.builtInParams.saveLearnt (map.getOrCreateChildWithName (StateLoader::builtInNodeType, nullptr));
+    effect.saveSettings (map, false);
+    effect.builtInParams.saveSettings (map.getOrCreateChildWithName (StateLoader::builtInNodeType, nullptr), false);
     return map;
 }
 
@@ -34,8 +34,8 @@ void applyMapTo (InternalPlugin& effect, const juce::ValueTree& maps)
 {
     if (const auto map = maps.getChildWithName (effect.getPlugID()); map.isValid())
     {
-        effect.loadLearnt (map);
-        effect.builtInParams.loadLearnt (map.getChildWithName (StateLoader::builtInNodeType));
+        effect.loadSettings (map, false);
+        effect.builtInParams.loadSettings (map.getChildWithName (StateLoader::builtInNodeType), false);
     }
 }
 

@@ -103,31 +103,21 @@ void MidiParam::loadScene (const juce::ValueTree& node)
         setEnabled (true);
 }
 
-void MidiParam::saveSettings (juce::ValueTree node) const
-{
-    saveLearnt (node);
-
-    if (saveKind == SaveKind::settings)
-        saveScene (node);
-}
-
-void MidiParam::loadSettings (const juce::ValueTree& node)
-{
-    loadLearnt (node);
-
-    if (saveKind == SaveKind::settings)
-        loadScene (node);
-}
-
-void MidiParam::saveLearnt (juce::ValueTree node) const
+void MidiParam::saveSettings (juce::ValueTree node, bool withValue) const
 {
     auto child = node.getOrCreateChildWithName (getIdentifier(), nullptr);
     saveMappings (child);
+
+    if (withValue && saveKind == SaveKind::settings)
+        saveScene (node);
 }
 
-void MidiParam::loadLearnt (const juce::ValueTree& node)
+void MidiParam::loadSettings (const juce::ValueTree& node, bool withValue)
 {
     if (const auto child = node.getChildWithName (getIdentifier()); child.isValid())
         loadMappings (child);
+
+    if (withValue && saveKind == SaveKind::settings)
+        loadScene (node);
 }
 } // namespace tessarel

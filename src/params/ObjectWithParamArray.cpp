@@ -190,27 +190,15 @@ void ObjectWithParamArray::loadParams (const juce::ValueTree& node)
             p->loadScene (node);
 }
 
-void ObjectWithParamArray::saveSettings (juce::ValueTree node) const
+void ObjectWithParamArray::saveSettings (juce::ValueTree node, bool withValues) const
 {
     for (const auto* p : getParams())
-        p->saveSettings (node);
+        p->saveSettings (node, withValues);
 }
 
-void ObjectWithParamArray::loadSettings (const juce::ValueTree& node)
+void ObjectWithParamArray::loadSettings (const juce::ValueTree& node, bool withValues)
 {
     for (auto* p : getParams())
-        p->loadSettings (node);
-}
-
-void ObjectWithParamArray::saveLearnt (juce::ValueTree node) const
-{
-    for (const auto* p : getParams())
-        p->saveLearnt (node);
-}
-
-void ObjectWithParamArray::loadLearnt (const juce::ValueTree& node)
-{
-    for (auto* p : getParams())
-        p->loadLearnt (node);
+        p->loadSettings (node, withValues);
 }
 } // namespace tessarel
