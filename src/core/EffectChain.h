@@ -39,6 +39,13 @@ public:
     */
     virtual bool offerLearntKey (const juce::KeyPress&, bool isDown) = 0;
 
+    /** Message thread. What every parameter of the chain has learnt, for the per-product settings. A slot's learnt keys and messages
+        stay with its position, and those of an internal effect that it hosted with that effect. Loading adds no slots: one that a
+        stored chain adds later takes what was learnt at its position.
+    */
+    virtual void saveLearnt (juce::ValueTree) const = 0;
+    virtual void loadLearnt (const juce::ValueTree&) = 0;
+
     /** Message thread. Some slot has yet to be built. */
     virtual bool hasRequests() const = 0;
 

@@ -18,6 +18,9 @@ namespace
 // A thread-local of a loaded library is otherwise set up, with a heap block, the first time each thread touches it; the audio
 // thread must not pay for that. The library's thread-locals then live in the block that every thread starts with.
 [[gnu::tls_model ("initial-exec")]] thread_local InternalPlugin* activeMaster = nullptr;
+
+/** The chain's learnt messages and keys, in the master's settings. */
+constexpr auto chainMapNodeType = "effectsMap";
 } // namespace
 
 MasterPluginScope::MasterPluginScope (InternalPlugin* master) noexcept : previous (std::exchange (activeMaster, master)) {}
@@ -232,12 +235,19 @@ void InternalPlugin::loadOwnSettings()
     masterSettings = getSettings();
     builtInParams.loadSettings (masterSettings.getChildWithName (StateLoader::builtInNodeType));
     loadSettings (masterSettings);
+
+    if (const auto map = masterSettings.getChildWithName (chainMapNodeType); chain != nullptr && map.isValid())
+        chain->loadLearnt (map);
 }
 
 void InternalPlugin::saveOwnSettings()
 {
     builtInParams.saveSettings (masterSettings.getOrCreateChildWithName (StateLoader::builtInNodeType, nullptr));
     saveSettings (masterSettings);
+
+    if (chain != nullptr)
+        chain->saveLearnt (masterSettings.getOrCreateChildWithName (chainMapNodeType, nullptr));
+
     sharedData->saveSettings();
 }
 

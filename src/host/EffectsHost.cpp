@@ -72,6 +72,7 @@ void EffectsHost::addEffect()
     const auto slot = spareSlots.back();
     spareSlots.pop_back();
     slot->addChangeListener (this);
+    slot->loadMap (learnt.getChildWithName (numbered ("plugRef", (size_t) getNumSlots())));
     slots.update ([&] (auto& list) { list.push_back (slot); });
     sendChangeMessage();
 }
@@ -379,6 +380,21 @@ void EffectsHost::saveMap (juce::ValueTree node) const
 void EffectsHost::loadMap (const juce::ValueTree& node)
 {
     getPluginRef (storedSizeOf (node) - 1);
+    loadLearnt (node);
+}
+
+void EffectsHost::saveLearnt (juce::ValueTree node) const
+{
+    saveMap (node);
+
+    for (auto i = (size_t) getNumSlots(); i < (size_t) maxSlots; ++i)
+        if (const auto later = learnt.getChildWithName (numbered ("plugRef", i)); later.isValid())
+            node.appendChild (later.createCopy(), nullptr);
+}
+
+void EffectsHost::loadLearnt (const juce::ValueTree& node)
+{
+    learnt = node.createCopy();
     loadSlotMaps (node);
     enableParam.loadSettings (node);
     mixParam.loadSettings (node);

@@ -106,6 +106,8 @@ public:
     /** The learnt messages and keys, in place of the values: of the whole chain, or of its present slots alone. */
     void saveMap (juce::ValueTree node) const;
     void loadMap (const juce::ValueTree& node);
+    void saveLearnt (juce::ValueTree node) const override;
+    void loadLearnt (const juce::ValueTree& node) override;
     void saveSlotMaps (juce::ValueTree node) const;
     void loadSlotMaps (const juce::ValueTree& node);
 
@@ -143,6 +145,7 @@ private:
 
     juce::String name;
     juce::ValueTree uiState { "UIState" };
+    juce::ValueTree learnt; ///< Message thread. As loadLearnt() found it, for slots that are yet to come.
 
     std::atomic<double> sampleRate { 0 };
     std::atomic<int> blockSize { 0 }, fadeSamples { 0 };

@@ -1,5 +1,6 @@
 #include "host/PluginEffect.h"
 #include "core/SavedSettings.h"
+#include "core/StateLoader.h"
 #include "host/EffectsHost.h"
 #include "host/FW_PluginFormatManager.h"
 #include "host/PluginWindow.h"
@@ -10,6 +11,33 @@ namespace tessarel
 namespace
 {
 constexpr auto mapNodeType = "plugEffectNode";
+
+/** In the slot's map: what each internal effect that the slot has hosted learnt, in a child named by its identifier. */
+constexpr auto effectMapsType = "effectMaps";
+
+juce::ValueTree mapOf (const InternalPlugin& effect)
+{
+    juce::ValueTree map (effect.getPlugID());
+    effect.saveSettings (map, false);
+    effect.builtInParams.saveSettings (map.getOrCreateChildWithName (StateLoader::builtInNodeType, nullptr), false);
+    return map;
+}
+
+void keepMapOf (const InternalPlugin& effect, juce::ValueTree& maps)
+{
+    maps.removeChild (maps.getChildWithName (effect.getPlugID()), nullptr);
+    maps.appendChild (mapOf (effect), nullptr);
+}
+
+/** A key learnt on an effect stays with that effect, whichever slot it was in once it comes back to this one. */
+void applyMapTo (InternalPlugin& effect, const juce::ValueTree& maps)
+{
+    if (const auto map = maps.getChildWithName (effect.getPlugID()); map.isValid())
+    {
+        effect.loadSettings (map, false);
+        effect.builtInParams.loadSettings (map.getChildWithName (StateLoader::builtInNodeType), false);
+    }
+}
 
 void askForStereo (juce::AudioPluginInstance& instance, bool isInstrument)
 {
@@ -64,7 +92,8 @@ PluginEffect::PluginEffect (EffectsHost& owner)
     : AudioNode ({}), host (owner),
       enabledParam (ParamSpec { .name = "enabled", .initial = 1, .resetPosition = 1, .button = ButtonMode::toggle }),
       mixParam (ParamSpec { .name = "Mix", .range = { 0, 100 }, .units = "%", .initial = 100, .resetPosition = 1 }),
-      liveParam (ParamSpec { .name = "Live", .button = ButtonMode::toggle, .colour = juce::Colours::lightblue })
+      liveParam (ParamSpec { .name = "Live", .button = ButtonMode::toggle, .colour = juce::Colours::lightblue }),
+      effectMaps (effectMapsType)
 {
     for (int i = 0; i < numInitialProxies; ++i)
         addParam ({ .name = "plugEffectParam" + juce::String (i) }).setName ({});
@@ -157,7 +186,10 @@ void PluginEffect::install (std::unique_ptr<juce::AudioPluginInstance> instance,
     }
 
     if (next->native != nullptr)
+    {
         next->native->addChangeListener (this);
+        applyMapTo (*next->native, effectMaps);
+    }
     else
         std::ranges::for_each (getParams(), [this] (auto* proxy) { proxy->addChangeListener (this); });
 
@@ -218,7 +250,10 @@ void PluginEffect::disconnectHosted()
     hosted->disconnect();
 
     if (hosted->native != nullptr)
+    {
         hosted->native->removeChangeListener (this);
+        keepMapOf (*hosted->native, effectMaps);
+    }
 
     for (auto* proxy : getParams())
         proxy->removeChangeListener (this);
@@ -490,11 +525,19 @@ void PluginEffect::loadSlotParams (const juce::ValueTree& node)
 
 void PluginEffect::saveMap (juce::ValueTree node) const
 {
-    const auto map = node.getOrCreateChildWithName (mapNodeType, nullptr);
+    auto map = node.getOrCreateChildWithName (mapNodeType, nullptr);
     saveSettings (map);
 
     for (const auto* slotParam : { &enabledParam, &mixParam, &liveParam })
         slotParam->saveSettings (map);
+
+    auto maps = effectMaps.createCopy();
+
+    if (const auto* effect = getNativeEffect())
+        keepMapOf (*effect, maps);
+
+    map.removeChild (map.getChildWithName (effectMapsType), nullptr);
+    map.appendChild (maps, nullptr);
 }
 
 void PluginEffect::loadMap (const juce::ValueTree& node)
@@ -504,5 +547,11 @@ void PluginEffect::loadMap (const juce::ValueTree& node)
 
     for (auto* slotParam : { &enabledParam, &mixParam, &liveParam })
         slotParam->loadSettings (map);
+
+    if (const auto maps = map.getChildWithName (effectMapsType); maps.isValid())
+        effectMaps = maps.createCopy();
+
+    if (auto* effect = getNativeEffect())
+        applyMapTo (*effect, effectMaps);
 }
 } // namespace tessarel

@@ -106,7 +106,7 @@ public:
     */
     void loadScene (const juce::ValueTree& node);
 
-    /** The learnt messages and keys, in place of the values. */
+    /** The learnt messages and keys, in place of the values: the slot's, and those of the internal effects that it has hosted. */
     void saveMap (juce::ValueTree node) const;
     void loadMap (const juce::ValueTree& node);
 
@@ -148,6 +148,9 @@ private:
     AudioGuard slotLock; ///< Held while the processor runs, is swapped or takes a state. Only its first field is read in a block.
 
     juce::ScopedMessageBox errorBox;
+
+    /** Message thread. What the internal effects that the slot hosted before had learnt, for when one of them comes back. */
+    juce::ValueTree effectMaps;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginEffect)
 };

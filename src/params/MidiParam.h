@@ -186,9 +186,11 @@ public:
     void saveScene (juce::ValueTree node) const;
     void loadScene (const juce::ValueTree& node);
 
-    /** The learnt messages, key and inversion, likewise; and the scene too if the save kind is `settings`. */
-    void saveSettings (juce::ValueTree node) const;
-    void loadSettings (const juce::ValueTree& node);
+    /** The learnt messages, key and inversion, likewise; and the scene too if the save kind is `settings`, unless the value is left
+        to a stored state (`withValue` false), as a chain's effect leaves it.
+    */
+    void saveSettings (juce::ValueTree node, bool withValue = true) const;
+    void loadSettings (const juce::ValueTree& node, bool withValue = true);
 
     //==============================================================================
     /** The first name, uncut. */

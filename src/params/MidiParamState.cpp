@@ -103,21 +103,21 @@ void MidiParam::loadScene (const juce::ValueTree& node)
         setEnabled (true);
 }
 
-void MidiParam::saveSettings (juce::ValueTree node) const
+void MidiParam::saveSettings (juce::ValueTree node, bool withValue) const
 {
     auto child = node.getOrCreateChildWithName (getIdentifier(), nullptr);
     saveMappings (child);
 
-    if (saveKind == SaveKind::settings)
+    if (withValue && saveKind == SaveKind::settings)
         saveScene (node);
 }
 
-void MidiParam::loadSettings (const juce::ValueTree& node)
+void MidiParam::loadSettings (const juce::ValueTree& node, bool withValue)
 {
     if (const auto child = node.getChildWithName (getIdentifier()); child.isValid())
         loadMappings (child);
 
-    if (saveKind == SaveKind::settings)
+    if (withValue && saveKind == SaveKind::settings)
         loadScene (node);
 }
 } // namespace tessarel

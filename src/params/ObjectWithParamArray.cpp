@@ -190,15 +190,15 @@ void ObjectWithParamArray::loadParams (const juce::ValueTree& node)
             p->loadScene (node);
 }
 
-void ObjectWithParamArray::saveSettings (juce::ValueTree node) const
+void ObjectWithParamArray::saveSettings (juce::ValueTree node, bool withValues) const
 {
     for (const auto* p : getParams())
-        p->saveSettings (node);
+        p->saveSettings (node, withValues);
 }
 
-void ObjectWithParamArray::loadSettings (const juce::ValueTree& node)
+void ObjectWithParamArray::loadSettings (const juce::ValueTree& node, bool withValues)
 {
     for (auto* p : getParams())
-        p->loadSettings (node);
+        p->loadSettings (node, withValues);
 }
 } // namespace tessarel

@@ -83,8 +83,9 @@ public:
     void saveParams (juce::ValueTree node, bool includeSession = true) const;
     void loadParams (const juce::ValueTree& node);
 
-    void saveSettings (juce::ValueTree node) const;
-    void loadSettings (const juce::ValueTree& node);
+    /** See MidiParam::saveSettings(). */
+    void saveSettings (juce::ValueTree node, bool withValues = true) const;
+    void loadSettings (const juce::ValueTree& node, bool withValues = true);
 
     /** Calls MidiParam::retire() on each. Whoever deletes an object that listens to its parameters while audio runs calls this first. */
     void retireParams();

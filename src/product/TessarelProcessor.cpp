@@ -176,15 +176,28 @@ void TessarelProcessor::holdLiveSlots()
 void TessarelProcessor::engageLiveSlots()
 {
     const auto amount = value (engage);
+    const auto wereHeld = amount == 0 ? slotsHeldByEngage.exchange (0) : slotsHeldByEngage.load();
+
+    int index = 0;
 
     getEffectsHost()->forEachEffect (
         [&] (auto& slot)
         {
+            const auto slotBit = std::uint32_t { 1 } << index++;
+
             if (! isLive (slot))
+            {
+                if (amount == 0 && (wereHeld & slotBit) != 0)
+                    slot.enabledParam.endGesture();
+
                 return;
+            }
 
             if (amount == 1)
+            {
                 slot.enabledParam.startGesture();
+                slotsHeldByEngage |= slotBit;
+            }
 
             slot.enabledParam.setParamValue (amount);
 

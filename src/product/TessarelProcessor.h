@@ -106,6 +106,11 @@ private:
 
     std::atomic<bool> awaitsScene { false }; ///< The parameters are a new state's, and the points still the old one's.
     std::atomic<bool> fadeSpeedChanged { false };
+
+    /** A bit for each slot whose switch a press of the pad holds, so that its release lets go of it also when the slot has left
+        Live mode meanwhile: a switch held for good would shut out the host's automation of it and the blocks' own hold.
+    */
+    std::atomic<std::uint32_t> slotsHeldByEngage { 0 };
     int displayPhase = 0;
     HeldGain makeup; ///< Audio thread.
 };

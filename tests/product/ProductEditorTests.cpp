@@ -1,5 +1,6 @@
 #include "effects/BitCrusherProcessor.h"
 #include "effects/ChorusProcessor.h"
+#include "effects/FlowFilterProcessor.h"
 #include "host/EffectsHost.h"
 #include "host/PluginWindow.h"
 #include "product/TessarelUI.h"
@@ -741,4 +742,117 @@ TEST_F (ProductEditor, AStripsCaptionsStayWithinTheirOwnKnobs)
     picture ("long-names");
 }
 
+/*  Every sequence of up to four steps: the bolt, the power button, a press on the pad and its release. While the pointer holds the
+    pad, the bolt and the power button are worked by keys learnt on them, as a player with one hand on the pad would. After each
+    step the power button, the strip's knobs and the sound tell the same: the slot is on, or it is off.
+*/
+TEST_F (ProductEditor, TheBoltThePowerButtonAndThePadAgreeWhetherASlotIsOn)
+{
+    enum Step
+    {
+        bolt,
+        power,
+        press,
+        release
+    };
+    constexpr std::array stepNames { "bolt", "power", "press", "release" };
+
+    open();
+    click ("Effects");
+
+    // The filter, turned far down, alone: the compressor is off and the pad moves no parameter.
+    for (int i = 0; i < P::numControlPoints; ++i)
+        product.editControlPoint (i, [] (auto& point) { point.enabled = false; });
+
+    chain.getEffect (1)->enabledParam.setParamValue (0);
+    auto& slot = *chain.getEffect (0);
+    slot.getNativeEffect()->param (FlowFilterProcessor::freq).setParamValue (100);
+    slot.mixParam.setParamValue (100);
+
+    auto& strip = stripOf (0);
+    const auto buttonOf = [&] (const MidiParam& param) -> FW_Button&
+    {
+        for (auto* child : strip.getChildren())
+            if (auto* button = dynamic_cast<FW_Button*> (child); button != nullptr && button->getMidiParam() == &param)
+                return *button;
+
+        throw std::runtime_error ("no button");
+    };
+    auto& powerButton = buttonOf (slot.enabledParam);
+    auto& boltButton = buttonOf (slot.liveParam);
+
+    // The first two knobs are the parameters that the pad's points link, which count as usable while the pad holds them.
+    const auto knobs = knobsOf (strip);
+    const std::vector otherKnobs (knobs.begin() + 2, knobs.end());
+
+    for (const auto& [param, key] : { std::pair (&slot.liveParam, 'b'), { &slot.enabledParam, 'p' } })
+    {
+        param->enableKeyLearn();
+        param->handleKeyPress (juce::KeyPress (key), true);
+        param->handleKeyPress (juce::KeyPress (key), false);
+    }
+
+    const auto input = sine (5000, 0.25f, 1024);
+    const auto inputDb = decibels (rmsOf (input));
+    player.render (input);
+    slot.setFadeSpeed (64);
+
+    Mouse padMouse (*pad);
+    bool isHeld = false;
+
+    const auto take = [&] (Step step)
+    {
+        const auto tap = [&] (char key)
+        {
+            product.offerLearntKey (juce::KeyPress (key), true);
+            product.offerLearntKey (juce::KeyPress (key), false);
+        };
+
+        if (step == press && ! isHeld)
+            padMouse.press (pad->getLocalBounds().getCentre());
+        else if (step == release && isHeld)
+            padMouse.release();
+        else if (step == bolt)
+            isHeld ? tap ('b') : Mouse (boltButton).click();
+        else if (step == power)
+            isHeld ? tap ('p') : Mouse (powerButton).click();
+
+        isHeld = step == press || (isHeld && step != release);
+    };
+
+    juce::String shown, steps;
+
+    const auto agree = [&]
+    {
+        const auto levelDb = decibels (rmsOf (player.render (input)));
+        const auto isDrawnOn = powerButton.getMidiParam()->getParamValue() > 0;
+        const auto greyed = std::ranges::count_if (otherKnobs, [] (auto* knob) { return ! knob->isEnabled(); });
+        const auto isHeard = levelDb < inputDb - 20;
+        const auto isLeftHeld = ! isHeld && slot.enabledParam.isGesturing();
+
+        shown = juce::String ("drawn ") + (isDrawnOn ? "on" : "off") + ", " + juce::String (greyed) + " knobs greyed, "
+                + (isHeard ? "heard" : juce::String (levelDb - inputDb, 1) + " dB") + (isLeftHeld ? ", switch still held" : "");
+        return isDrawnOn == isHeard && greyed == (isDrawnOn ? 0 : (long) otherKnobs.size()) && ! isLeftHeld;
+    };
+
+    for (int length = 1; length <= 4; ++length)
+        for (int sequence = 0; sequence < 1 << (2 * length); ++sequence)
+        {
+            if (isHeld)
+                take (release);
+
+            slot.liveParam.setParamValue (0);
+            slot.enabledParam.setParamValue (1);
+            ASSERT_TRUE (waitUntil (agree, 10'000)) << "after " << steps << "and a fresh start: " << shown;
+            steps.clear();
+
+            for (int i = 0; i < length; ++i)
+            {
+                const auto step = (Step) ((sequence >> (2 * i)) & 3);
+                steps << stepNames[(size_t) step] << " ";
+                take (step);
+                EXPECT_TRUE (waitUntil (agree, 10'000)) << steps << "-> " << shown;
+            }
+        }
+}
 } // namespace tessarel::test

@@ -531,6 +531,63 @@ TEST (ProductAtLowRate, PlacesAnAnalysersHistoryAtTheTransportsPlaceInTheMeasure
                                [] (const FFT_Frame& frame) { EXPECT_FLOAT_EQ (frame.startProportion, burstFrame * hop / 176400.0f); });
 }
 
+TEST (ProductReopened, KeepsTheKeysAndMessagesLearntOnASlotsKnobsAndInItsEffectsWindow)
+{
+    const juce::KeyPress onStrip ('w'), inWindow ('q');
+    const auto controller = juce::MidiMessage::controllerEvent (1, 21, 0);
+    const auto teachKey = [] (MidiParam& param, const juce::KeyPress& key)
+    {
+        param.enableKeyLearn();
+        param.handleKeyPress (key, true);
+        param.handleKeyPress (key, false);
+    };
+    const auto knobNamed = [] (PluginReferencer& slot, const juce::String& name) -> MidiParam&
+    {
+        for (auto* param : slot.getParams())
+            if (param->getDisplayName() == name)
+                return *param;
+
+        ADD_FAILURE() << name;
+        return slot.param (0);
+    };
+
+    // A slot beyond the four that the product starts with, which only the restored chain brings back.
+    constexpr int slotIndex = 4;
+    juce::MemoryBlock state;
+
+    {
+        TessarelProcessor product;
+        auto& slot = *product.getEffectsHost()->getPluginRef (slotIndex);
+        slot.loadPlugin (describeInternalPlugin (2), true);
+        product.getEffectsHost()->completeRequests();
+        auto& filter = *slot.getEffect().getNativeEffect();
+
+        teachKey (knobNamed (slot, "Slope"), onStrip);
+        teachKey (filter.param (FlowFilterProcessor::res), inWindow);
+        knobNamed (slot, "Cutoff").mapMidiCommand (MidiMessageParsed (controller));
+        state = stateOf (product);
+    } // Closing the application keeps its settings.
+
+    TessarelProcessor product;
+    Player player (product, testRate, 512);
+    restore (product, state);
+    product.getEffectsHost()->completeRequests();
+    ASSERT_TRUE (waitUntil ([&] { return ! product.isLoading() && product.getEffectsHost()->getEffect (slotIndex)->isLoaded(); }));
+    auto& filter = *product.getEffectsHost()->getEffect (slotIndex)->getNativeEffect();
+
+    for (const auto& [key, index] : { std::pair (onStrip, (int) FlowFilterProcessor::slope), { inWindow, FlowFilterProcessor::res } })
+    {
+        EXPECT_LT (filter.param (index).getValue(), 1) << index;
+        EXPECT_TRUE (product.offerLearntKey (key, true)) << index;
+        EXPECT_EQ (filter.param (index).getValue(), 1) << "held at the top";
+        product.offerLearntKey (key, false);
+    }
+
+    player.midi.addEvent (controller, 0);
+    player.render (noise (512));
+    EXPECT_EQ (filter.param (FlowFilterProcessor::freq).getValue(), 0);
+}
+
 TEST (BuiltProduct, PassesAudioAndMidiWithAnEmptyChain)
 {
     const auto plugin = loadBuiltProduct();
