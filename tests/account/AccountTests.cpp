@@ -158,6 +158,29 @@ TEST_F (Account, OnlyAReplyWithARealIdSignsIn)
     EXPECT_EQ (service.countRequestsTo (endpoint::login), 4) << "A typed text counts even when it reads like the placeholder";
 }
 
+TEST_F (Account, WithoutAServiceSaysSoAndAsksNobody)
+{
+    setServiceSettings ({});
+    open();
+    press (*ui, "Google");
+    EXPECT_EQ (messages.take(), Messages { "No Account Service" });
+    EXPECT_TRUE (opened.isEmpty());
+
+    press (*ui, "Ferrowind");
+
+    for (const auto* mode : { "Login", "Sign Up" })
+    {
+        press (*ui, mode);
+        enter ("email", "ada@example.com");
+        enter ("password confirm", "mypassword1");
+        submit ("ada", "mypassword1");
+        EXPECT_EQ (messages.take(), Messages { "No Account Service" }) << mode;
+    }
+
+    EXPECT_EQ (service.countRequestsTo (endpoint::login) + service.countRequestsTo (endpoint::registerCustomer), 0);
+    EXPECT_FALSE (shared->is_Logged_In());
+}
+
 TEST_F (Account, SignsUpOnlyWithEveryFieldFilledAndConfirmed)
 {
     open();
