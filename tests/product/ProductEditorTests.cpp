@@ -214,6 +214,35 @@ TEST_F (ProductEditor, InEditModeADragMovesAHandleAndStopsAtTheEdge)
     EXPECT_TRUE (findChild<juce::Button> (*editor, "edit")->getToggleState());
 }
 
+TEST_F (ProductEditor, TheWordsEditLayoutSwitchItAsTheArrowDoesAndLeavingThePointsTabEndsIt)
+{
+    open();
+    click ("Points");
+    auto& view = *findChild<TessarelUI> (*editor);
+    const auto& arrow = *findChild<juce::Button> (*editor, "edit");
+    const auto onTheWords = arrow.getBounds().getCentre() + juce::Point (arrow.getWidth() + 30, 0);
+
+    for (const auto expected : { true, false })
+    {
+        Mouse (view).click (onTheWords);
+        deliverMessages();
+        EXPECT_EQ (editMode, expected);
+        EXPECT_EQ (arrow.getToggleState(), expected);
+    }
+
+    for (const auto* tab : { "Effects", "Mix" })
+    {
+        click ("Points");
+        click ("edit");
+        ASSERT_TRUE (editMode);
+        click (tab);
+        EXPECT_FALSE (editMode) << tab;
+    }
+
+    click ("Points");
+    EXPECT_FALSE (arrow.getToggleState());
+}
+
 TEST_F (ProductEditor, APointEditorLinksNarrowsAndColoursItsControl)
 {
     product.editControlPoint (3, [] (auto& point) { point.plugIndex = 2'000'000'000; });
