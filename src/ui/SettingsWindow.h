@@ -23,6 +23,7 @@ public:
 
     juce::Component& getContent() const noexcept { return *content; }
 
+    /** Makes it a window of its own, in front and with the keyboard focus. */
     void placeOnDesktop();
 
     /** Deletes, at once, every panel that is on the desktop or in a Screen. */
@@ -37,6 +38,7 @@ private:
     void componentVisibilityChanged (juce::Component&) override;
     void componentMovedOrResized (juce::Component&, bool wasMoved, bool wasResized) override;
 
+    void moveOntoDesktop (bool bringToFront);
     juce::Rectangle<int> getWantedSize() const;
     void leaveIfFocusIsLost();
 
