@@ -168,14 +168,14 @@ TEST_F (Account, WithoutAServiceSaysSoAndAsksNobody)
 
     press (*ui, "Ferrowind");
 
-    for (const auto* mode : { "Login", "Sign Up" })
-    {
-        press (*ui, mode);
-        enter ("email", "ada@example.com");
-        enter ("password confirm", "mypassword1");
-        submit ("ada", "mypassword1");
-        EXPECT_EQ (messages.take(), Messages { "No Account Service" }) << mode;
-    }
+    submit ("ada", "mypassword1");
+    EXPECT_EQ (messages.take(), Messages { "No Account Service" });
+
+    press (*ui, "Sign Up");
+    enter ("email", "ada@example.com");
+    enter ("password confirm", "mypassword1");
+    submit ("ada", "mypassword1");
+    EXPECT_EQ (messages.take(), Messages { "No Account Service" });
 
     EXPECT_EQ (service.countRequestsTo (endpoint::login) + service.countRequestsTo (endpoint::registerCustomer), 0);
     EXPECT_FALSE (shared->is_Logged_In());

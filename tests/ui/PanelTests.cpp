@@ -43,6 +43,22 @@ struct Panel : testing::Test
     juce::Component::SafePointer<SettingsWindow> panel;
 };
 
+/** A window of this process that the user works in, as an editor's is. */
+struct OwnWindow
+{
+    OwnWindow()
+    {
+        editor.setSize (300, 200);
+        editor.setWantsKeyboardFocus (true);
+        editor.grabKeyboardFocus();
+    }
+
+    std::uintptr_t handle() const { return reinterpret_cast<std::uintptr_t> (window.getPeer()->getNativeHandle()); }
+
+    juce::Component editor;
+    TestWindow window { editor };
+};
+
 TEST_F (Panel, FramesItsContentInTheMiddleOfTheDisplayAndGoesWhenThatHides)
 {
     for (const auto& [scale, size] : { std::pair { 1.0f, juce::Rectangle (408, 332) }, { 1.5f, { 608, 482 } } })
@@ -109,6 +125,7 @@ TEST_F (Panel, ItsTitleBarDragsItOntoTheDesktopWhereItGoesWithTheMaster)
 
 TEST_F (Panel, StaysInItsOverlayUntilTheFocusIsLost)
 {
+    OwnWindow own;
     open();
 
     int numFrames = 0;
@@ -118,23 +135,11 @@ TEST_F (Panel, StaysInItsOverlayUntilTheFocusIsLost)
 
     juce::Component::unfocusAllComponents();
     EXPECT_TRUE (waitUntil ([this] { return panel->isOnDesktop(); }));
+
+    // The user has turned to another program, which keeps the focus.
+    deliverMessages();
+    EXPECT_EQ (juce::Component::getCurrentlyFocusedComponent(), nullptr);
 }
-
-/** A window of this process that the user works in, as an editor's is. */
-struct OwnWindow
-{
-    OwnWindow()
-    {
-        editor.setSize (300, 200);
-        editor.setWantsKeyboardFocus (true);
-        editor.grabKeyboardFocus();
-    }
-
-    std::uintptr_t handle() const { return reinterpret_cast<std::uintptr_t> (window.getPeer()->getNativeHandle()); }
-
-    juce::Component editor;
-    TestWindow window { editor };
-};
 
 std::uintptr_t handleOf (const juce::Component& shown)
 {
@@ -190,6 +195,10 @@ TEST_F (Panel, AnotherProgramsWindowThatTheUserBringsForwardCoversIt)
     OwnWindow own;
     open();
 
+    // A window that is still on its way could take the focus back from the other program.
+    ASSERT_TRUE (
+        waitUntil ([&] { return runCommand ("xdotool getwindowfocus").getLargeIntValue() == (juce::int64) handleOf (*panel); }, 20'000));
+
     ASSERT_TRUE (otherProgram.start ("xlogo -geometry 600x600+0+0", 0));
     const juce::ScopeGuard stopOtherProgram { [&] { otherProgram.kill(); } };
     juce::String other;
@@ -197,12 +206,6 @@ TEST_F (Panel, AnotherProgramsWindowThatTheUserBringsForwardCoversIt)
     const auto otherHandle = (std::uintptr_t) other.getLargeIntValue();
 
     runCommand ("xdotool windowactivate --sync " + other);
-    EXPECT_TRUE (waitUntil ([&] { return panel != nullptr && isStackedAbove (otherHandle, handleOf (*panel)); }, 20'000));
-
-    // Once the application finds that it has lost the focus the panel leaves its overlay, and must not come up over the other
-    // program then.
-    juce::Component::unfocusAllComponents();
-    ASSERT_TRUE (waitUntil ([&] { return panel != nullptr && panel->isOnDesktop(); }, 20'000));
     EXPECT_TRUE (waitUntil ([&] { return panel != nullptr && isStackedAbove (otherHandle, handleOf (*panel)); }, 20'000));
 
     runCommand ("xdotool windowactivate --sync " + juce::String (own.handle()));
