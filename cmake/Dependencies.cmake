@@ -34,6 +34,8 @@ if(LINUX)
     # Our own HTTP transport drives libcurl directly, so that a request can be cancelled between short waits.
     find_package(CURL REQUIRED)
     target_link_libraries(TessarelSystemLibraries INTERFACE CURL::libcurl)
+    # Floating panels tell the window manager which window they belong to (ui/WindowOwner.cpp).
+    target_link_libraries(TessarelSystemLibraries INTERFACE X11)
     target_link_options(TessarelSystemLibraries INTERFACE LINKER:--exclude-libs,libfftw3f.a LINKER:--exclude-libs,libfftw3f_threads.a)
     target_compile_definitions(TessarelSystemLibraries INTERFACE JUCE_DSP_USE_STATIC_FFTW=1 JUCE_JACK=1 JUCE_USE_CURL=1)
 endif()

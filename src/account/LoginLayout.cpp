@@ -6,6 +6,7 @@
 #include "ui/SettingsWindow.h"
 #include "web/API_Adaptor.h"
 #include "web/PartnerLoginManager.h"
+#include "web/ServiceSettings.h"
 
 namespace tessarel
 {
@@ -166,7 +167,7 @@ void LoginLayout::submit()
 {
     const auto email = form.email.getValue(), userName = form.userName.getValue(), password = form.password.getValue();
 
-    if (userName.isEmpty() || password.isEmpty() || (form.isSigningUp() && email.isEmpty()))
+    if (! hasService() || userName.isEmpty() || password.isEmpty() || (form.isSigningUp() && email.isEmpty()))
         return conclude ({});
 
     if (! form.isSigningUp())
@@ -194,7 +195,8 @@ void LoginLayout::conclude (const juce::ValueTree& reply)
     }
     else
     {
-        displayMessageWindow ("Login Failed");
+        // Without a service there is nothing to sign in to, and the password is not to blame.
+        displayMessageWindow (hasService() ? "Login Failed" : "No Account Service");
     }
 
     sendChangeMessage();
@@ -204,6 +206,10 @@ void LoginLayout::startGoogleSignIn()
 {
     // A manager serves one attempt, so no code is ever used twice. The last one gives up its port first.
     partnerLogin.reset();
+
+    if (! hasService())
+        return conclude ({});
+
     partnerLogin = std::make_unique<PartnerLoginManager>();
     partnerLogin->addChangeListener (this);
 

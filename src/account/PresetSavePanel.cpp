@@ -12,11 +12,35 @@ namespace tessarel
 {
 namespace
 {
+// Shown in empty fields only, so that no preset is saved with them.
 constexpr auto untitled = "name", untagged = "tags", uncommented = "comments";
 
-bool canNameAFile (const juce::String& name)
+// Most file systems take 255 bytes for a name, and a preset's file name has its extension as well.
+constexpr size_t maxFileNameBytes = 255;
+
+/** Why the name cannot name a file or folder, with the extension given, or nothing when it can. `what` says which name it is. */
+juce::String whyNotAFileName (const juce::String& name, const juce::String& what, const juce::String& extension = {})
 {
-    return isPlainName (name.trim()) && ! name.containsAnyOf ("*?");
+    const auto trimmed = name.trim();
+    juce::StringArray found;
+
+    for (const auto* character : { "/", "\\", "*", "?" })
+        if (trimmed.contains (character))
+            found.add (character);
+
+    if (! found.isEmpty())
+        return "Preset Not Saved: " + what + " Cannot Hold " + found.joinIntoString (" ");
+
+    if (trimmed.startsWithChar ('~'))
+        return "Preset Not Saved: " + what + " Cannot Start With ~";
+
+    if (! isPlainName (trimmed))
+        return "Preset Not Saved: " + what + " Cannot Be Only Dots";
+
+    if ((name + extension).getNumBytesAsUTF8() > maxFileNameBytes)
+        return "Preset Not Saved: " + what + " Too Long";
+
+    return {};
 }
 
 juce::String cleanTags (const juce::String& text)
@@ -40,17 +64,20 @@ PresetSavePanel::PresetSavePanel (InternalPlugin* owner) : processor (*owner)
     if (! meta.hasProperty ("userId") && hasService())
         processor.refreshPresetMeta (true);
 
-    titleEditor.setText (meta["preset_name"].toString().isNotEmpty() ? meta["preset_name"] : meta.getProperty ("name", untitled));
+    titleEditor.setText (meta["preset_name"].toString().isNotEmpty() ? meta["preset_name"] : meta["name"]);
     fillPackBox (meta.getProperty ("pack", userPack));
-    tagsEditor.setText (meta.getProperty ("tags", untagged));
+    tagsEditor.setText (meta["tags"]);
     commentsEditor.setMultiLine (true);
-    commentsEditor.setText (meta.getProperty ("comments", uncommented));
+    commentsEditor.setText (meta["comments"]);
 
-    for (auto* field : { &titleEditor, &tagsEditor, &commentsEditor })
+    for (auto [field, hint] : { std::pair (&titleEditor, untitled), { &tagsEditor, untagged }, { &commentsEditor, uncommented } })
     {
-        field->setSelectAllWhenFocused (holdsPlaceholder (*field));
+        field->setTextToShowWhenEmpty (hint, findColour (juce::TextEditor::textColourId).withAlpha (0.4f));
         field->addListener (this);
     }
+
+    // A name kept from the last save is most often replaced: the first key typed after a click does that.
+    titleEditor.setSelectAllWhenFocused (titleEditor.getText().isNotEmpty());
 
     userBox.setUser (processor.sharedData->getUserData());
 
@@ -91,8 +118,12 @@ void PresetSavePanel::save()
     if (name.isEmpty() || titleEditor.getText() == untitled)
         return displayMessageWindow ("You must name the preset");
 
-    if (! canNameAFile (name) || (packBox.getText().isNotEmpty() && ! canNameAFile (packBox.getText())))
-        return displayMessageWindow ("Preset Not Saved: Invalid Name");
+    if (const auto problem = whyNotAFileName (name, "Name", presetExtension); problem.isNotEmpty())
+        return displayMessageWindow (problem);
+
+    if (const auto pack = packBox.getText(); pack.isNotEmpty())
+        if (const auto problem = whyNotAFileName (pack, "Pack"); problem.isNotEmpty())
+            return displayMessageWindow (problem);
 
     if (processor.isLoadingOrSaving())
         return;
@@ -166,19 +197,10 @@ void PresetSavePanel::textEditorReturnKeyPressed (juce::TextEditor&)
     repaint();
 }
 
-/** A field that starts with a word saying what it is for has that word selected as it takes the focus, so that the first key
-    typed replaces it. What the user has typed is never selected that way, or the next key would wipe it.
-*/
-bool PresetSavePanel::holdsPlaceholder (const juce::TextEditor& field) const
-{
-    const auto* placeholder = &field == &titleEditor ? untitled : &field == &tagsEditor ? untagged : uncommented;
-    return field.getText() == placeholder;
-}
-
 void PresetSavePanel::textEditorTextChanged (juce::TextEditor& field)
 {
-    if (! holdsPlaceholder (field))
-        field.setSelectAllWhenFocused (false);
+    // What the user has typed is never selected that way, or the next key would wipe it.
+    field.setSelectAllWhenFocused (false);
 }
 
 void PresetSavePanel::paint (juce::Graphics& g)

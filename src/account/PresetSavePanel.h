@@ -24,7 +24,6 @@ public:
 private:
     void textEditorReturnKeyPressed (juce::TextEditor&) override;
     void textEditorTextChanged (juce::TextEditor&) override;
-    bool holdsPlaceholder (const juce::TextEditor&) const;
     void fillPackBox (const juce::String& currentPack);
     void save();
     void writeMetadata (const juce::String& name);

@@ -3,6 +3,7 @@
 #include "core/EffectChain.h"
 #include "core/EffectTable.h"
 #include "library/LibraryManager.h"
+#include "params/MidiLearner.h"
 #include "style/StyleSheet.h"
 #include "support/Folders.h"
 #include "support/SafePaths.h"
@@ -79,10 +80,22 @@ MySharedData::MySharedData()
     loadPluginList();
     knownPlugins.setCustomScanner (createPluginScanner());
     knownPlugins.addChangeListener (this);
+
+    // Only a process that plays on devices of its own has them; a host's MIDI is not ours to see.
+    MidiLearner::setMidiInputCheck (
+        [this]
+        {
+            if (deviceManager == nullptr)
+                return true;
+
+            return std::ranges::any_of (juce::MidiInput::getAvailableDevices(),
+                                        [this] (const auto& input) { return deviceManager->isMidiInputDeviceEnabled (input.identifier); });
+        });
 }
 
 MySharedData::~MySharedData()
 {
+    MidiLearner::setMidiInputCheck (nullptr);
     library.reset();
     knownPlugins.dispatchPendingMessages();
     saveSettings();

@@ -31,6 +31,56 @@ juce::String identifierFor (const juce::String& name)
     const auto key = toKeyName (name);
     return key.isEmpty() ? "invalid" : key;
 }
+
+std::function<bool()> midiInputCheck;
+
+/** Ends a learn armed from a control at the next press of the mouse anywhere but on that control, which arms it again itself.
+    It lives from the first such learn to the shutdown. Message thread.
+*/
+class LearnWatch final : private juce::MouseListener,
+                         private juce::DeletedAtShutdown
+{
+public:
+    static void watch (MidiLearner& learner, juce::Component& control)
+    {
+        if (instance == nullptr)
+            instance = new LearnWatch();
+
+        instance->start (learner, control);
+    }
+
+private:
+    LearnWatch() { juce::Desktop::getInstance().addGlobalMouseListener (this); }
+
+    ~LearnWatch() override
+    {
+        juce::Desktop::getInstance().removeGlobalMouseListener (this);
+        instance = nullptr;
+    }
+
+    void start (MidiLearner& next, juce::Component& nextControl)
+    {
+        // One learn at a time: a single message would otherwise be learnt by both.
+        if (auto* previous = learner.get(); previous != nullptr && previous != &next)
+            previous->cancelLearn();
+
+        learner = &next;
+        control = &nextControl;
+    }
+
+    void mouseDown (const juce::MouseEvent& event) override
+    {
+        if (control != nullptr && (event.eventComponent == control || control->isParentOf (event.eventComponent)))
+            return;
+
+        if (auto* armed = std::exchange (learner, nullptr).get())
+            armed->cancelLearn();
+    }
+
+    static inline LearnWatch* instance = nullptr;
+    juce::WeakReference<MidiLearner> learner;
+    juce::Component::SafePointer<juce::Component> control;
+};
 } // namespace
 
 MidiLearner::MidiLearner (const juce::String& name) : firstName (name), displayName (name), identifier (identifierFor (name)) {}
@@ -188,11 +238,22 @@ void MidiLearner::applyButton (bool isPressed)
 }
 
 //==============================================================================
-void MidiLearner::mapNextMidi()
+void MidiLearner::mapNextMidi (juce::Component* control)
 {
     leader().awaitingMidi = true;
-    displayMessageWindow (" Waiting for Midi ");
+
+    const auto hasNoInput = midiInputCheck != nullptr && ! midiInputCheck();
+    displayMessageWindow (hasNoInput ? "No MIDI Input Open: see Audio & Midi" : " Waiting for Midi ", control);
+
+    if (control != nullptr)
+        LearnWatch::watch (*this, *control);
+
     announceLearnState();
+}
+
+void MidiLearner::setMidiInputCheck (std::function<bool()> isAnyMidiInputOpen)
+{
+    midiInputCheck = std::move (isAnyMidiInputOpen);
 }
 
 bool MidiLearner::isMidiLearnEnabled() const noexcept
@@ -286,6 +347,13 @@ void MidiLearner::setOwnKey (int code, int modifiers) noexcept
 
 bool MidiLearner::handleKeyPress (const juce::KeyPress& key, bool isDown)
 {
+    // Escape is never learnt: it is how a user changes their mind.
+    if (isDown && key == juce::KeyPress::escapeKey && (isMidiLearnEnabled() || isKeyLearnEnabled()))
+    {
+        cancelLearn();
+        return true;
+    }
+
     if (auto* master = getMasterLearner(); master != nullptr && master->handleKeyPress (key, isDown))
         return true;
 
@@ -321,10 +389,26 @@ void MidiLearner::clearMap()
     for (auto* learner : { this, &leader() })
     {
         learner->clearOwnMap();
-        learner->awaitingMidi = learner->awaitingKey = false;
+        learner->stopWaiting();
     }
 
     announceLearnState();
+}
+
+void MidiLearner::cancelLearn()
+{
+    if (! isMidiLearnEnabled() && ! isKeyLearnEnabled())
+        return;
+
+    for (auto* learner : { this, &leader() })
+        learner->stopWaiting();
+
+    announceLearnState();
+}
+
+void MidiLearner::stopWaiting() noexcept
+{
+    awaitingMidi = awaitingKey = false;
 }
 
 void MidiLearner::clearOwnMap() noexcept
@@ -360,16 +444,20 @@ juce::PopupMenu MidiLearner::getMidiLearnMenu() const
     return menu;
 }
 
-bool MidiLearner::handleLearnMenuResult (int itemId)
+bool MidiLearner::handleLearnMenuResult (int itemId, juce::Component* control)
 {
     switch (itemId)
     {
-        case addMidiTriggerId: mapNextMidi(); return true;
+        case addMidiTriggerId: mapNextMidi (control); return true;
         case clearTriggersId: clearMap(); return true;
 
         case addKeyTriggerId:
             enableKeyLearn (true);
-            displayMessageWindow ("Press any key to map it to this parameter");
+            displayMessageWindow ("Press any key to map it to this parameter", control);
+
+            if (control != nullptr)
+                LearnWatch::watch (*this, *control);
+
             return true;
 
         default: return false;
@@ -380,7 +468,7 @@ bool MidiLearner::displayMenuIfAppropriate (juce::Component* control)
 {
     if (isMidiLearnEnabled())
     {
-        mapNextMidi();
+        mapNextMidi (control);
         return true;
     }
 
@@ -388,10 +476,10 @@ bool MidiLearner::displayMenuIfAppropriate (juce::Component* control)
         return false;
 
     getMidiLearnMenu().showMenuAsync (juce::PopupMenu::Options().withTargetComponent (control),
-                                      [learner = juce::WeakReference (this)] (int itemId)
+                                      [learner = juce::WeakReference (this), target = juce::Component::SafePointer (control)] (int itemId)
                                       {
                                           if (learner != nullptr)
-                                              learner->handleLearnMenuResult (itemId);
+                                              learner->handleLearnMenuResult (itemId, target.getComponent());
                                       });
     return true;
 }

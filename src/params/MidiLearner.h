@@ -48,9 +48,16 @@ public:
     /** Audio thread. Completes a pending learn and applies the learnt messages found in `in`. */
     void processMidi (const juce::MidiBuffer& in);
 
-    /** Arms MIDI learn and tells the user so. */
-    void mapNextMidi();
+    /** Arms MIDI learn and tells the user so. Armed from a control, the notice stands over the control's window, and a click
+        anywhere but on the control ends the wait. Message thread.
+    */
+    void mapNextMidi (juce::Component* control = nullptr);
     bool isMidiLearnEnabled() const noexcept;
+
+    /** Tells whether any MIDI input is open, for the notice that MIDI learn shows. Without one, MIDI input is taken to come
+        from elsewhere, as from a host. Message thread.
+    */
+    static void setMidiInputCheck (std::function<bool()> isAnyMidiInputOpen);
 
     void mapMidiCommand (const MidiMessageParsed&);
     void setAsFineMessage (const MidiMessageParsed&, bool isFine);
@@ -70,11 +77,14 @@ public:
     /** Forgets the messages and the key, and stops waiting for either. */
     void clearMap();
 
+    /** Stops waiting for a message or a key, and keeps what was learnt. Escape does this while a learn is armed. */
+    void cancelLearn();
+
     //==============================================================================
     juce::PopupMenu getMidiLearnMenu() const;
 
-    /** Acts on an item of the learn menu. Returns false for any other id. */
-    bool handleLearnMenuResult (int itemId);
+    /** Acts on an item of the learn menu of a control, if one is given. Returns false for any other id. */
+    bool handleLearnMenuResult (int itemId, juce::Component* control = nullptr);
 
     /** Returns true when the present click belongs to learning, and the control should ignore it. */
     bool displayMenuIfAppropriate (juce::Component*);
@@ -104,6 +114,7 @@ private:
     void setOwnKey (int code, int modifiers) noexcept;
     void addMessage (const MidiMessageParsed&) noexcept;
     void clearOwnMap() noexcept;
+    void stopWaiting() noexcept;
     void handleMessage (const MidiMessageParsed&);
     float positionFor (const MidiMessageParsed&, bool hasFineHalf) noexcept;
     void applyButtonMessage (const MidiMessageParsed&);

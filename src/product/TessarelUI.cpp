@@ -86,7 +86,14 @@ void TessarelUI::addTabs()
         tab->getProperties().set ("square", true);
         tab->setRadioGroupId (1, juce::dontSendNotification);
         tab->setClickingTogglesState (true);
-        tab->onClick = [this] { refreshUI(); };
+        tab->onClick = [this]
+        {
+            // Only the points tab shows the switch, so layout editing ends with it.
+            if (! pointsTab.getToggleState())
+                leaveEditMode();
+
+            refreshUI();
+        };
         addAndMakeVisible (tab);
     }
 
@@ -123,6 +130,24 @@ void TessarelUI::addPointsTab()
     };
 
     addChildComponent (editButton);
+}
+
+void TessarelUI::leaveEditMode()
+{
+    if (std::exchange (editMode, false))
+        cpChange->sendSynchronousChangeMessage();
+}
+
+juce::Rectangle<int> TessarelUI::getEditCaptionArea() const
+{
+    return { editButton.getRight() + 2, editButton.getY(), 100, editButton.getHeight() };
+}
+
+void TessarelUI::mouseUp (const juce::MouseEvent& event)
+{
+    // The words beside the switch are part of it.
+    if (editButton.isVisible() && event.mouseWasClicked() && getEditCaptionArea().contains (event.getMouseDownPosition()))
+        editButton.triggerClick();
 }
 
 void TessarelUI::addEffectsTab()
@@ -247,6 +272,6 @@ void TessarelUI::paint (juce::Graphics& g)
 
     g.setColour (findColour (StyleSheet::textColourId).withAlpha (0.5f));
     g.setFont (uiFont (12).italicised());
-    g.drawText ("edit layout", editButton.getRight() + 2, editButton.getY(), 100, 22, juce::Justification::centredLeft);
+    g.drawText ("edit layout", getEditCaptionArea(), juce::Justification::centredLeft);
 }
 } // namespace tessarel

@@ -29,6 +29,7 @@ public:
 
     void paint (juce::Graphics&) override;
     void resized() override;
+    void mouseUp (const juce::MouseEvent&) override;
 
 private:
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
@@ -38,6 +39,9 @@ private:
     void addPointsTab();
     void addEffectsTab();
     void addList (juce::Viewport&, juce::Component& holder);
+
+    void leaveEditMode();
+    juce::Rectangle<int> getEditCaptionArea() const;
 
     void stackPointEditors();
     void stackSlotStrips();

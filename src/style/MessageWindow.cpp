@@ -19,14 +19,17 @@ const juce::Displays::Display* primaryDisplay()
 }
 } // namespace
 
-void displayMessageWindow (const juce::String& text)
+void displayMessageWindow (const juce::String& text, const juce::Component* over)
 {
     // A thread that is being stopped has nothing more to tell.
     if (const auto* thread = juce::Thread::getCurrentThread(); thread != nullptr && thread->threadShouldExit())
         return;
 
+    jassert (over == nullptr || juce::MessageManager::existsAndIsCurrentThread());
+    const juce::Component::SafePointer window (over != nullptr ? over->getTopLevelComponent() : nullptr);
+
     juce::MessageManager::callAsync (
-        [text]
+        [text, window]
         {
             if (otherDisplay != nullptr)
                 otherDisplay (text);
@@ -34,7 +37,10 @@ void displayMessageWindow (const juce::String& text)
             {
                 // Made before the window, so that it is deleted after it at shutdown.
                 std::ignore = StyleSheet::getDefault();
-                new DisplayWindow (text); // It owns itself.
+                auto* notice = new DisplayWindow (text); // It owns itself.
+
+                if (window != nullptr && window->isShowing())
+                    notice->setCentrePosition (window->getScreenBounds().getCentre());
             }
         });
 }

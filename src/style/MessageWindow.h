@@ -5,12 +5,13 @@
 namespace tessarel
 {
 
-/** Flashes a short notice in the middle of the screen.
+/** Flashes a short notice in the middle of the screen, or of the window that holds `over` while that is showing: a notice
+    about a control then stands over the control's window, where the user is looking.
 
-    Any thread but the audio thread may call this; it posts to the message thread and returns at once.
-    On a machine without a display the notice is dropped.
+    Any thread but the audio thread may call this; it posts to the message thread and returns at once. Only the message thread
+    may give `over`. On a machine without a display the notice is dropped.
 */
-void displayMessageWindow (const juce::String& text);
+void displayMessageWindow (const juce::String& text, const juce::Component* over = nullptr);
 
 /** Lets tests take the notices in place of the window. Null restores the window. Message thread only. */
 void setMessageDisplay (std::function<void (const juce::String& text)>);

@@ -252,7 +252,7 @@ void FW_Slider::mouseDown (const juce::MouseEvent& event)
     }
     else if (param->isMidiLearnEnabled())
     {
-        param->mapNextMidi();
+        param->mapNextMidi (this);
     }
     else if (isButtonMode())
     {

@@ -12,19 +12,19 @@ constexpr float nameHueShift = 0.15f;
 
 MidiLearnerUI::MidiLearnerUI (MidiParam* shown)
 {
-    addButton (learnButton, &MidiLearner::mapNextMidi);
-    addButton (clearButton, &MidiLearner::clearMap);
+    addButton (learnButton, [this] (MidiParam& shown) { shown.mapNextMidi (this); });
+    addButton (clearButton, [] (MidiParam& shown) { shown.clearMap(); });
     setParam (shown);
     setSize (300, 150);
 }
 
-void MidiLearnerUI::addButton (juce::TextButton& button, void (MidiLearner::*action)())
+void MidiLearnerUI::addButton (juce::TextButton& button, std::function<void (MidiParam&)> action)
 {
     button.setConnectedEdges (juce::Button::ConnectedOnLeft | juce::Button::ConnectedOnRight);
-    button.onClick = [this, action]
+    button.onClick = [this, action = std::move (action)]
     {
         if (param != nullptr)
-            std::invoke (action, param.get());
+            action (*param.get());
 
         repaint();
     };

@@ -23,7 +23,7 @@ public:
 
 private:
     void changeListenerCallback (juce::ChangeBroadcaster*) override { repaint(); }
-    void addButton (juce::TextButton&, void (MidiLearner::*action)());
+    void addButton (juce::TextButton&, std::function<void (MidiParam&)> action);
 
     juce::TextButton learnButton { "Learn" }, clearButton { "Clear" };
     ParamBinding param { *this };

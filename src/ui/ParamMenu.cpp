@@ -126,7 +126,7 @@ juce::PopupMenu getMidiParamMenu (MidiParam* param, bool isAdmin)
 
 void midiParamMenuCallback (int id, MidiParam* param, juce::Component* component)
 {
-    if (id <= 0 || param == nullptr || param->handleLearnMenuResult (id))
+    if (id <= 0 || param == nullptr || param->handleLearnMenuResult (id, component))
         return;
 
     const auto choice = id % idsPerGroup, group = id - choice;

@@ -10,7 +10,7 @@ void deleteSoon (juce::Component& component)
 }
 
 Screen::Screen (juce::Component* shown, std::function<void (juce::Component*)> closeAction)
-    : juce::Component ("Screen"), onClose (std::move (closeAction))
+    : juce::Component ("Screen"), onClose (std::move (closeAction)), owner (findActiveWindow())
 {
     if (shown == nullptr)
         return;
@@ -31,7 +31,7 @@ Screen::Screen (juce::Component* shown, std::function<void (juce::Component*)> c
     setAlwaysOnTop (true);
     cover();
 
-    if (! showAsTemporaryWindow (*this))
+    if (! showAsOwnedWindow (*this, owner))
         close();
     else if (! canDim)
         enterModalState();

@@ -6,8 +6,9 @@ namespace tessarel
 {
 /** Shows one component, which it owns, in the middle of the dimmed main display. Create it with `new` and keep no pointer.
 
-    It deletes itself after a click beside the content, and when the content is hidden, leaves it or is deleted. Where windows cannot
-    be translucent it covers only the content and is modal instead. Message thread.
+    It stays above the window that the user worked in when it was made, and only above that, so that other programs' windows
+    can come in front of it. It deletes itself after a click beside the content, and when the content is hidden, leaves it or is
+    deleted. Where windows cannot be translucent it covers only the content and is modal instead. Message thread.
 */
 class Screen final : public juce::Component,
                      private juce::ComponentListener,
@@ -19,6 +20,9 @@ public:
     ~Screen() override;
 
     juce::Component* getContent() const noexcept { return content.get(); }
+
+    /** The window that it stays above; null when there was none, or it has gone. */
+    juce::Component* getOwner() const noexcept { return owner.getComponent(); }
 
     void paint (juce::Graphics&) override;
     void resized() override;
@@ -37,6 +41,7 @@ private:
 
     std::unique_ptr<juce::Component> content;
     std::function<void (juce::Component*)> onClose;
+    const SafePointer<juce::Component> owner;
     const bool canDim = juce::Desktop::canUseSemiTransparentWindows();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Screen)

@@ -89,7 +89,19 @@ void SettingsWindow::closeAllSettingsWindows()
 
 void SettingsWindow::placeOnDesktop()
 {
-    if (! isOnDesktop() && showAsTemporaryWindow (*this))
+    moveOntoDesktop (true);
+}
+
+void SettingsWindow::moveOntoDesktop (bool bringToFront)
+{
+    if (isOnDesktop())
+        return;
+
+    // It stays with the window that it was shown over.
+    auto* screen = findParentComponentOfClass<Screen>();
+    auto* owner = screen != nullptr ? screen->getOwner() : getParentComponent() != nullptr ? getTopLevelComponent() : findActiveWindow();
+
+    if (showAsOwnedWindow (*this, owner, bringToFront))
         desktopButton.setVisible (false);
 }
 
@@ -102,8 +114,9 @@ void SettingsWindow::leaveIfFocusIsLost()
     juce::MessageManager::callAsync (
         [panel = SafePointer (this)]
         {
+            // The user has turned to another program, which the panel must neither cover nor take the focus from.
             if (panel != nullptr && panel->isShowing())
-                panel->placeOnDesktop();
+                panel->moveOntoDesktop (false);
         });
 }
 

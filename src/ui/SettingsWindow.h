@@ -10,7 +10,8 @@ class InternalPlugin;
 /** The floating frame of a secondary panel, with a title bar and a close button. Create it with `new`, as a rule through showPanel().
 
     It deletes itself and its content when closed, or when the content hides itself. It becomes a desktop window of its own when
-    its title bar is dragged or the application loses the focus, so that it is not lost behind the host. Message thread.
+    its title bar is dragged or the application loses the focus, so that it is not lost behind the host. There it stays above the
+    window that it was shown over, and only above that. Message thread.
 */
 class SettingsWindow final : public ColorShiftingComponent,
                              private juce::ComponentListener,
@@ -23,6 +24,7 @@ public:
 
     juce::Component& getContent() const noexcept { return *content; }
 
+    /** Makes it a window of its own, in front and with the keyboard focus. */
     void placeOnDesktop();
 
     /** Deletes, at once, every panel that is on the desktop or in a Screen. */
@@ -37,6 +39,7 @@ private:
     void componentVisibilityChanged (juce::Component&) override;
     void componentMovedOrResized (juce::Component&, bool wasMoved, bool wasResized) override;
 
+    void moveOntoDesktop (bool bringToFront);
     juce::Rectangle<int> getWantedSize() const;
     void leaveIfFocusIsLost();
 

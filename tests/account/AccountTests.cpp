@@ -158,6 +158,29 @@ TEST_F (Account, OnlyAReplyWithARealIdSignsIn)
     EXPECT_EQ (service.countRequestsTo (endpoint::login), 4) << "A typed text counts even when it reads like the placeholder";
 }
 
+TEST_F (Account, WithoutAServiceSaysSoAndAsksNobody)
+{
+    setServiceSettings ({});
+    open();
+    press (*ui, "Google");
+    EXPECT_EQ (messages.take(), Messages { "No Account Service" });
+    EXPECT_TRUE (opened.isEmpty());
+
+    press (*ui, "Ferrowind");
+
+    submit ("ada", "mypassword1");
+    EXPECT_EQ (messages.take(), Messages { "No Account Service" });
+
+    press (*ui, "Sign Up");
+    enter ("email", "ada@example.com");
+    enter ("password confirm", "mypassword1");
+    submit ("ada", "mypassword1");
+    EXPECT_EQ (messages.take(), Messages { "No Account Service" });
+
+    EXPECT_EQ (service.countRequestsTo (endpoint::login) + service.countRequestsTo (endpoint::registerCustomer), 0);
+    EXPECT_FALSE (shared->is_Logged_In());
+}
+
 TEST_F (Account, SignsUpOnlyWithEveryFieldFilledAndConfirmed)
 {
     open();
@@ -534,8 +557,9 @@ TEST_F (SavePanel, WritesThePresetAndUploadsItForASignedInUser)
     EXPECT_TRUE (service.getRequestsTo (endpoint::uploadPreset).at (0).files.contains ("preset_file"));
 }
 
-TEST_F (SavePanel, AClickOnAFieldSelectsTheWordInItAndAClickOnThePanelBringsItToTheFront)
+TEST_F (SavePanel, AFirstPresetHoldsOnlyWhatWasTypedAndTheHintsAreNoText)
 {
+    signIn();
     juce::Component window, cover;
     window.setSize (300, 420);
     window.addAndMakeVisible (panel.emplace (&processor));
@@ -543,16 +567,32 @@ TEST_F (SavePanel, AClickOnAFieldSelectsTheWordInItAndAClickOnThePanelBringsItTo
     cover.setBounds (0, 0, 300, 10);
     const TestWindow host (window);
 
-    for (const auto* name : { "tags", "comments", "name" })
+    // A field shows its hint while it is empty and has not the focus.
+    juce::Component::unfocusAllComponents();
+    const auto painted = paintTexts (*panel);
+
+    for (const auto* name : { "name", "tags", "comments" })
     {
         auto* field = findChild<juce::TextEditor> (*panel, name);
-        Mouse (*field).click();
-        typeText (*field, "test");
-        EXPECT_EQ (field->getText(), "test") << name;
+        EXPECT_EQ (field->getText(), "") << name;
+        EXPECT_TRUE (std::ranges::any_of (painted, [&] (const auto& text) { return text.text == name; })) << name;
     }
+
+    Mouse (*findChild<juce::TextEditor> (*panel, "tags")).click();
+    typeText (*panel, "test");
+    EXPECT_EQ (findChild<juce::TextEditor> (*panel, "tags")->getText(), "test");
 
     Mouse (*panel).click ({ 150, 300 });
     EXPECT_EQ (window.getChildren().getLast(), &*panel);
+
+    Mouse (*findChild<juce::TextEditor> (*panel, "name")).click();
+    typeText (*panel, "First");
+    press (*panel, "save");
+
+    const auto preset = readPresetFile (presetDir().getChildFile ("Test Processor/User/First.fx"));
+    ASSERT_TRUE (preset.isValid());
+    EXPECT_EQ (preset["tags"].toString(), "test");
+    EXPECT_EQ (preset["comments"].toString(), "");
 }
 
 TEST_F (SavePanel, AClickBackIntoWhatWasTypedPutsTheCaretThereAndSelectsNothing)
@@ -571,10 +611,13 @@ TEST_F (SavePanel, AClickBackIntoWhatWasTypedPutsTheCaretThereAndSelectsNothing)
     typeText (comments, " more");
     EXPECT_EQ (comments.getText(), "hello more");
 
-    // The name of the loaded preset is no placeholder either.
+    // The name kept from the last save is taken whole by the first click, as an empty field would be, and then no more.
+    clickAtTheEnd (title);
+    typeText (title, "New");
+    EXPECT_EQ (title.getText(), "New");
     clickAtTheEnd (title);
     typeText (title, " Two");
-    EXPECT_EQ (title.getText(), "Old Two");
+    EXPECT_EQ (title.getText(), "New Two");
 }
 
 TEST_F (SavePanel, OnlyAnAdministratorSavesIntoAnotherPack)
@@ -610,10 +653,21 @@ TEST_F (SavePanel, WithoutAServiceItSavesButRefusesWhatCannotBeAFile)
     const auto before = listFiles (presetDir());
     panel.emplace (&processor);
 
-    for (const auto* title : { "name", "", " _ ", "../x", "*", "a?", "~x", "..", "Unwritable" })
+    const auto tooLong = juce::String::repeatedString ("a", 253);
+
+    for (const auto& [title, told] : { std::pair<juce::String, juce::String> ("name", "You must name the preset"),
+                                       { "", "You must name the preset" },
+                                       { " _ ", "You must name the preset" },
+                                       { "../x", "Preset Not Saved: Name Cannot Hold /" },
+                                       { "*", "Preset Not Saved: Name Cannot Hold *" },
+                                       { "a?b\\c", "Preset Not Saved: Name Cannot Hold \\ ?" },
+                                       { "~x", "Preset Not Saved: Name Cannot Start With ~" },
+                                       { "..", "Preset Not Saved: Name Cannot Be Only Dots" },
+                                       { tooLong, "Preset Not Saved: Name Too Long" },
+                                       { "Unwritable", "Preset Not Saved: Cannot Write File" } })
     {
         save (title);
-        EXPECT_EQ (messages.take().size(), 1u) << title;
+        EXPECT_EQ (messages.take(), Messages { told.toStdString() }) << title;
         EXPECT_TRUE (panel->isVisible()) << title;
         EXPECT_EQ (processor.getCurrentPresetName(), "") << title;
     }
@@ -621,6 +675,9 @@ TEST_F (SavePanel, WithoutAServiceItSavesButRefusesWhatCannotBeAFile)
     EXPECT_EQ (listFiles (presetDir()), before);
 
     blocker.deleteFile();
+    save (tooLong.dropLastCharacters (1));
+    EXPECT_EQ (messages.take(), Messages {});
+
     save ("Mine");
     EXPECT_TRUE (getPresetLocation ("Test Processor", "User", "Mine").existsAsFile());
     EXPECT_FALSE (processor.apiAdaptor->isBusy());

@@ -215,6 +215,35 @@ TEST_F (ProductEditor, InEditModeADragMovesAHandleAndStopsAtTheEdge)
     EXPECT_TRUE (findChild<juce::Button> (*editor, "edit")->getToggleState());
 }
 
+TEST_F (ProductEditor, TheWordsEditLayoutSwitchItAsTheArrowDoesAndLeavingThePointsTabEndsIt)
+{
+    open();
+    click ("Points");
+    auto& view = *findChild<TessarelUI> (*editor);
+    const auto& arrow = *findChild<juce::Button> (*editor, "edit");
+    const auto onTheWords = arrow.getBounds().getCentre() + juce::Point (arrow.getWidth() + 30, 0);
+
+    for (const auto expected : { true, false })
+    {
+        Mouse (view).click (onTheWords);
+        deliverMessages();
+        EXPECT_EQ (editMode, expected);
+        EXPECT_EQ (arrow.getToggleState(), expected);
+    }
+
+    for (const auto* tab : { "Effects", "Mix" })
+    {
+        click ("Points");
+        click ("edit");
+        ASSERT_TRUE (editMode);
+        click (tab);
+        EXPECT_FALSE (editMode) << tab;
+    }
+
+    click ("Points");
+    EXPECT_FALSE (arrow.getToggleState());
+}
+
 TEST_F (ProductEditor, APointEditorLinksNarrowsAndColoursItsControl)
 {
     product.editControlPoint (3, [] (auto& point) { point.plugIndex = 2'000'000'000; });
@@ -571,6 +600,67 @@ TEST_F (ProductEditor, EveryKnobInEveryTabLearnsAKeyFromItsMenuAndPlaysIt)
     // The knobs of the issue: a strip's, which stand for the slot handle's parameters, and the output level's.
     for (const auto* name : { "Mix: Out", "Effects: Res", "Effects: Offset 1", "Effects: Feedback 1" })
         EXPECT_TRUE (names.contains (name)) << name;
+}
+
+TEST_F (ProductEditor, ALearnPromptStandsOverTheWindowAndEscapeOrAClickElsewhereEndsTheWait)
+{
+    open();
+    auto& knob = *findChild<FW_Slider> (*editor, "Makeup");
+    auto& param = *knob.getMidiParam();
+
+    const auto learnFromTheMenu = [&] (const juce::String& item)
+    {
+        Mouse (knob).rightClick();
+        ASSERT_TRUE (chooseMenuItem ("Learn") && chooseMenuItem (item)) << item;
+    };
+    const auto isWaiting = [&] { return param.isMidiLearnEnabled() || param.isKeyLearnEnabled(); };
+
+    // The window stands at the left of a wide display, where the display's middle lies beyond its right edge.
+    learnFromTheMenu ("Add Keyboard Trigger");
+    const DisplayWindow* notice = nullptr;
+    ASSERT_TRUE (waitUntil (
+        [&]
+        {
+            for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
+                if (auto* shown = dynamic_cast<DisplayWindow*> (juce::Desktop::getInstance().getComponent (i)))
+                    notice = shown;
+
+            return notice != nullptr;
+        }));
+    EXPECT_EQ (notice->getText(), "Press any key to map it to this parameter");
+    EXPECT_TRUE (window->getScreenBounds().contains (notice->getScreenBounds()))
+        << window->getScreenBounds().toString() << " " << notice->getScreenBounds().toString();
+
+    MessageLog notices;
+
+    for (const auto& [item, told] :
+         { std::pair ("Add Keyboard Trigger", "Press any key to map it to this parameter"), { "Add Midi Trigger", " Waiting for Midi " } })
+    {
+        learnFromTheMenu (item);
+        EXPECT_EQ (notices.take(), std::vector<std::string> { told });
+        ASSERT_TRUE (isWaiting()) << item;
+        pressKey (*editor, juce::KeyPress (juce::KeyPress::escapeKey));
+        EXPECT_FALSE (isWaiting()) << item;
+
+        // A click on the knob itself arms it again; one anywhere else ends the wait.
+        learnFromTheMenu (item);
+        notices.take();
+        Mouse (knob).click();
+        EXPECT_TRUE (isWaiting()) << item;
+        click ("Points");
+        EXPECT_FALSE (isWaiting()) << item;
+        click ("Mix");
+        notices.take();
+    }
+
+    releaseKeys (*editor);
+    EXPECT_FALSE (param.getMappedKey().isValid()) << "Escape is not learnt";
+    EXPECT_FALSE (param.isMappedToMidi());
+
+    // A stand-alone application plays from the devices it opens: with no MIDI input among them, nothing can be learnt.
+    std::ignore = product.sharedData->getDeviceManager();
+    learnFromTheMenu ("Add Midi Trigger");
+    EXPECT_EQ (notices.take(), std::vector<std::string> { "No MIDI Input Open: see Audio & Midi" });
 }
 
 TEST_F (ProductEditor, AutomationGlowsUntilTheHostStopsMovingTheParameterOrEndsItsGesture)

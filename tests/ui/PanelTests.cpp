@@ -1,5 +1,6 @@
 #include "tests/support/Input.h"
 #include "tests/support/Pictures.h"
+#include "tests/support/ScreenPixels.h"
 #include "tests/support/StandInService.h"
 #include "tests/support/TestProcessor.h"
 #include "tests/support/Waiting.h"
@@ -40,6 +41,22 @@ struct Panel : testing::Test
     juce::SharedResourcePointer<MySharedData> sharedData;
     juce::Component::SafePointer<juce::Component> content;
     juce::Component::SafePointer<SettingsWindow> panel;
+};
+
+/** A window of this process that the user works in, as an editor's is. */
+struct OwnWindow
+{
+    OwnWindow()
+    {
+        editor.setSize (300, 200);
+        editor.setWantsKeyboardFocus (true);
+        editor.grabKeyboardFocus();
+    }
+
+    std::uintptr_t handle() const { return reinterpret_cast<std::uintptr_t> (window.getPeer()->getNativeHandle()); }
+
+    juce::Component editor;
+    TestWindow window { editor };
 };
 
 TEST_F (Panel, FramesItsContentInTheMiddleOfTheDisplayAndGoesWhenThatHides)
@@ -108,6 +125,7 @@ TEST_F (Panel, ItsTitleBarDragsItOntoTheDesktopWhereItGoesWithTheMaster)
 
 TEST_F (Panel, StaysInItsOverlayUntilTheFocusIsLost)
 {
+    OwnWindow own;
     open();
 
     int numFrames = 0;
@@ -117,6 +135,83 @@ TEST_F (Panel, StaysInItsOverlayUntilTheFocusIsLost)
 
     juce::Component::unfocusAllComponents();
     EXPECT_TRUE (waitUntil ([this] { return panel->isOnDesktop(); }));
+
+    // The user has turned to another program, which keeps the focus.
+    deliverMessages();
+    EXPECT_EQ (juce::Component::getCurrentlyFocusedComponent(), nullptr);
+}
+
+std::uintptr_t handleOf (const juce::Component& shown)
+{
+    auto* peer = shown.getTopLevelComponent()->getPeer();
+    return peer != nullptr ? reinterpret_cast<std::uintptr_t> (peer->getNativeHandle()) : 0;
+}
+
+juce::String runCommand (const juce::String& command)
+{
+    juce::ChildProcess process;
+    const auto output = process.start (command, juce::ChildProcess::wantStdOut) ? process.readAllProcessOutput() : juce::String();
+    process.waitForProcessToFinish (10'000);
+    return output.trim();
+}
+
+TEST_F (Panel, BelongsToTheWindowItWasOpenedOverAndAsksToStayAboveNothingElse)
+{
+    OwnWindow own;
+    open();
+
+    const auto expectOwned = [&] (juce::Component& shown, const char* what)
+    {
+        const auto hints = readWindowManagerHints (shown);
+        EXPECT_EQ (hints.transientFor, own.handle()) << what;
+        EXPECT_FALSE (hints.bypassesWindowManager) << what;
+        EXPECT_FALSE (hints.asksToStayAbove) << what;
+        EXPECT_EQ (hints.type, "_NET_WM_WINDOW_TYPE_DIALOG") << what;
+    };
+
+    expectOwned (*findWindow<Screen>(), "the overlay");
+
+    Mouse mouse (*panel);
+    mouse.press ({ 100, 10 });
+    mouse.moveTo ({ 150, 40 });
+    mouse.release();
+    ASSERT_TRUE (waitUntil ([this] { return panel != nullptr && panel->isOnDesktop(); }));
+    expectOwned (*panel, "the panel on the desktop");
+
+    // The overlay that it has left goes, and the panel stays.
+    EXPECT_TRUE (waitUntil ([] { return findWindow<Screen>() == nullptr; }));
+    deliverMessages();
+    ASSERT_NE (panel, nullptr);
+    EXPECT_TRUE (panel->isShowing());
+}
+
+TEST_F (Panel, AnotherProgramsWindowThatTheUserBringsForwardCoversIt)
+{
+    juce::ChildProcess windowManager, otherProgram;
+    ASSERT_TRUE (windowManager.start ("openbox", 0));
+    const juce::ScopeGuard stopWindowManager { [&] { windowManager.kill(); } };
+    ASSERT_TRUE (waitUntil ([] { return runCommand ("xdotool get_num_desktops").getIntValue() > 0; }, 20'000));
+
+    OwnWindow own;
+    open();
+
+    // A window that is still on its way could take the focus back from the other program.
+    ASSERT_TRUE (
+        waitUntil ([&] { return runCommand ("xdotool getwindowfocus").getLargeIntValue() == (juce::int64) handleOf (*panel); }, 20'000));
+
+    ASSERT_TRUE (otherProgram.start ("xlogo -geometry 600x600+0+0", 0));
+    const juce::ScopeGuard stopOtherProgram { [&] { otherProgram.kill(); } };
+    juce::String other;
+    ASSERT_TRUE (waitUntil ([&] { return (other = runCommand ("xdotool search --onlyvisible --class xlogo")).isNotEmpty(); }, 20'000));
+    const auto otherHandle = (std::uintptr_t) other.getLargeIntValue();
+
+    runCommand ("xdotool windowactivate --sync " + other);
+    EXPECT_TRUE (waitUntil ([&] { return panel != nullptr && isStackedAbove (otherHandle, handleOf (*panel)); }, 20'000));
+
+    runCommand ("xdotool windowactivate --sync " + juce::String (own.handle()));
+    EXPECT_TRUE (waitUntil (
+        [&] { return panel != nullptr && isStackedAbove (handleOf (*panel), own.handle()) && isStackedAbove (own.handle(), otherHandle); },
+        20'000));
 }
 
 TEST (Overlay, SizesEmptyContentAndReportsItOnClosing)
