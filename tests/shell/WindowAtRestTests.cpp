@@ -524,6 +524,21 @@ std::vector<SilentWindow> everyWindow()
                              whyEffectAnimates (name) });
     }
 
+    // The compressor's other view, of its response.
+    windows.push_back ({ "CompressorResponse", []
+                         {
+                             constexpr INTERNAL_PLUGIN_TYPE compressor = 40;
+                             auto opened = std::make_unique<OpenedEditor> (makeEffect (compressor));
+                             auto* button = findChild<juce::DrawableButton> (*opened->editor, "response");
+
+                             if (button == nullptr)
+                                 throw std::runtime_error ("the compressor has no response button");
+
+                             button->triggerClick();
+                             deliverMessages();
+                             return opened;
+                         } });
+
     for (const auto* tab : { "Points", "Effects", "Mix" })
         for (const auto isRackOpen : { false, true })
             windows.push_back ({ std::string (tab) + (isRackOpen ? "TabWithTheRack" : "Tab"),
