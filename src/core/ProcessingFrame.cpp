@@ -15,6 +15,12 @@ constexpr auto mixRampSeconds = 0.005;
 constexpr auto oversampleBelowHz = 96000.0;
 constexpr auto minSamplesForCpuLoad = 65;
 
+// Below any level that a meter, a scope or a spectrum shows.
+constexpr auto inaudibleGain = 1.0e-6f;
+
+// After the sound has stopped, a compressor still releases and a meter or a spectrum still falls for as long as this.
+constexpr auto dieAwaySeconds = 6.0;
+
 // How many frames this thread is inside. A library's thread-local is otherwise set up, with a heap block, the first time each thread
 // touches it; this one lives in the block that every thread starts with.
 [[gnu::tls_model ("initial-exec")]] thread_local int framesEntered = 0;
@@ -76,6 +82,8 @@ void ProcessingFrame::prepare (double hostRate, int hostBlockSize)
     fade.jumpTo (1);
     fadedOut = false;
     numBlocks = 0;
+    samplesSinceSound = 0;
+    dieAwaySamples = (juce::int64) (hostRate * dieAwaySeconds);
 
     if (processor.chain != nullptr)
         processor.chain->prepareToPlay (rate, blockSize);
@@ -210,6 +218,7 @@ void ProcessingFrame::processPieces (juce::AudioBuffer<float>& buffer, const juc
                           : stretch.emplace (buffer.getArrayOfWritePointers(), numChannels, start, length);
         auto& events = pieceMidi.copyFrom (midi, start, length, getOversampling());
         addKeyboardNotes();
+        const auto isInputAudible = piece.getMagnitude (0, length) >= inaudibleGain;
 
         if (isMaster)
         {
@@ -224,12 +233,26 @@ void ProcessingFrame::processPieces (juce::AudioBuffer<float>& buffer, const juc
         if (runsTransport || (followsHost && ! isLastPiece))
             transport.moveMarkers (length * getOversampling(), processingRate);
 
-        // Only the audio thread counts: a plain store spares it a locked instruction.
-        numBlocks.store (numBlocks.load (std::memory_order_relaxed) + 1, std::memory_order_release);
-
-        // Two audio threads may lose one of each other's counts here; a reader looks only for a change, and sees the next block.
-        numBlocksAnywhere.store (numBlocksAnywhere.load (std::memory_order_relaxed) + 1, std::memory_order_release);
+        countBlock (length, isInputAudible || piece.getMagnitude (0, length) >= inaudibleGain);
     }
+}
+
+void ProcessingFrame::countBlock (int numSamples, bool isAudible)
+{
+    // Only the audio thread counts: a plain store spares it a locked instruction.
+    const auto countOne = [] (std::atomic<juce::uint64>& count)
+    { count.store (count.load (std::memory_order_relaxed) + 1, std::memory_order_release); };
+
+    countOne (numBlocks);
+    samplesSinceSound = isAudible ? 0 : std::min (samplesSinceSound + numSamples, dieAwaySamples + 1);
+
+    if (samplesSinceSound > dieAwaySamples)
+        return;
+
+    countOne (numAudibleBlocks);
+
+    // Two audio threads may lose one of each other's counts here; a reader looks only for a change, and sees the next block.
+    countOne (numAudibleBlocksAnywhere);
 }
 
 void ProcessingFrame::processAsMaster (juce::AudioBuffer<float>& piece, juce::MidiBuffer& midi)

@@ -41,8 +41,13 @@ public:
     juce::uint64 getNumBlocks() const noexcept { return numBlocks; }
     bool hasRendered() const noexcept { return numBlocks > 0; }
 
-    /** Any thread. Moves with every block that any processor plays; views at rest read it to know that no audio came. */
-    static juce::uint64 getNumBlocksAnywhere() noexcept { return numBlocksAnywhere.load (std::memory_order_acquire); }
+    /** Since the last prepare: the blocks in which the processor heard or played sound, and those of the seconds after, while
+        what views show of that sound dies away. Blocks of silence beyond those are nothing new for a view to show.
+    */
+    juce::uint64 getNumAudibleBlocks() const noexcept { return numAudibleBlocks; }
+
+    /** Any thread. Moves with every audible block that any processor plays; views at rest read it to know that nothing new came. */
+    static juce::uint64 getNumAudibleBlocksAnywhere() noexcept { return numAudibleBlocksAnywhere.load (std::memory_order_acquire); }
     bool isFadedOut() const noexcept { return fadedOut; }
 
     // What every block reads comes first, with the private fields below, in two cache lines: with short blocks those are a large
@@ -61,8 +66,9 @@ private:
     std::atomic<bool> fadedOut { false };
     bool oversamples = false, hasDryOfBlock = false; ///< The second: whether `dry` holds the input of the last block.
     std::atomic<int> bypassDelaySamples { 0 };       ///< Read without the lock, to spare the processors that have no ring a look.
-    std::atomic<juce::uint64> numBlocks { 0 };
-    static inline std::atomic<juce::uint64> numBlocksAnywhere { 0 };
+    std::atomic<juce::uint64> numBlocks { 0 }, numAudibleBlocks { 0 };
+    static inline std::atomic<juce::uint64> numAudibleBlocksAnywhere { 0 };
+    juce::int64 samplesSinceSound = 0, dieAwaySamples = 0; ///< At the host's rate.
     MidiCopy pieceMidi;
 
 public:
@@ -85,6 +91,7 @@ private:
 
     void delayForBypass (const juce::AudioBuffer<float>& input, juce::AudioBuffer<float>* output);
     void processPieces (juce::AudioBuffer<float>&, const juce::MidiBuffer&);
+    void countBlock (int numSamples, bool isAudible);
     void processAsMaster (juce::AudioBuffer<float>&, juce::MidiBuffer&);
     void processWorkingBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&);
     void render (juce::AudioBuffer<float>&, juce::MidiBuffer&);

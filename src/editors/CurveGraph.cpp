@@ -190,7 +190,7 @@ bool CurveGraph::hasNewFrame()
     }
 
     const auto hasNewCurves = curvePath != drawnCurve || otherBankPath != drawnOtherBank;
-    const auto hasNewLevels = processor.envelopeQueue->getNumReady() > 0 || processor.outputQueue->getNumReady() > 0;
+    const auto hasNewLevels = readLevels();
     return figures.changed() || hasNewCurves || hasNewLevels || ! isTrailSettled || shine.isStale (*this);
 }
 
@@ -268,12 +268,36 @@ void CurveGraph::paintTrail (juce::Graphics& g)
     g.drawImage (picture, getLocalBounds().toFloat());
 }
 
-void CurveGraph::paintNewLevels (juce::Graphics& g)
+/** Takes the levels that have come, for the next paint to draw, and says whether they would change the picture. Silence after
+    silence would only add the same dots where they are already, which leaves a settled trail as it was: those are dropped.
+*/
+bool CurveGraph::readLevels()
 {
     const auto inQueue = processor.envelopeQueue, outQueue = processor.outputQueue;
     const auto numPairs = std::min ({ inQueue->getNumReady(), outQueue->getNumReady(), int (ringSize) });
-    inQueue->readToArray (inLevels, writeIndex);
-    outQueue->readToArray (outLevels, writeIndex);
+    const auto start = (writeIndex + numUnpainted) % int (ringSize);
+    inQueue->readToArray (inLevels, start);
+    outQueue->readToArray (outLevels, start);
+
+    auto isNew = false;
+
+    for (int i = 0; i < numPairs && ! isNew; ++i)
+    {
+        const auto k = size_t ((start + i) % int (ringSize)), before = (k + ringSize - 1) % ringSize;
+        isNew = ! juce::exactlyEqual (inLevels[k], inLevels[before]) || ! juce::exactlyEqual (outLevels[k], outLevels[before]);
+    }
+
+    if (! isNew && isTrailSettled)
+        return false;
+
+    numUnpainted = std::min (numUnpainted + numPairs, int (ringSize));
+    return numPairs > 0;
+}
+
+void CurveGraph::paintNewLevels (juce::Graphics& g)
+{
+    readLevels();
+    const auto numPairs = std::exchange (numUnpainted, 0);
 
     const auto accent = findColour (StyleSheet::accentColourId);
     const auto width = float (getWidth()), height = float (getHeight());

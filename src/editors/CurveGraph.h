@@ -68,6 +68,7 @@ private:
 
     void paintGround (juce::Graphics&) const;
     void paintTrail (juce::Graphics&);
+    bool readLevels();
     void paintNewLevels (juce::Graphics&);
     void paintMorphPath (juce::Graphics&);
     void paintNodes (juce::Graphics&) const;
@@ -82,7 +83,7 @@ private:
 
     LevelTrail trail;
     std::array<float, ringSize> inLevels {}, outLevels {};
-    int writeIndex = 0;
+    int writeIndex = 0, numUnpainted = 0; ///< The pairs from `writeIndex` on have been read, and not yet drawn.
     LevelHistogram inHistogram, outHistogram;
     CachedShine shine;
 

@@ -51,13 +51,30 @@ bool EnvGraph::hasNewFrame()
 {
     const auto position = getScreenPosition();
     const auto hasMoved = std::exchange (shownAt, position) != position;
-    return hasMoved || processor.levelQueue->getNumReady() > 0 || processor.envelopeQueue->getNumReady() > 0;
+    return readHistories() || hasMoved;
+}
+
+/** Takes what the queues hold, and says whether the traces that the histories make differ from the last: silence after silence
+    does not.
+*/
+bool EnvGraph::readHistories()
+{
+    levels.readFrom (*processor.levelQueue);
+    envelope.readFrom (*processor.envelopeQueue);
+    traced.begin();
+
+    for (int i = 0; i < History::length; ++i)
+    {
+        const auto at = size_t ((levels.writePosition + i) % History::length);
+        traced.add (levels.values[at]).add (envelope.values[at]);
+    }
+
+    return traced.changed();
 }
 
 void EnvGraph::paint (juce::Graphics& g)
 {
-    levels.readFrom (*processor.levelQueue);
-    envelope.readFrom (*processor.envelopeQueue);
+    readHistories();
 
     const auto stroke = [&] (const juce::Path& path, int colourId, float thickness)
     {

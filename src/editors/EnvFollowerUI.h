@@ -36,11 +36,13 @@ private:
     /** From the oldest value at the left to the newest at the right, with 0 and 1 at the given heights. */
     juce::Path trace (const History&, float yOfZero, float yOfOne) const;
 
-    /** Whether the queues hold new values, or the shine has moved with the window. */
+    /** Whether the queues have brought new values, or the shine has moved with the window. */
     bool hasNewFrame();
+    bool readHistories();
 
     EnvFollowerProcessor& processor;
     History levels, envelope;
+    FrameFigures traced; ///< Both histories from their oldest values, as last read.
     juce::Point<int> shownAt;
     FrameClock clock { *this, 25,
                        [this]

@@ -44,6 +44,7 @@ public:
         };
 
         bool hasNewFrame() override;
+        bool readSpectrum();
         Drag getDragAt (int x) const;
         void paintSpectrum (juce::Graphics&);
         void paintCrossovers (juce::Graphics&) const;
@@ -54,7 +55,7 @@ public:
         float loAtPress = 0, hiAtPress = 0;
         Drag drag = Drag::none;
         std::optional<ParamGesture> lowGesture, highGesture;
-        FrameFigures figures;
+        FrameFigures figures, shownSpectrum;
     };
 
     /** A panel over the editor that its own surface drags about. Where it was dragged is kept until the editor closes. */

@@ -48,12 +48,21 @@ void KurvalisUI::FFTBand::resized()
 }
 
 //==============================================================================
-// The analyser has a new spectrum once it holds enough new audio. The shine follows the place on the screen.
+// The analyser has a new spectrum once it holds enough new audio, which is news only where it differs from the last: silence after
+// silence is not. The shine follows the place on the screen.
 bool KurvalisUI::FFTBand::hasNewFrame()
 {
-    const auto hasNewSpectrum = processor.analyser.getNumReadyInQueue() > processor.analyser.getFFTSize() / 8;
+    const auto hasNewSpectrum = processor.analyser.getNumReadyInQueue() > processor.analyser.getFFTSize() / 8 && readSpectrum();
     return figures.begin().add (low.getParamValueProp()).add (high.getParamValueProp()).add (getScreenPosition()).changed()
            || hasNewSpectrum;
+}
+
+/** Whether the spectrum differs from the one read before. */
+bool KurvalisUI::FFTBand::readSpectrum()
+{
+    const auto latest = processor.analyser.getMelSpectrum (int (spectrum.size()), false);
+    std::copy_n (latest.begin(), std::min (latest.size(), spectrum.size()), spectrum.begin());
+    return shownSpectrum.begin().addAll (spectrum).changed();
 }
 
 void KurvalisUI::FFTBand::paint (juce::Graphics& g)
@@ -77,9 +86,7 @@ void KurvalisUI::FFTBand::paint (juce::Graphics& g)
 /** The louder a band of the input, the stronger its colour, from 48 dB down. */
 void KurvalisUI::FFTBand::paintSpectrum (juce::Graphics& g)
 {
-    const auto latest = processor.analyser.getMelSpectrum (int (spectrum.size()), false);
-    std::copy_n (latest.begin(), std::min (latest.size(), spectrum.size()), spectrum.begin());
-
+    readSpectrum();
     const auto width = float (getWidth());
     juce::ColourGradient gradient (juce::Colours::transparentBlack, 0, 0, juce::Colours::transparentBlack, width, 0, false);
 

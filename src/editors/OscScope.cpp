@@ -32,8 +32,25 @@ bool OscScope::hasNewFrame()
     // The shine follows the place on the screen.
     const auto position = getScreenPosition();
     const auto hasMoved = std::exchange (shownAt, position) != position;
-    const auto hasNewSamples = processor != nullptr && processor->outputNode.displayQueue->getNumReady() > 0;
+    const auto hasNewSamples = processor != nullptr && readSamples();
     return processor != nullptr && (hasMoved || hasNewSamples || ! isTrailSettled);
+}
+
+/** Takes the samples that have come, and says whether the trace that they make differs from the last: silence after silence does
+    not.
+*/
+bool OscScope::readSamples()
+{
+    writePos = (writePos + size_t (processor->outputNode.displayQueue->readToArray (ring, int (writePos)))) % ring.size();
+    std::ranges::replace_if (
+        ring, [] (float sample) { return ! std::isfinite (sample); }, 0.0f);
+
+    traced.begin();
+
+    for (size_t i = 0; i < ring.size(); ++i)
+        traced.add (ring[(writePos + i) % ring.size()]);
+
+    return traced.changed();
 }
 
 void OscScope::paint (juce::Graphics& g)
@@ -44,10 +61,7 @@ void OscScope::paint (juce::Graphics& g)
     if (processor == nullptr)
         return;
 
-    writePos = (writePos + size_t (processor->outputNode.displayQueue->readToArray (ring, int (writePos)))) % ring.size();
-    std::ranges::replace_if (
-        ring, [] (float sample) { return ! std::isfinite (sample); }, 0.0f);
-
+    readSamples();
     const auto levels = juce::FloatVectorOperations::findMinAndMax (ring.data(), ring.size());
 
     if (trailBefore.getBounds() != trail.getBounds())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/AudioNode.h"
+#include "ui/FrameFigures.h"
 #include "ui/SyncRepaintComponent.h"
 
 namespace tessarel
@@ -22,6 +23,7 @@ public:
 
 private:
     bool hasNewFrame() override;
+    bool readSamples();
     juce::Path traceRing (juce::Range<float> levels) const;
     juce::ColourGradient glowFor (float peak) const;
 
@@ -34,5 +36,6 @@ private:
 
     std::array<float, 1000> ring {};
     size_t writePos = 0; // Also where the oldest sample is.
+    FrameFigures traced; ///< The ring from its oldest sample, as last read.
 };
 } // namespace tessarel

@@ -47,7 +47,7 @@ void TransferCurve::resized()
 //==============================================================================
 bool TransferCurve::hasNewFrame()
 {
-    const auto hasNewLevels = processor.levelQueue->getNumReady() > 0 || processor.outputQueue->getNumReady() > 0;
+    const auto hasNewLevels = readLevels();
     return addProcessorFigures (figures.begin(), processor).changed() || hasNewLevels || ! isTrailSettled;
 }
 
@@ -126,18 +126,48 @@ void TransferCurve::paintTrail()
     isTrailSettled = hasSamePixels (trail.getNewest(), trail.getPrevious());
 }
 
-void TransferCurve::paintNewLevels (juce::Graphics& g)
+/** Takes the levels that have come, for the next paint to draw, and says whether they would change the picture. Silence after
+    silence would only add the same dots where they are already, which leaves a settled trail as it was: those are dropped.
+*/
+bool TransferCurve::readLevels()
 {
-    std::array<float, 512> inLevels, outLevels;
+    std::array<float, maxUnpainted> inLevels, outLevels;
     const auto numIn = processor.levelQueue->readToArray (inLevels, 0);
     const auto numPairs = size_t (std::min (numIn, processor.outputQueue->readToArray (outLevels, 0)));
+    auto isNew = false;
+
+    for (size_t i = 0; i < numPairs; ++i)
+    {
+        const Gains pair { inLevels[i], outLevels[i] };
+        isNew = isNew || ! juce::exactlyEqual (pair.in, lastRead.in) || ! juce::exactlyEqual (pair.out, lastRead.out);
+        lastRead = pair;
+    }
+
+    if (numPairs == 0 || (! isNew && isTrailSettled))
+        return false;
+
+    // Should more come before a paint than a frame can draw, the oldest go.
+    for (size_t i = 0; i < numPairs; ++i)
+        unpainted.push_back ({ inLevels[i], outLevels[i] });
+
+    if (unpainted.size() > maxUnpainted)
+        unpainted.erase (unpainted.begin(), unpainted.end() - (std::ptrdiff_t) maxUnpainted);
+
+    return true;
+}
+
+void TransferCurve::paintNewLevels (juce::Graphics& g)
+{
+    readLevels();
+    const auto pairs = std::exchange (unpainted, {});
+    const auto numPairs = pairs.size();
 
     const auto accent = findColour (StyleSheet::accentColourId);
     const auto thresholdY = getThresholdY();
 
     for (size_t i = 0; i < numPairs; ++i)
     {
-        latest = { juce::Decibels::gainToDecibels (inLevels[i]), juce::Decibels::gainToDecibels (outLevels[i]) };
+        latest = { juce::Decibels::gainToDecibels (pairs[i].in), juce::Decibels::gainToDecibels (pairs[i].out) };
 
         for (auto& [histogram, levelDb] : { std::pair (&inHistogram, latest->inDb), { &outHistogram, latest->outDb } })
         {

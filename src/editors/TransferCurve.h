@@ -44,10 +44,18 @@ private:
         float inDb, outDb;
     };
 
+    struct Gains
+    {
+        float in, out;
+    };
+
+    static constexpr size_t maxUnpainted = 512;
+
     bool hasNewFrame() override;
     float getThresholdY() const;
     void paintGround (juce::Graphics&);
     void paintTrail();
+    bool readLevels();
     void paintNewLevels (juce::Graphics&);
     void paintMarker (juce::Graphics&, LevelPair) const;
 
@@ -61,6 +69,8 @@ private:
     LevelTrail trail;
     LevelHistogram inHistogram, outHistogram;
     std::optional<LevelPair> latest;
+    std::vector<Gains> unpainted; ///< Read, for the next paint to draw.
+    Gains lastRead {};
 
     // What the last frame drew. Once the trail has faded to a picture that the next frame leaves as it is, only new levels move it.
     FrameFigures figures;

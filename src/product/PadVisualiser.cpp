@@ -30,7 +30,7 @@ PadVisualiser::PadVisualiser (TessarelProcessor& shown, const juce::Component& p
 
 bool PadVisualiser::drawFrame (juce::Image& next, const juce::Image& previous)
 {
-    if (processor.isLoadingOrSaving() || ! readAudio())
+    if (processor.isLoadingOrSaving() || ! (std::exchange (hasAudioToDraw, false) || readAudio()))
         return false;
 
     area = next.getBounds().toFloat();
@@ -55,14 +55,19 @@ bool PadVisualiser::drawFrame (juce::Image& next, const juce::Image& previous)
     if (processor.value (TessarelProcessor::engage) != 0)
         drawEngageGlow (next);
 
+    isSettled = hasSamePixels (next, previous);
     return true;
 }
 
-bool PadVisualiser::hasNewAudio() const
+bool PadVisualiser::hasNewAudio()
 {
-    return ! processor.isLoadingOrSaving() && processor.displayQueue->getNumReady() >= fewestNewValues;
+    if (! processor.isLoadingOrSaving() && ! hasAudioToDraw)
+        hasAudioToDraw = readAudio();
+
+    return hasAudioToDraw && ! processor.isLoadingOrSaving();
 }
 
+/** Reads the audio that has come, and says whether a frame drawn from it could change the picture. */
 bool PadVisualiser::readAudio()
 {
     if (processor.displayQueue->getNumReady() < fewestNewValues)
@@ -75,7 +80,42 @@ bool PadVisualiser::readAudio()
         value = std::isnan (value) ? 0.0f : std::clamp (value, -4.0f, 4.0f);
 
     level = std::clamp (1 + juce::Decibels::gainToDecibels (processor.outputNode.getOutputLevel (-1)) / levelRangeDb, 0.0f, 1.0f);
-    return true;
+    return hasNewFigures() || ! isSettled;
+}
+
+/** Whether anything that a frame draws from, other than the feedback's random drift, has moved since the last frame. */
+bool PadVisualiser::hasNewFigures()
+{
+    drawnFrom.begin()
+        .addAll (waveBuffer)
+        .add (level)
+        .add (pad.getWidth())
+        .add (pad.getHeight())
+        .add (pad.isMouseOver (true))
+        .add (pad.isMouseButtonDown())
+        .add (pad.isMouseOver (true) ? pad.getMouseXYRelative() : juce::Point<int>())
+        .add (processor.value (TessarelProcessor::engage));
+
+    for (int i = 0; i < TessarelProcessor::numControlPoints; ++i)
+    {
+        const auto point = processor.getControlPoint (i);
+        const auto* slot = processor.getEffectsHost()->getEffect (point.plugIndex);
+        const auto& control = processor.getControl (i);
+
+        drawnFrom.add (point.enabled)
+            .add (point.radial)
+            .add (point.start)
+            .add (point.end)
+            .add (slot != nullptr ? slot->getWetLevel() : 0.0f)
+            .add (positionInCurrentRange (control))
+            .add (control.getParam()->getColor());
+    }
+
+    for (const auto colourId :
+         { StyleSheet::outlineColourId, StyleSheet::accentColourId, StyleSheet::panelColourId, StyleSheet::deepBackgroundColourId })
+        drawnFrom.add (pad.findColour (colourId));
+
+    return drawnFrom.changed();
 }
 
 void PadVisualiser::wander()

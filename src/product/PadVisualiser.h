@@ -1,6 +1,7 @@
 #pragma once
 
 #include "product/TessarelProcessor.h"
+#include "ui/FrameFigures.h"
 
 namespace tessarel
 {
@@ -13,16 +14,19 @@ public:
     /** `pad` supplies the size, the colours and the pointer. */
     PadVisualiser (TessarelProcessor&, const juce::Component& pad);
 
-    /** Draws the frame that follows `previous`. Returns false, having drawn nothing, when there is too little new audio. */
+    /** Draws the frame that follows `previous`. Returns false, having drawn nothing, when there is too little new audio, or when
+        the picture has settled and nothing that it is drawn from has moved since.
+    */
     bool drawFrame (juce::Image& next, const juce::Image& previous);
 
-    /** Whether drawFrame() would draw now. */
-    bool hasNewAudio() const;
+    /** Whether drawFrame() would draw now. It reads the audio that has come, which the next drawFrame() then draws. */
+    bool hasNewAudio();
 
 private:
     using Point = juce::Point<float>;
 
     bool readAudio();
+    bool hasNewFigures();
     void wander();
     juce::AffineTransform feedBack (juce::Image& next, const juce::Image& previous) const;
 
@@ -54,5 +58,10 @@ private:
 
     std::optional<Point> trailPoint;
     juce::Line<float> lastSegment;
+
+    // Silence keeps coming while a host's transport is stopped. Once a frame has left the picture as it was, the next one would
+    // too, until something that the frames are drawn from moves.
+    FrameFigures drawnFrom;
+    bool isSettled = false, hasAudioToDraw = false;
 };
 } // namespace tessarel

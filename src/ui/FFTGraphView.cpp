@@ -3,6 +3,7 @@
 #include "dsp/FFTProcessor.h"
 #include "support/ThreadStops.h"
 #include "ui/FrameCue.h"
+#include "ui/ImageOps.h"
 
 namespace tessarel
 {
@@ -13,6 +14,10 @@ constexpr juce::uint32 restAfterMs = 2000, silentAfterMs = 100;
 constexpr int minViewSize = 50;
 constexpr float peakFallPerFrame = 0.25f;
 constexpr float decadesInView = 8.0f;
+
+// The trail keeps at most this much of itself each frame, so an outline drawn this many frames ago has faded below one level of 255.
+constexpr auto mostTrailKept = 0.98f;
+const auto framesForTrailToFade = (int) std::ceil (std::log (1.0f / 255) / std::log (mostTrailKept));
 
 const juce::PathStrokeType outlineStroke (1.2f, juce::PathStrokeType::curved);
 
@@ -61,6 +66,8 @@ void FFTGraphView::setSize (int width, int height)
         scaledImage = juce::Image (juce::Image::ARGB, std::max (1, width), std::max (1, height), true, juce::SoftwareImageType());
         shownImage = scaledImage.createCopy();
         ++numShownFrames;
+        isSettled = false;
+        framesUnchanged = 0;
     }
 
     keepAwake();
@@ -163,7 +170,16 @@ void FFTGraphView::renderFrame()
 
     const auto showsDifference = isDiff.load();
     const auto numBands = (int) peakValues.size();
-    holdPeaks (showsDifference ? processor->getMelDiffSpec (numBands) : processor->getMelSpectrum (numBands, true), showsDifference);
+    const auto bands = showsDifference ? processor->getMelDiffSpec (numBands) : processor->getMelSpectrum (numBands, true);
+
+    // Silence keeps the analyser fed. Once a frame has left the picture as it was, so would the next, until the spectrum moves; and
+    // once the same outline has been drawn for as long as the trail takes to fade, only the trail's random fading still moves.
+    framesUnchanged = hasNewFigures (bands, showsDifference) ? 0 : framesUnchanged + 1;
+
+    if (isSettled && framesUnchanged > 0)
+        return;
+
+    holdPeaks (bands, showsDifference);
 
     auto outline = makeOutline (showsDifference);
     ageTrail();
@@ -211,12 +227,29 @@ void FFTGraphView::showFrame (const juce::Path& outline)
 
     {
         const std::scoped_lock showing (imageLock);
+
+        if ((isSettled = framesUnchanged >= framesForTrailToFade || hasSamePixels (scaledImage, shownImage)))
+            return;
+
         std::swap (shownImage, scaledImage);
         ++numShownFrames;
     }
 
     // Its owner may be resting until something moves.
     FrameCue::noteThreadPicture();
+}
+
+/** Whether anything that a frame is drawn from, but for the trail's random drift, differs from the last frame's. */
+bool FFTGraphView::hasNewFigures (const std::vector<float>& bands, bool showsDifference)
+{
+    drawnFrom.begin().addAll (bands).addAll (peakValues).add (showsDifference).add (diffMin.load()).add (diffMax.load()).add (activity);
+
+    const std::scoped_lock showing (imageLock);
+
+    for (int i = 0; i < gradient.getNumColours(); ++i)
+        drawnFrom.add (gradient.getColour (i)).add (gradient.getColourPosition (i));
+
+    return drawnFrom.changed();
 }
 
 void FFTGraphView::holdPeaks (const std::vector<float>& bands, bool showsDifference)
@@ -266,7 +299,7 @@ void FFTGraphView::ageTrail()
     const auto isActive = juce::Time::getMillisecondCounter() - lastBlockMs <= silentAfterMs;
     activity = juce::jlimit (0, 100, activity + (isActive ? 10 : -5));
 
-    workImage.multiplyAllAlphas (std::min (fadeMultiple + 0.1f * random.nextFloat(), 0.98f));
+    workImage.multiplyAllAlphas (std::min (fadeMultiple + 0.1f * random.nextFloat(), mostTrailKept));
 
     if (const auto drift = workImage.getWidth() / 200; drift > 0)
         workImage.moveImageSection (drift, 0, 0, drift, workImage.getWidth() - drift, workImage.getHeight() - drift);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/FrameFigures.h"
 #include "ui/SpectrumOptions.h"
 
 namespace tessarel
@@ -49,6 +50,7 @@ private:
     void run() override;
     void keepAwake();
     void renderFrame();
+    bool hasNewFigures (const std::vector<float>& bands, bool showsDifference);
     void holdPeaks (const std::vector<float>& bands, bool showsDifference);
     juce::Path makeOutline (bool showsDifference) const;
     void ageTrail();
@@ -66,6 +68,9 @@ private:
     juce::Image scaledImage; ///< At the view's size, for the next frame to be shown.
     std::vector<float> peakValues;
     int activity = 0; ///< Percent. New outlines fade in with it.
+    FrameFigures drawnFrom;
+    bool isSettled = false;  ///< The last frame left the picture as it was, or as good as.
+    int framesUnchanged = 0; ///< Drawn from the same figures.
     juce::Random random;
 
     /** Guards what is shown. Taken after `renderLock`. */

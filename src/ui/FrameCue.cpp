@@ -9,7 +9,7 @@ FrameCue FrameCue::now (std::uint64_t numMouseEvents)
 {
     FrameCue cue;
     cue.settings = SettingChanges::get();
-    cue.blocks = ProcessingFrame::getNumBlocksAnywhere();
+    cue.blocks = ProcessingFrame::getNumAudibleBlocksAnywhere();
     cue.viewRepaints = repaints;
     cue.viewThreadPictures = threadPictures.load (std::memory_order_acquire);
 

@@ -38,7 +38,7 @@ bool FrameFigures::changed()
 
 FrameFigures& addProcessorFigures (FrameFigures& figures, const InternalPlugin& processor)
 {
-    figures.add ((double) processor.getFrame().getNumBlocks());
+    figures.add ((double) processor.getFrame().getNumAudibleBlocks());
 
     for (const auto& params : { processor.getParams(), processor.builtInParams.getParams() })
         for (const auto* param : params)

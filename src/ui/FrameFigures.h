@@ -50,8 +50,9 @@ private:
     bool hasChanged = false;
 };
 
-/** Adds what a view that draws from its processor's audio and parameters can read: the count of its blocks, and the position, the
-    real value and the modulation of each of its parameters.
+/** Adds what a view that draws from its processor's audio and parameters can read: the count of its audible blocks (silence is
+    nothing new once what it shows of the sound before has died away), and the position, the real value and the modulation of each of its
+   parameters.
 */
 FrameFigures& addProcessorFigures (FrameFigures&, const InternalPlugin&);
 

@@ -32,6 +32,11 @@ constexpr auto quietMs = 1500, watchedMs = 1000, watchedFrames = 20, framesDeadl
 // What a window may take to come to rest after it opens or changes: a minute of frames at 60 a second.
 constexpr auto settleFrames = 3600;
 
+// Counted in the display's frames, of which a virtual display shows 100 a second. Within so many frames of silence a window has
+// settled: the animations of its opening have ended, and a feedback picture has faded out. A window that has settled paints
+// nothing for so many frames in a row. The time-outs only end a watch whose frames have stopped coming.
+constexpr auto silenceSettleFrames = 1500, quietFrames = 60, watchedSilentFrames = 120, msPerFrameAtWorst = 1000;
+
 /** A top-level window around an editor, which notes each area that it paints, and counts the display's frames. */
 class WatchedWindow final : public juce::Component
 {
@@ -74,6 +79,16 @@ public:
         return std::exchange (paintedAreas, {});
     }
 
+    /** Turns the message loop until the display has shown that many frames, and returns what was painted meanwhile. */
+    std::vector<juce::Rectangle<int>> watchFrames (int numFrames)
+    {
+        paintedAreas.clear();
+        frames = 0;
+        EXPECT_TRUE (waitUntil ([&] { return frames >= numFrames; }, framesDeadlineMs + numFrames * msPerFrameAtWorst))
+            << "timed out: the display showed " << frames << " of " << numFrames << " frames";
+        return std::exchange (paintedAreas, {});
+    }
+
     /** The frames that pass until the window paints over some of `area`, in the window's coordinates; none if that takes more than a
         watch's frames.
     */
@@ -103,6 +118,9 @@ public:
 
     int frames = 0;
 
+    /** Called at every frame the display shows, before the views' own: a host's audio, say. */
+    std::function<void()> eachFrame;
+
 private:
     juce::Component& content;
     std::vector<juce::Rectangle<int>> paintedAreas;
@@ -112,6 +130,9 @@ private:
     FrameClock frameCounter { *this, 1000.0,
                               [this]
                               {
+                                  if (eachFrame)
+                                      eachFrame();
+
                                   ++frames;
                                   return false;
                               } };
@@ -160,10 +181,13 @@ struct OpenedEditor
     /** Lets the window settle, and then fails for each area that it still paints. */
     void expectRest()
     {
-        if (! settle())
-            return;
+        if (settle())
+            expectNothingIn (window->watch (watchedMs));
+    }
 
-        const auto painted = window->watch (watchedMs);
+    /** Fails for each area that the window paints in `painted`, saying what lies under it. */
+    void expectNothingIn (const std::vector<juce::Rectangle<int>>& painted)
+    {
         EXPECT_EQ (painted.size(), 0u);
 
         std::set<juce::String> described;
@@ -173,6 +197,32 @@ struct OpenedEditor
 
         for (const auto& text : described)
             ADD_FAILURE() << "painted " << text;
+    }
+
+    /** From now on a block of silence goes through the processor at each frame, as a host plays it with its transport stopped. */
+    void playSilence()
+    {
+        player.isPlaying = false;
+        window->eachFrame = [this]
+        {
+            silence.clear();
+            player.process (silence);
+        };
+    }
+
+    /** Turns the message loop until the window has painted nothing for a run of frames, and fails for what it still paints when
+        that takes more than `maxFrames`.
+    */
+    void expectSettledWithin (int maxFrames)
+    {
+        std::vector<juce::Rectangle<int>> painted;
+
+        for (int frames = 0; frames <= maxFrames; frames += quietFrames)
+            if ((painted = window->watchFrames (quietFrames)).empty())
+                return;
+
+        ADD_FAILURE() << "still painting after " << maxFrames << " frames";
+        expectNothingIn (painted);
     }
 
     juce::Rectangle<int> boundsInWindow (const juce::Component& component) const
@@ -193,6 +243,7 @@ struct OpenedEditor
 
     std::unique_ptr<InternalPlugin> processor;
     Player player { *processor };
+    juce::AudioBuffer<float> silence { 2, 512 };
     std::unique_ptr<AP_Editor> editor;
     std::unique_ptr<WatchedWindow> window;
 };
@@ -320,6 +371,17 @@ TEST (ViewWithAChange, AMeterGivenSignalRepaintsOnTheNextFrame)
     opened.expectPaintedOnTheNextFrame (*meter);
 }
 
+TEST (ViewWithAChange, ThePadGivenSignalAfterSilenceRepaintsOnTheNextFrame)
+{
+    OpenedEditor opened (makeProduct());
+    opened.playSilence();
+    opened.expectSettledWithin (silenceSettleFrames);
+
+    opened.window->eachFrame = {};
+    opened.player.render (tone (2400));
+    opened.expectPaintedOnTheNextFrame (*findChild<TessGraph> (*opened.editor));
+}
+
 TEST (ViewWithAChange, ADraggedPadRepaintsOnTheNextFrame)
 {
     OpenedEditor opened (makeProduct());
@@ -406,4 +468,132 @@ INSTANTIATE_TEST_SUITE_P (, ModulatorInTheRackAtRest,
 // The kinds whose editors follow the audio that the processor plays.
 INSTANTIATE_TEST_SUITE_P (, ModulatorInTheRackGivenSignal, testing::Values (AutoMod::lfoMod, AutoMod::envFollMod, AutoMod::adsrMod),
                           nameOfKind);
+
+//==============================================================================
+/*  With its transport stopped a host goes on calling the plug-in with silence. Every window that a user can open settles under it
+    as one without audio does, and then paints nothing: blocks of silence are nothing new to show.
+*/
+namespace
+{
+struct SilentWindow
+{
+    std::string name;
+
+    /** Nothing for an effect without an editor. */
+    std::function<std::unique_ptr<OpenedEditor>()> open;
+
+    /** Why its picture really goes on changing, for a window that must go on painting. */
+    const char* animatesBecause = nullptr;
+
+    friend void PrintTo (const SilentWindow& window, std::ostream* stream) { *stream << window.name; }
+};
+
+std::unique_ptr<OpenedEditor> openProduct (const char* tab, bool isRackOpen)
+{
+    auto opened = std::make_unique<OpenedEditor> (makeProduct());
+    opened->editor->layout.setModBarVisible (isRackOpen);
+    findTab (*opened->editor, tab).triggerClick();
+    deliverMessages();
+    return opened;
+}
+
+std::unique_ptr<OpenedEditor> openRackWith (AutoMod::MOD_TYPE kind)
+{
+    auto opened = std::make_unique<OpenedEditor> (makeProduct());
+    opened->processor->modulators.putMod (0, AutoMod::create (kind));
+    opened->editor->layout.setModBarVisible (true);
+    deliverMessages();
+    return opened;
+}
+
+// Modulators and oscillators run on while the transport stands still, and the graphs and knobs that show them follow.
+constexpr auto lfoRuns = "its LFO runs on", carrierRuns = "its carrier runs on",
+               sequenceRuns = "the rack holds the sequence of recorded automation, which plays on",
+               scopeWanders =
+                   "its scope's feedback wanders at random on every frame of a bar's first beat, where a stopped transport stays";
+
+const char* whyEffectAnimates (const juce::String& name)
+{
+    static const std::map<juce::String, const char*> animated {
+        { "Tremolo", lfoRuns },    { "Vibrato", lfoRuns },     { "Chorus", lfoRuns },          { "Flanger", lfoRuns },
+        { "Reverb", lfoRuns },     { "Delay", lfoRuns },       { "FlowFilter", lfoRuns },      { "GlitchMachine", lfoRuns },
+        { "BitCrusher", lfoRuns }, { "RingMod", carrierRuns }, { "Stereoizer", scopeWanders },
+    };
+
+    const auto found = animated.find (name);
+    return found != animated.end() ? found->second : nullptr;
+}
+
+std::vector<SilentWindow> everyWindow()
+{
+    std::vector<SilentWindow> windows;
+
+    for (const auto& effect : getEffectTable())
+    {
+        const auto name = juce::String (effect.name).removeCharacters (" -");
+        windows.push_back ({ name.toStdString(),
+                             [type = effect.type]() -> std::unique_ptr<OpenedEditor>
+                             {
+                                 auto processor = makeEffect (type);
+
+                                 if (std::unique_ptr<juce::Component> (processor->createNativeUI()) == nullptr)
+                                     return {};
+
+                                 return std::make_unique<OpenedEditor> (std::move (processor));
+                             },
+                             whyEffectAnimates (name) });
+    }
+
+    // The compressor's other view, of its response.
+    windows.push_back ({ "CompressorResponse", []
+                         {
+                             constexpr INTERNAL_PLUGIN_TYPE compressor = 40;
+                             auto opened = std::make_unique<OpenedEditor> (makeEffect (compressor));
+                             auto* button = findChild<juce::DrawableButton> (*opened->editor, "response");
+
+                             if (button == nullptr)
+                                 throw std::runtime_error ("the compressor has no response button");
+
+                             button->triggerClick();
+                             deliverMessages();
+                             return opened;
+                         } });
+
+    for (const auto* tab : { "Points", "Effects", "Mix" })
+        for (const auto isRackOpen : { false, true })
+            windows.push_back ({ std::string (tab) + (isRackOpen ? "TabWithTheRack" : "Tab"),
+                                 [tab, isRackOpen] { return openProduct (tab, isRackOpen); }, isRackOpen ? sequenceRuns : nullptr });
+
+    for (const auto kind : { AutoMod::lfoMod, AutoMod::envFollMod, AutoMod::adsrMod, AutoMod::seqMod, AutoMod::curveMod, AutoMod::midiMod })
+        windows.push_back ({ nameOfKind ({ kind, 0 }) + "InTheRack", [kind] { return openRackWith (kind); }, sequenceRuns });
+
+    return windows;
+}
+
+struct WindowPlayingSilence : testing::TestWithParam<SilentWindow>
+{};
+} // namespace
+
+TEST_P (WindowPlayingSilence, SettlesAndThenPaintsNothing)
+{
+    const auto opened = GetParam().open();
+
+    if (opened == nullptr)
+        GTEST_SKIP() << "it has no editor";
+
+    opened->playSilence();
+
+    if (const auto* reason = GetParam().animatesBecause)
+    {
+        EXPECT_FALSE (opened->window->watchFrames (watchedSilentFrames).empty()) << "it stood still, although " << reason;
+        return;
+    }
+
+    opened->expectSettledWithin (silenceSettleFrames);
+
+    if (! HasFailure())
+        opened->expectNothingIn (opened->window->watchFrames (watchedSilentFrames));
+}
+
+INSTANTIATE_TEST_SUITE_P (, WindowPlayingSilence, testing::ValuesIn (everyWindow()), [] (const auto& info) { return info.param.name; });
 } // namespace tessarel::test
