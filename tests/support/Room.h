@@ -15,9 +15,13 @@ namespace tessarel::test
     - a text under a control painted after it: a caption under the knobs of its own view, a graph's scale under a button;
     - a text smaller than 9 px, or fainter against what lies beneath it than the faintest ordinary texts of the other views;
     - a caption drawn off the plate that it labels, partly or wholly beside it;
+    - a label of a scale that stands out of the column of the others;
     - a plate that a component painted with its caption on it, partly under a much larger component painted after it.
     Each component is painted itself, cached or not, so that every text is seen. Components that are hidden, have no size or are
     faded out count as not shown.
 */
 std::vector<std::string> findCrampedParts (juce::Component& view);
+
+/** Of those, only the labels of scales that stand out of their columns. */
+std::vector<std::string> findScalesOutOfLine (juce::Component& view);
 } // namespace tessarel::test
