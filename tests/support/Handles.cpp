@@ -208,10 +208,12 @@ struct Handle
     std::function<void()> putBack;          ///< What is done between two drags, if anything.
 };
 
-/** Waits for the graph's picture to hold still for more frames than a scale waits before it follows a change of its range. */
+/** Waits for the graph's picture to hold still for twice the frames that a filter's scale waits before it grows to a new peak.
+    (An equaliser's scale grows at once, and shrinks back only after a while: what it shows meanwhile is as good a state to judge.)
+*/
 void waitForStillPicture (juce::Component& graph)
 {
-    constexpr int stillFrames = 40;
+    constexpr int stillFrames = 10;
     auto last = renderToImage (graph);
     int sameFrames = 0;
     const auto holdsStill = [&]
