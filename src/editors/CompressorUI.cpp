@@ -358,12 +358,14 @@ void CompressorUI::layOutInputView()
     const auto top = 2 * getHeight() / 3 + 18;
 
     place (historyGraph, unit, 0, 10 * unit, 2 * getHeight() / 3);
-    place (detectorEqGraph, 3 * unit + 4, top, 8 * unit - 8, getHeight() - top - 15);
 
-    // The band's strip at the size that its controls need, as the filter-EQ floats it over the graph's lower left corner; and the
-    // switch at the left end of the graph's header, clear of the graph's own buttons and scale.
-    constexpr auto stripHeight = FilterBandControls::naturalHeight;
-    place (detectorEqBands, 3 * unit + 4, getHeight() - 4 - stripHeight, FilterBandControls::naturalWidth, stripHeight);
+    // The band's strip at the size that its controls need, at the right end of the graph's row: over the graph, which is lower
+    // than the strip is tall, it would hide the markers and the response at 0 dB. Then the switch at the left end of the graph's
+    // header, clear of the graph's own buttons and scale.
+    constexpr auto stripWidth = FilterBandControls::naturalWidth, stripHeight = FilterBandControls::naturalHeight;
+    const auto graphX = 3 * unit + 4, right = 11 * unit - 4, bottom = float (getHeight() - 15);
+    place (detectorEqGraph, graphX, top, right - stripWidth - 4 - graphX, bottom - float (top));
+    place (detectorEqBands, right - stripWidth, bottom - stripHeight, stripWidth, stripHeight);
     place (detectorEqButton, detectorEqGraph.getX(), top - rowHeight, detectorEqButton.getWidthToShowName (rowHeight), rowHeight);
 
     place (triggerCombo, left, top, width, rowHeight);

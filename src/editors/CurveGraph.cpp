@@ -359,10 +359,14 @@ void CurveGraph::paintNodes (juce::Graphics& g) const
     const juce::ScopedLock lock (nodes.getLock());
     const auto accent = findColour (StyleSheet::accentColourId), text = findColour (StyleSheet::textColourId);
 
+    // A node at an end of its ranges, such as the first and last as the effect starts, is drawn whole just inside the edges.
+    const auto inside = getLocalBounds().toFloat().reduced (nodeDiameter / 2 + 2);
+    const auto drawnAt = [&] (const ControlNode& node) { return inside.getConstrainedPoint (getNodePosition (node)); };
+
     for (int i = 0; i < nodes.size(); ++i)
     {
         const auto& node = *nodes[i];
-        const auto position = getNodePosition (node), next = getNodePosition (*nodes[std::min (i + 1, nodes.size() - 1)]);
+        const auto position = drawnAt (node), next = drawnAt (*nodes[std::min (i + 1, nodes.size() - 1)]);
 
         const auto colour = &node == selectedNode ? accent : text;
         g.setColour (colour);

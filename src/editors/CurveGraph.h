@@ -28,6 +28,7 @@ public:
     /** 0 for bank A and 1 for B; -1 until the first sizing. The bank edited before becomes the ghost. */
     void setSelectedBank (int bank);
     int getSelectedBank() const noexcept { return selectedBank; }
+    KurvalisAP& getProcessor() const noexcept { return processor; }
 
     /** Draws the edited bank's curve anew and samples it into its response table. */
     void refreshCurve();

@@ -29,6 +29,7 @@ FilterGraph::FilterGraph (FlowFilterProcessor* source)
 
     addChildComponent (typeBox);
     typeBox.onChange = [this] { pickType (typeBox.getSelectedId()); };
+    menusShownOnHover = { &topologyBox, &typeBox };
 
     using enum FilterTopologyType;
     offerModels ({ linearSVF, saturatedSVF, morph, metamorph, saturatedStageSVF, sallenKey, ladder, modernLadder, advancedComb, mirrorSVF,

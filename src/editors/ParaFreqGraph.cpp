@@ -11,6 +11,9 @@ namespace
 {
 constexpr float markerLimitDb = 24, grabRadius = 16;
 
+/** The set point's marker with its outline and a pixel to spare. Both markers keep this far in, so that they stay one on the other. */
+constexpr float markerRadius = 8;
+
 /** Whatever a band's second parameter means, its marker moves over the same gains. */
 float toMarkerDb (float position)
 {
@@ -211,13 +214,15 @@ float ParaFreqGraph::pixelYToParam (float y)
 
 juce::Point<float> ParaFreqGraph::getSetMarker (int band)
 {
-    return { getXforF (freqParam (band).convertFrom0to1 (freqParam (band).getValue())),
-             getYforGain (toMarkerDb (secondParam (band).getValue())) };
+    return placeHandle ({ getXforF (freqParam (band).convertFrom0to1 (freqParam (band).getValue())),
+                          getYforGain (toMarkerDb (secondParam (band).getValue())) },
+                        markerRadius);
 }
 
 juce::Point<float> ParaFreqGraph::getLiveMarker (int band)
 {
-    return { getXforF (freqParam (band).getParamValue()), getYforGain (toMarkerDb (secondParam (band).getParamValueProp())) };
+    return placeHandle ({ getXforF (freqParam (band).getParamValue()), getYforGain (toMarkerDb (secondParam (band).getParamValueProp())) },
+                        markerRadius);
 }
 
 //==============================================================================

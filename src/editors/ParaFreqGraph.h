@@ -20,6 +20,7 @@ public:
     /** -1 for none. The EQ selects the band too. */
     void setFocusedFilter (int band);
     int getFocusedFilter() const noexcept { return focusedFilter; }
+    EvennaEQAP& getEQ() const noexcept { return eq; }
 
     void mouseDown (const juce::MouseEvent&) override;
     void mouseDrag (const juce::MouseEvent&) override;
@@ -43,6 +44,7 @@ public:
 private:
     MidiParam& freqParam (int band) const;
     MidiParam& secondParam (int band) const;
+    /** Where a band's markers are drawn and taken hold of: whole, and clear of the graph's buttons and scale. */
     juce::Point<float> getSetMarker (int band);
     juce::Point<float> getLiveMarker (int band);
     void linkBand (int band);

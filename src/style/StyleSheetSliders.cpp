@@ -75,12 +75,17 @@ void drawVerticalThumb (juce::Graphics& g, int width, int height, float proporti
     g.drawRoundedRectangle (upper.withY ((float) (y - size / 8)).reduced (3.0f, 0.0f), 4.0f, 1.0f);
 }
 
-void drawTwoValueSlider (juce::Graphics& g, const juce::LookAndFeel& look, const juce::Slider& slider, juce::Point<int> origin,
+void drawTwoValueSlider (juce::Graphics& g, const juce::LookAndFeel& look, const juce::Slider& slider, juce::Rectangle<int> region,
                          juce::Range<float> selected)
 {
+    const auto origin = region.getPosition();
     const auto area = slider.getLocalBounds().withPosition (origin).toFloat();
     const auto width = slider.getWidth(), height = slider.getHeight();
-    const auto track = juce::Rectangle (origin.x, origin.y + height / 4, width, height / 2).toFloat();
+
+    // Across, the handles move over the slider's region, which leaves room for them at either end: the track spans the same, so
+    // that at the full range they stand at its ends.
+    const auto track =
+        juce::Rectangle (origin.x, origin.y + height / 4, slider.isHorizontal() ? region.getWidth() : width, height / 2).toFloat();
 
     g.setColour (look.findColour (StyleSheet::deepBackgroundColourId).withAlpha (0.5f));
     g.fillRoundedRectangle (track, 4.0f);
@@ -118,13 +123,13 @@ juce::Rectangle<float> trackSpan (const juce::Slider& slider, juce::Range<float>
 }
 } // namespace
 
-void StyleSheet::drawLinearSlider (juce::Graphics& g, int x, int y, int, int, float, float minSliderPos, float maxSliderPos,
+void StyleSheet::drawLinearSlider (juce::Graphics& g, int x, int y, int width, int height, float, float minSliderPos, float maxSliderPos,
                                    juce::Slider::SliderStyle style, juce::Slider& slider)
 {
     slider.setAlpha (slider.isEnabled() ? 1.0f : 0.5f);
 
     if (slider.isTwoValue())
-        return drawTwoValueSlider (g, *this, slider, { x, y }, juce::Range<float>::between (minSliderPos, maxSliderPos));
+        return drawTwoValueSlider (g, *this, slider, { x, y, width, height }, juce::Range<float>::between (minSliderPos, maxSliderPos));
 
     const auto isBipolar = slider.getMinimum() < 0.0 && slider.getMaximum() > 0.0;
     const auto zero = isBipolar ? proportionOf (slider, 0.0) : 0.0f;

@@ -70,13 +70,7 @@ bool XY_Graph::GraphCanvas::isShownPixelForPixel (juce::Graphics& g) const
 void XY_Graph::GraphCanvas::paintLayers (juce::Graphics& g)
 {
     graph.paintPicture (g);
-
-    if (graph.showInfo)
-    {
-        const juce::Graphics::ScopedSaveState state (g);
-        graph.paintInfo (g);
-    }
-
+    graph.paintInfoLayer (g);
     shine.paint (g, *this);
 }
 
@@ -99,8 +93,7 @@ void XY_Graph::GraphCanvas::composeLayers (juce::Colour ground)
         if (isLive && graph.showIndicators)
             graph.paint_XY_Indicators (g);
 
-        if (graph.showInfo)
-            graph.paintInfo (g);
+        graph.paintInfoLayer (g);
     }
 
     shine.paintOver (composed, *this);
@@ -286,15 +279,25 @@ void XY_Graph::paintPicture (juce::Graphics& g)
         paint_XY_Indicators (g);
 }
 
+void XY_Graph::paintInfoLayer (juce::Graphics& g)
+{
+    scaleLabels.clear(); // Unless the grid is drawn again below.
+
+    if (showInfo)
+    {
+        const juce::Graphics::ScopedSaveState state (g);
+        paintInfo (g);
+    }
+}
+
 void XY_Graph::paint_XY_Indicators (juce::Graphics& g)
 {
     if (! hasPoint())
         return;
 
     // A dot stops where it, and its outline, are still whole inside the fade.
-    const auto clear = getClearArea().reduced (dotDiameter / 2 + 1);
-    const auto pixelAt = [this, bounds = getLocalBounds().toFloat(), clear] (float x, float y)
-    { return clearOfButtons (clear.getConstrainedPoint (bounds.getRelativePoint (limitToUnit (x), 1.0f - limitToUnit (y)))); };
+    const auto pixelAt = [this, bounds = getLocalBounds().toFloat()] (float x, float y)
+    { return placeHandle (bounds.getRelativePoint (limitToUnit (x), 1.0f - limitToUnit (y)), dotDiameter / 2 + 1); };
     const auto x = xParam->getValue(), y = yParam->getValue();
     const juce::Line link (pixelAt (x, y), pixelAt (x + xParam->getVisualModValue(), y + yParam->getVisualModValue()));
     const auto modulation =
@@ -324,26 +327,37 @@ void XY_Graph::drawFrequencyGrid (juce::Graphics& g, int highestDb)
     const auto width = (float) getWidth(), height = (float) getHeight();
     g.setFont (uiFont (12.0f));
 
-    const auto cover = labelCover != nullptr && labelCover->isVisible() && labelCover->getParentComponent() != nullptr
-                           ? getLocalArea (labelCover->getParentComponent(), labelCover->getBounds()).toFloat()
-                           : juce::Rectangle<float>();
+    // The labels under the graph's buttons, or under a panel floating over it, are left out: moved aside, they would leave their
+    // column; shown through the panel, they would mix with its captions. Their lines stay.
+    std::vector<juce::Rectangle<float>> covers;
+
+    if (labelCover != nullptr && labelCover->isVisible() && labelCover->getParentComponent() != nullptr)
+        covers.push_back (getLocalArea (labelCover->getParentComponent(), labelCover->getBounds()).toFloat());
+
+    for (auto* child : getChildren())
+        if (dynamic_cast<juce::Button*> (child) != nullptr && child->isVisible())
+            covers.push_back (child->getBounds().toFloat());
 
     const auto drawMark = [&] (juce::Rectangle<float> line, const juce::String& label, juce::Rectangle<float> box, juce::Justification side)
     {
         g.setColour (text.withAlpha (0.1f));
         g.fillRect (line);
 
-        // What counts is the letters: a box may reach under the cover where they stop short of it.
+        // What counts is the letters: a box may reach under a cover where they stop short of it.
         juce::GlyphArrangement letters;
         letters.addFittedText (g.getCurrentFont(), label, box.getX(), box.getY(), box.getWidth(), box.getHeight(), side, 1, 1.0f);
 
         juce::Path ink;
         letters.createPath (ink);
+        const auto inkBounds = ink.getBounds();
 
-        if (! ink.getBounds().intersects (cover))
+        if (std::ranges::none_of (covers, [&] (juce::Rectangle<float> cover) { return inkBounds.intersects (cover); }))
         {
             g.setColour (text.withAlpha (0.9f));
             g.drawText (label, box, side);
+
+            if (! inkBounds.isEmpty())
+                scaleLabels.push_back (inkBounds);
         }
     };
 
@@ -368,7 +382,7 @@ void XY_Graph::drawFrequencyGrid (juce::Graphics& g, int highestDb)
     for (int db = -24; db <= highestDb; db += 6)
         if (const auto y = getYforGain ((float) db); y > 0.0f && y < height)
         {
-            const auto box = clearOfButtons ({ 0, std::max (0.0f, y - 14), 18, 12 });
+            const juce::Rectangle<float> box (0, std::max (0.0f, y - 14), 18, 12);
             const auto isClear = ! box.intersects (lastBox);
             drawMark ({ 0, std::trunc (y), width, 1 }, isClear ? juce::String (db) : juce::String(), box, juce::Justification::right);
 
@@ -377,34 +391,47 @@ void XY_Graph::drawFrequencyGrid (juce::Graphics& g, int highestDb)
         }
 }
 
-juce::Point<float> XY_Graph::clearOfButtons (juce::Point<float> dotCentre) const
+juce::Point<float> XY_Graph::placeHandle (juce::Point<float> centre, float radius) const
 {
-    // Moved to whichever of the button's right and lower edges is nearer, so that only the corner under the button is bent.
+    // Each obstacle grown by the handle's radius: the handle is clear of it where its centre is outside.
+    std::vector<juce::Rectangle<float>> obstacles;
+
     for (auto* child : getChildren())
-        if (dynamic_cast<juce::Button*> (child) != nullptr && child->isVisible())
-            if (const auto covered = child->getBounds().toFloat().expanded (dotDiameter / 2 + 1); covered.contains (dotCentre))
-                dotCentre = covered.getRight() - dotCentre.x < covered.getBottom() - dotCentre.y ? dotCentre.withX (covered.getRight())
-                                                                                                 : dotCentre.withY (covered.getBottom());
+        if (child != &canvas && (child->isVisible() || std::ranges::find (menusShownOnHover, child) != menusShownOnHover.end()))
+            obstacles.push_back (child->getBounds().toFloat().expanded (radius));
 
-    return dotCentre;
-}
+    // A pixel apart from the letters, which antialiasing widens.
+    for (const auto& label : scaleLabels)
+        obstacles.push_back (label.expanded (radius + 1));
 
-juce::Rectangle<float> XY_Graph::clearOfButtons (juce::Rectangle<float> box) const
-{
-    // The buttons stand in a row from the top left corner, so one move may bring the box under the next.
-    for (auto moved = true; moved;)
-    {
-        moved = false;
+    const auto clear = getClearArea().reduced (radius);
+    const auto isInside = [] (juce::Rectangle<float> area, juce::Point<float> point)
+    { return point.x > area.getX() && point.x < area.getRight() && point.y > area.getY() && point.y < area.getBottom(); };
+    const auto isFree = [&] (juce::Point<float> point)
+    { return std::ranges::none_of (obstacles, [&] (juce::Rectangle<float> obstacle) { return isInside (obstacle, point); }); };
 
-        for (auto* child : getChildren())
-            if (dynamic_cast<juce::Button*> (child) != nullptr && child->isVisible() && box.intersects (child->getBounds().toFloat()))
-            {
-                box.setX ((float) child->getRight() + 2);
-                moved = true;
-            }
-    }
+    // The ways out of each obstacle in the way, and from there out of the next, taking the one that moves the handle least. Below
+    // comes first, then right, so that only the corner under a button in the top left is bent.
+    const auto wanted = clear.getConstrainedPoint (centre);
+    std::vector<juce::Point<float>> ways { wanted };
 
-    return box;
+    for (size_t from = 0, steps = 0; steps < 2; ++steps)
+        for (const auto end = ways.size(); from < end; ++from)
+            for (const auto& obstacle : obstacles)
+                if (const auto point = ways[from]; isInside (obstacle, point))
+                    for (const auto way : { point.withY (obstacle.getBottom()), point.withX (obstacle.getRight()),
+                                            point.withY (obstacle.getY()), point.withX (obstacle.getX()) })
+                        ways.push_back (way);
+
+    auto best = wanted;
+    auto bestDistance = std::numeric_limits<float>::max();
+
+    for (const auto way : ways)
+        if (const auto distance = way.getDistanceFrom (wanted);
+            clear.expanded (0.01f).contains (way) && isFree (way) && distance < bestDistance)
+            std::tie (best, bestDistance) = std::tuple (way, distance);
+
+    return best;
 }
 
 void XY_Graph::paintOverChildren (juce::Graphics& g)

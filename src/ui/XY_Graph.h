@@ -58,11 +58,11 @@ public:
     /** A labelled grid, placed by getXforF() and getYforGain(). */
     void drawFrequencyGrid (juce::Graphics&, int highestDb = 24);
 
-    /** The box moved to the right of any of the graph's buttons that it would lie under, such as the "i" in the corner. */
-    juce::Rectangle<float> clearOfButtons (juce::Rectangle<float> box) const;
-
-    /** A dot's centre moved out from under the graph's buttons, where the dot would be hidden at the ends of its ranges. */
-    juce::Point<float> clearOfButtons (juce::Point<float> dotCentre) const;
+    /** Where to draw a round handle of that radius whose values put it at `centre`: inside the part of the canvas that does not
+        fade, and moved the least way out from under the graph's controls, such as the "i" in its corner or its menus, and off the
+        labels of its scale, where it would be hidden at the ends of its ranges.
+    */
+    juce::Point<float> placeHandle (juce::Point<float> centre, float radius) const;
 
     void mouseDown (const juce::MouseEvent&) override;
     void mouseDrag (const juce::MouseEvent&) override;
@@ -108,6 +108,9 @@ protected:
     /** Refreshes the picture, or greys it while the graph is not enabled, and draws it with the indicators. */
     void paintPicture (juce::Graphics&);
 
+    /** Lays paintInfo() over the picture while `showInfo` is set. */
+    void paintInfoLayer (juce::Graphics&);
+
     /** Refreshes the picture, or greys it while the graph is not enabled. Returns whether it is live. */
     bool refreshPicture();
 
@@ -126,6 +129,11 @@ protected:
     GraphCanvas canvas { *this };
     juce::TextButton infoButton { "i" }; ///< Toggles `showInfo`. Hidden unless a subclass shows it.
 
+    /** Children that fade in while the pointer is over the graph and out once it leaves, such as its menus. Handles keep clear of
+        them while they are hidden too, or the menus would come over a handle as a user drags it.
+    */
+    std::vector<const juce::Component*> menusShownOnHover;
+
 private:
     bool hasPoint() const noexcept { return xParam != nullptr && yParam != nullptr; }
 
@@ -133,6 +141,11 @@ private:
     bool hasNewFrame();
 
     FrameFigures overlay; ///< What the canvas lays over the picture.
+
+    /** Around the letters of each label that drawFrequencyGrid() drew at the last frame, or none while the grid is not drawn. The
+        handles of a frame are placed before its grid is drawn.
+    */
+    std::vector<juce::Rectangle<float>> scaleLabels;
 
     bool hasDrawn = false, isGrey = false, isDragging = false;
     juce::int64 lastFrameTimeMs = 0;

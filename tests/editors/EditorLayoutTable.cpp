@@ -328,10 +328,11 @@ std::vector<EditorLayout> compressorRows()
           with (compressorMeters(),
                 {
                     { "history graph", first<CompHistGraph>(), { 59, 0, 595, 346 } },
-                    { "detector EQ graph", first<ParaFreqGraph>(), { 182, 364, 468, 141 } },
-                    // The band strip at its own size, as the filter-EQ floats it, over the graph's lower left corner; the switch at
-                    // the left end of the graph's header, wide enough for its name with 2 px to the edge of its face.
-                    { "detector EQ bands", first<FilterBandControls>(), { 182, 436, 220, 80 } },
+                    // The band strip at its own size, at the right end of the graph's row and level with the graph's foot, as
+                    // over the graph it would hide its markers; the switch at the left end of the graph's header, wide enough
+                    // for its name with 2 px to the edge of its face.
+                    { "detector EQ graph", first<ParaFreqGraph>(), { 182, 364, 244, 141 } },
+                    { "detector EQ bands", first<FilterBandControls>(), { 431, 425, 220, 80 } },
                     { "detector EQ switch", switchFor ("Enable EQ"), { 182, 349, 33, 15 } },
                     { "trigger", member (&CompressorUI::triggerCombo), { 63, 364, 111, 15 } },
                     { "audition", member (&CompressorUI::auditionButton), { 63, 379, 111, 15 } },

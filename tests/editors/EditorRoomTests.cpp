@@ -53,7 +53,7 @@ void expectRoomFor (juce::Component& view, const std::string& context = {})
             ADD_FAILURE() << context << (context.empty() ? "" : ": ") << fault;
 }
 
-void expectHandlesWhole (const std::vector<std::string>& faults, const std::string& context = {})
+void expectNone (const std::vector<std::string>& faults, const std::string& context = {})
 {
     for (const auto& fault : faults)
         ADD_FAILURE() << context << (context.empty() ? "" : ": ") << fault;
@@ -167,7 +167,30 @@ TEST_P (EveryEffectView, ShowsEveryControlAndTextWholeInItsWindow)
         GTEST_SKIP() << "it has no window of its own";
 
     expectRoomFor (*shown.editor);
-    expectHandlesWhole (findCutHandles (*shown.editor));
+
+    // The scale of a graph grows to its curve a moment after the window opens, and so its top labels come in.
+    waitForGraphsToSettle (*shown.editor);
+    expectNone (findScalesOutOfLine (*shown.editor));
+    expectNone (findCutHandles (*shown.editor));
+}
+
+// A band at its highest gain, or a resonant peak, raises the top of a scale and brings in a label under its buttons.
+TEST (GraphScale, StandsInOneColumnWithItsTopRaised)
+{
+    const std::vector<std::pair<INTERNAL_PLUGIN_TYPE, juce::String>> highest { { 6, "Res 1" }, { 2, "Res" }, { 4, "Res 1" } };
+
+    for (const auto& [type, name] : highest)
+    {
+        EffectWindow shown (type);
+        const auto params = shown.effect->getParams();
+        const auto param = std::ranges::find (params, name, [] (const auto* each) { return each->getName(); });
+        ASSERT_NE (param, params.end()) << name;
+        (*param)->updateValue (1.0f);
+
+        waitForGraphsToSettle (*shown.editor);
+        expectNone (findScalesOutOfLine (*shown.editor),
+                    shown.effect->getName().toStdString() + " with " + name.toStdString() + " at its top");
+    }
 }
 
 TEST_P (EveryEffectView, ShowsEveryControlAndTextWholeInItsSlotStrip)
@@ -229,7 +252,7 @@ TEST (ProductView, ShowsEveryControlAndTextWholeOnEachTab)
             shown.press (name);
 
         expectRoomFor (*shown.editor, state.name);
-        expectHandlesWhole (state.handles (shown), state.name);
+        expectNone (state.handles (shown), state.name);
     }
 }
 
@@ -240,6 +263,9 @@ TEST (CompressorView, ShowsEveryControlAndTextWholeInEachView)
         EffectWindow shown (40);
         shown.press (view);
         expectRoomFor (*shown.editor, view);
+        expectNone (findCutHandles (*shown.editor), view);
+        waitForGraphsToSettle (*shown.editor);
+        expectNone (findScalesOutOfLine (*shown.editor), view);
     }
 }
 

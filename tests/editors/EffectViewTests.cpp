@@ -249,7 +249,7 @@ TEST (FilterGraph, TheScaleSettlesATenthAboveThePeak)
 }
 
 // The grid's decibel labels run down the left edge, where the graph keeps its "i" button (and the filter-EQ its "fft" beside it).
-TEST (FrequencyGrids, TheirDecibelLabelsStandClearOfTheGraphsButtons)
+TEST (FrequencyGrids, TheirDecibelLabelsStandClearOfTheGraphsButtonsInTheirColumn)
 {
     struct Case
     {
@@ -314,8 +314,12 @@ TEST (FrequencyGrids, TheirDecibelLabelsStandClearOfTheGraphsButtons)
                             << labels[j].text << "\" at " << labels[j].area.toString();
             }
 
+            // A label whose place in the column lies under a button is left out, rather than moved out of the column.
             const auto texts = paintLabels();
-            EXPECT_TRUE (std::ranges::any_of (texts, [] (const PaintedText& painted) { return painted.text == "24"; })) << name;
+
+            for (const auto& painted : texts)
+                if (painted.area.getBottom() < (float) graph->getHeight() - 14) // Not a frequency along the bottom.
+                    EXPECT_NEAR (painted.area.getRight(), 18, 2) << name << ": \"" << painted.text << "\" at " << painted.area.toString();
 
             for (const auto& painted : texts)
                 for (auto* child : graph->getChildren())

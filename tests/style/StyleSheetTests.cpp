@@ -139,6 +139,24 @@ TEST_F (Look, ABipolarSliderFillsFromZero)
     EXPECT_EQ (filledAt (-0.5).getRight(), 100);
 }
 
+// At its full range, a range's handles stand at the two ends of its track, with no stub of the track beyond either.
+TEST_F (Look, ARangeSliderAtItsFullRangeEndsAtItsHandles)
+{
+    juce::Slider slider (juce::Slider::TwoValueHorizontal, juce::Slider::NoTextBox);
+    slider.setRange (0.0, 1.0);
+    slider.setSize (120, 15); // As on the Points tab.
+    slider.setMinAndMaxValues (0.0, 1.0, juce::dontSendNotification);
+
+    // The handles run the full height, the track across the middle half.
+    const auto picture = renderToImage (slider);
+    const auto drawnInRow = [&] (int y) { return boundsOfPixels (picture.getClippedImage ({ 0, y, picture.getWidth(), 1 })); };
+    const auto handles = drawnInRow (0), track = drawnInRow (slider.getHeight() / 2);
+
+    ASSERT_FALSE (handles.isEmpty());
+    EXPECT_GE (track.getX(), handles.getX() - 1) << track.toString() << " beyond " << handles.toString();
+    EXPECT_LE (track.getRight(), handles.getRight() + 1) << track.toString() << " beyond " << handles.toString();
+}
+
 TEST_F (Look, ATooltipOpensBelowThePointerAndStaysOnScreen)
 {
     const juce::Rectangle screen (800, 600);

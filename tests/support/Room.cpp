@@ -6,6 +6,7 @@
 #include "ui/FW_Slider.h"
 #include "ui/XY_Graph.h"
 
+#include <map>
 #include <set>
 
 namespace tessarel::test
@@ -387,6 +388,50 @@ bool runTogether (const PaintedText& a, const PaintedText& b)
            && gap < 0.4f * std::max (a.fontHeight, b.fontHeight);
 }
 
+/** The labels of one scale stand in one column, or along one line. Of each component's numbers ("-6", "200", "15k"), those that
+    share a baseline with two more make a scale across; the others a scale up, whose labels end at one right edge, give or take
+    half the width of a figure.
+*/
+std::vector<std::string> findScalesOutOfLine (const Painting& painting)
+{
+    std::vector<std::string> faults;
+    std::map<const juce::Component*, std::vector<const PaintedText*>> numbersByPainter;
+
+    for (const auto& text : painting.texts)
+        if (const auto digits = text.text.trimCharactersAtEnd ("k");
+            digits.trimCharactersAtStart ("-").containsOnly ("0123456789") && digits.trimCharactersAtStart ("-").isNotEmpty())
+            numbersByPainter[text.painter].push_back (&text);
+
+    for (const auto& [painter, numbers] : numbersByPainter)
+    {
+        const auto sharesItsLine = [&] (const PaintedText* label)
+        {
+            return std::ranges::count_if (numbers, [&] (const PaintedText* other)
+                                          { return std::abs (other->area.getBottom() - label->area.getBottom()) < 1.0f; })
+                   >= 3;
+        };
+
+        std::vector<const PaintedText*> column;
+        std::ranges::copy_if (numbers, std::back_inserter (column), [&] (const PaintedText* label) { return ! sharesItsLine (label); });
+
+        if (column.size() < 3)
+            continue;
+
+        std::vector<float> rightEdges;
+        std::ranges::transform (column, std::back_inserter (rightEdges), [] (const PaintedText* label) { return label->area.getRight(); });
+        std::ranges::nth_element (rightEdges, rightEdges.begin() + (std::ptrdiff_t) rightEdges.size() / 2);
+        const auto columnEdge = rightEdges[rightEdges.size() / 2];
+
+        for (const auto* label : column)
+            if (const auto offset = label->area.getRight() - columnEdge; std::abs (offset) > 0.5f * label->fontHeight)
+                faults.push_back (nameOf (*label) + " stands " + juce::String (std::abs (offset), 0).toStdString() + " px "
+                                  + (offset > 0 ? "right" : "left") + " of the column of its scale, which ends at x "
+                                  + juce::String (columnEdge, 0).toStdString());
+    }
+
+    return faults;
+}
+
 } // namespace
 
 std::vector<std::string> findCrampedParts (juce::Component& view)
@@ -451,6 +496,7 @@ std::vector<std::string> findCrampedParts (juce::Component& view)
     std::ranges::copy (findControlsUnderTheResizer (view, controls), std::back_inserter (faults));
     std::ranges::copy (findCoveredPlates (painting), std::back_inserter (faults));
     std::ranges::copy (findCaptionsOffTheirPlates (painting), std::back_inserter (faults));
+    std::ranges::copy (findScalesOutOfLine (painting), std::back_inserter (faults));
 
     // Texts with no gap between them read as one, unless one stands on a button of its own.
     const auto isOnButton = [&] (const PaintedText& painted)
@@ -466,5 +512,9 @@ std::vector<std::string> findCrampedParts (juce::Component& view)
                 faults.push_back (nameOf (texts[i]) + " and " + nameOf (texts[j]) + " have no gap between them");
 
     return faults;
+}
+std::vector<std::string> findScalesOutOfLine (juce::Component& view)
+{
+    return findScalesOutOfLine (paintEachComponent (view));
 }
 } // namespace tessarel::test

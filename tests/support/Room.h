@@ -19,9 +19,13 @@ namespace tessarel::test
     - a text with less than about 2 px between its letters and the edge of the button or box it stands on, or of one beside it;
     - a control under the window's resize corner;
     - a caption drawn off the plate that it labels, partly or wholly beside it;
+    - a label of a scale that stands out of the column of the others;
     - a plate that a component painted with its caption on it, partly under a much larger component painted after it.
     Each component is painted itself, cached or not, so that every text is seen, and through its component effect, as a window
     shows it. Components that are hidden, have no size or are faded out count as not shown.
 */
 std::vector<std::string> findCrampedParts (juce::Component& view);
+
+/** Of those, only the labels of scales that stand out of their columns. */
+std::vector<std::string> findScalesOutOfLine (juce::Component& view);
 } // namespace tessarel::test

@@ -21,6 +21,7 @@ WaveGeneratorGraph::WaveGeneratorGraph (std::shared_ptr<WaveGenerator> source)
     canvas.restWhileNothingMoves();
     addChildComponent (waveSelector);
     waveSelector.addChangeListener (this);
+    menusShownOnHover = { &waveSelector };
     addMouseListener (&hover, true);
     setMouseCursor (juce::MouseCursor::DraggingHandCursor);
     setWaveGenerator (std::move (source));
