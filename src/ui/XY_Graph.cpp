@@ -40,15 +40,28 @@ void drawDot (juce::Graphics& g, juce::Point<float> centre, juce::Colour colour)
 XY_Graph::GraphCanvas::GraphCanvas (XY_Graph& owner) : graph (owner)
 {
     setInterceptsMouseClicks (false, false);
-    setEdgeFadeEnabled (true);
+}
+
+void XY_Graph::GraphCanvas::setFadesEdges (bool shouldFade)
+{
+    fadesEdges = shouldFade;
+    repaint();
 }
 
 void XY_Graph::GraphCanvas::paint (juce::Graphics& g)
 {
+    if (fadesEdges)
+        return paintFaded (g);
+
     // Laid one over another on screen, each layer would be blended into it through the renderer's slower general paths.
     if (const auto ground = graph.getGroundColour(); ground.has_value() && isShownPixelForPixel (g))
     {
         composeLayers (*ground);
+
+        if (shown.getBounds() != composed.getBounds())
+            shown = juce::Image (juce::Image::RGB, getWidth(), getHeight(), false);
+
+        copyOpaque (shown, composed);
         g.drawImageAt (shown, 0, 0);
         return;
     }
@@ -63,7 +76,7 @@ bool XY_Graph::GraphCanvas::hasNewFrame()
 
 bool XY_Graph::GraphCanvas::isShownPixelForPixel (juce::Graphics& g) const
 {
-    return getComponentEffect() == nullptr && ! getLocalBounds().isEmpty() && g.getInternalContext().getPhysicalPixelScaleFactor() == 1.0f
+    return ! getLocalBounds().isEmpty() && g.getInternalContext().getPhysicalPixelScaleFactor() == 1.0f
            && graph.getFrontImage().getBounds() == getLocalBounds();
 }
 
@@ -80,18 +93,55 @@ void XY_Graph::GraphCanvas::paintLayers (juce::Graphics& g)
     shine.paint (g, *this);
 }
 
-/** The same pixels as paintLayers() over the ground. */
-void XY_Graph::GraphCanvas::composeLayers (juce::Colour ground)
+/** The layers laid together at the screen's resolution, as a component effect would take them, and faded there. Where the
+    picture is shown pixel for pixel it is copied in, rather than blended onto a cleared image.
+*/
+void XY_Graph::GraphCanvas::paintFaded (juce::Graphics& g)
 {
-    if (composed.getBounds() != getLocalBounds())
+    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const auto pixels = getLocalBounds() * scale;
+
+    if (pixels.isEmpty())
+        return;
+
+    if (isShownPixelForPixel (g))
     {
-        composed = juce::Image (juce::Image::ARGB, getWidth(), getHeight(), false);
-        shown = juce::Image (juce::Image::RGB, getWidth(), getHeight(), false);
+        composeLayers ({});
+    }
+    else
+    {
+        if (composed.getBounds() != pixels)
+            composed = juce::Image (juce::Image::ARGB, pixels.getWidth(), pixels.getHeight(), false);
+
+        composed.clear (pixels);
+        juce::Graphics layers (composed);
+        layers.addTransform (juce::AffineTransform::scale ((float) pixels.getWidth() / (float) getWidth(),
+                                                           (float) pixels.getHeight() / (float) getHeight()));
+        paintLayers (layers);
     }
 
-    clearTo (composed, ground);
+    const juce::Graphics::ScopedSaveState state (g);
+    g.addTransform (juce::AffineTransform::scale (1.0f / scale));
+    edgeFade.applyEffect (composed, g, scale, 1.0f);
+}
+
+/** Into `composed`, at one pixel to a unit, the same pixels as paintLayers() over the ground, or over nothing. */
+void XY_Graph::GraphCanvas::composeLayers (std::optional<juce::Colour> ground)
+{
+    if (composed.getBounds() != getLocalBounds())
+        composed = juce::Image (juce::Image::ARGB, getWidth(), getHeight(), false);
+
     const auto isLive = graph.refreshPicture();
-    drawImageOver (composed, graph.getFrontImage());
+
+    if (ground.has_value())
+    {
+        clearTo (composed, *ground);
+        drawImageOver (composed, graph.getFrontImage());
+    }
+    else
+    {
+        copyPixels (composed, graph.getFrontImage());
+    }
 
     {
         juce::Graphics g (composed);
@@ -104,7 +154,6 @@ void XY_Graph::GraphCanvas::composeLayers (juce::Colour ground)
     }
 
     shine.paintOver (composed, *this);
-    copyOpaque (shown, composed);
 }
 
 //==============================================================================

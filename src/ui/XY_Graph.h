@@ -90,15 +90,22 @@ protected:
         explicit GraphCanvas (XY_Graph&);
         void paint (juce::Graphics&) override;
 
+        /** Softens the edges, as it does unless told otherwise. */
+        void setFadesEdges (bool);
+
     private:
         bool hasNewFrame() override;
         bool isShownPixelForPixel (juce::Graphics&) const;
         void paintLayers (juce::Graphics&);
-        void composeLayers (juce::Colour ground);
+        void paintFaded (juce::Graphics&);
+        void composeLayers (std::optional<juce::Colour> ground);
 
         XY_Graph& graph;
         CachedShine shine;
-        juce::Image composed, shown; ///< Opaque, the size of the canvas. The layers are laid in the first, which has the faster blends.
+        bool fadesEdges = true;
+        EdgeFadeFilter edgeFade;
+        juce::Image composed; ///< The layers, laid together off screen at the screen's resolution: in ARGB, which has the faster blends.
+        juce::Image shown;    ///< Opaque, for a graph that paints its own ground.
     };
 
     juce::Image& getFrontImage() noexcept { return images[frontImage]; }

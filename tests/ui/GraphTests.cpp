@@ -94,7 +94,7 @@ struct NoiseGraph final : XY_Graph
     NoiseGraph (InternalPlugin& owner, bool tellsGround, bool fadesEdges)
         : XY_Graph (&owner, TestProcessor::level, TestProcessor::sessionOnly), tellsGround (tellsGround)
     {
-        canvas.setEdgeFadeEnabled (fadesEdges);
+        canvas.setFadesEdges (fadesEdges);
         setOpaque (true);
         setSize (121, 93);
     }
@@ -126,6 +126,13 @@ struct NoiseGraph final : XY_Graph
 
     std::optional<juce::Colour> getGroundColour() const override { return tellsGround ? std::optional (ground) : std::nullopt; }
 
+    /** The plain way to soften the canvas's edges: the fade as a component effect over layers that the renderer lays. */
+    void fadeThroughComponentEffect (juce::ImageEffectFilter& fade)
+    {
+        canvas.setFadesEdges (false);
+        canvas.setComponentEffect (&fade);
+    }
+
     const bool tellsGround;
     const juce::Colour ground { 0xff203040 };
 };
@@ -150,6 +157,35 @@ TEST (Graph, APlainGroundChangesNoPixel)
         EXPECT_EQ (countDifferentPixels (paintGraph (true), paintGraph (false)), 0)
             << (format == juce::Image::RGB ? "RGB" : "ARGB") << (fadesEdges ? ", faded edges" : "");
     }
+}
+
+TEST (Graph, FadesItsEdgesAsTheComponentEffectWould)
+{
+    TestProcessor processor;
+    processor.param (TestProcessor::level).setParamValue (0.3f);
+
+    for (const auto format : { juce::Image::RGB, juce::Image::ARGB })
+        for (const auto scale : { 1.0f, 1.5f })
+        {
+            const auto paintGraph = [&] (bool isPlain)
+            {
+                NoiseGraph graph (processor, false, true);
+                EdgeFadeFilter fade;
+
+                if (isPlain)
+                    graph.fadeThroughComponentEffect (fade);
+
+                juce::Image screen (format, juce::roundToInt ((float) graph.getWidth() * scale),
+                                    juce::roundToInt ((float) graph.getHeight() * scale), true);
+                juce::Graphics g (screen);
+                g.addTransform (juce::AffineTransform::scale (scale));
+                graph.paintEntireComponent (g, false);
+                return screen;
+            };
+
+            EXPECT_EQ (countDifferentPixels (paintGraph (false), paintGraph (true)), 0)
+                << (format == juce::Image::RGB ? "RGB" : "ARGB") << " at " << scale;
+        }
 }
 
 TEST (FrameClock, KeepsToItsRateAndRestsWhileHidden)
