@@ -3,6 +3,7 @@
 #include "dsp/FFTProcessor.h"
 #include "support/ThreadStops.h"
 #include "ui/FrameCue.h"
+#include "ui/ImageOps.h"
 
 namespace tessarel
 {
@@ -118,7 +119,7 @@ void FFTGraphView::paintOn (juce::Graphics& g)
 
     const juce::Graphics::ScopedSaveState state (g);
     g.setColour (juce::Colours::black);
-    g.drawImageAt (shownImage, 0, 0);
+    drawImageAt (g, shownImage);
 }
 
 bool FFTGraphView::hasNewFrame()
