@@ -377,19 +377,22 @@ void XY_Graph::drawFrequencyGrid (juce::Graphics& g, int highestDb)
                            ? getLocalArea (labelCover->getParentComponent(), labelCover->getBounds()).toFloat()
                            : juce::Rectangle<float>();
 
+    if (laidFont != g.getCurrentFont())
+    {
+        laidFont = g.getCurrentFont();
+        laidLabels.clear();
+        labelWidths.clear();
+    }
+
+    size_t numMarks = 0;
+
     const auto drawMark = [&] (juce::Rectangle<float> line, const juce::String& label, juce::Rectangle<float> box, juce::Justification side)
     {
         g.setColour (text.withAlpha (0.1f));
         g.fillRect (line);
 
         // What counts is the letters: a box may reach under the cover where they stop short of it.
-        juce::GlyphArrangement letters;
-        letters.addFittedText (g.getCurrentFont(), label, box.getX(), box.getY(), box.getWidth(), box.getHeight(), side, 1, 1.0f);
-
-        juce::Path ink;
-        letters.createPath (ink);
-
-        if (! ink.getBounds().intersects (cover))
+        if (cover.isEmpty() || ! findInk (numMarks++, g.getCurrentFont(), label, box, side).intersects (cover))
         {
             g.setColour (text.withAlpha (0.45f));
             g.drawText (label, box, side);
@@ -405,7 +408,7 @@ void XY_Graph::drawFrequencyGrid (juce::Graphics& g, int highestDb)
 
         // Near the right edge, where the canvas fades out, a label without room to be read whole is left out: "15k" cut reads "15".
         const auto label = hz < 1000 ? juce::String (hz) : juce::String (hz / 1000) + "k";
-        const auto isWhole = x + 2 + juce::GlyphArrangement::getStringWidth (g.getCurrentFont(), label) <= getClearArea().getRight();
+        const auto isWhole = x + 2 + getLabelWidth (g.getCurrentFont(), label) <= getClearArea().getRight();
         drawMark ({ std::trunc (x), 0, 1, height }, isWhole ? label : juce::String(), { x + 2, height - 14, 40, 12 },
                   juce::Justification::left);
     }
@@ -424,6 +427,37 @@ void XY_Graph::drawFrequencyGrid (juce::Graphics& g, int highestDb)
             if (isClear)
                 lastBox = box;
         }
+}
+
+juce::Rectangle<float> XY_Graph::findInk (size_t mark, const juce::Font& font, const juce::String& label, juce::Rectangle<float> box,
+                                          juce::Justification side)
+{
+    if (mark >= laidLabels.size())
+        laidLabels.resize (mark + 1);
+
+    auto& laid = laidLabels[mark];
+
+    if (laid.text != label || laid.box != box || laid.side != side.getFlags())
+    {
+        juce::GlyphArrangement letters;
+        letters.addFittedText (font, label, box.getX(), box.getY(), box.getWidth(), box.getHeight(), side, 1, 1.0f);
+
+        juce::Path ink;
+        letters.createPath (ink);
+        laid = { label, box, side.getFlags(), ink.getBounds() };
+    }
+
+    return laid.ink;
+}
+
+float XY_Graph::getLabelWidth (const juce::Font& font, const juce::String& label)
+{
+    const auto [known, isNew] = labelWidths.try_emplace (label, 0.0f);
+
+    if (isNew)
+        known->second = juce::GlyphArrangement::getStringWidth (font, label);
+
+    return known->second;
 }
 
 juce::Point<float> XY_Graph::clearOfButtons (juce::Point<float> dotCentre) const

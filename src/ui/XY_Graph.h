@@ -141,6 +141,24 @@ private:
 
     FrameFigures overlay; ///< What the canvas lays over the picture.
 
+    /** Where the grid's labels put their ink, mark by mark as at the last frame, and how wide each is: laying text out costs more
+        than drawing it, and the marks move only while a scale settles.
+    */
+    struct LaidLabel
+    {
+        juce::String text;
+        juce::Rectangle<float> box;
+        int side = 0;
+        juce::Rectangle<float> ink;
+    };
+
+    juce::Rectangle<float> findInk (size_t mark, const juce::Font&, const juce::String&, juce::Rectangle<float> box, juce::Justification);
+    float getLabelWidth (const juce::Font&, const juce::String&);
+
+    std::vector<LaidLabel> laidLabels;
+    std::map<juce::String, float> labelWidths;
+    std::optional<juce::Font> laidFont;
+
     bool hasDrawn = false, isGrey = false, isDragging = false;
     juce::int64 lastFrameTimeMs = 0;
     float framesPerSecond = 0.0f;
