@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/AudioNode.h"
+#include "ui/Shine.h"
 #include "ui/SyncRepaintComponent.h"
 
 namespace tessarel
@@ -34,5 +35,7 @@ private:
 
     std::array<float, 1000> ring {};
     size_t writePos = 0; // Also where the oldest sample is.
+
+    CachedShine shine;
 };
 } // namespace tessarel

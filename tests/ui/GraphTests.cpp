@@ -188,6 +188,38 @@ TEST (Graph, FadesItsEdgesAsTheComponentEffectWould)
         }
 }
 
+TEST (Shine, KeptFromFrameToFrameItPaintsWhatItWouldPaintAfresh)
+{
+    juce::Component parent, view;
+    parent.setBounds (0, 0, 300, 200);
+    parent.addAndMakeVisible (view);
+    view.setBounds (30, 20, 170, 110);
+    CachedShine shine;
+
+    for (const auto format : { juce::Image::RGB, juce::Image::ARGB })
+        for (const auto clip : { juce::Rectangle (0, 0, 300, 200), juce::Rectangle (60, 40, 50, 70) })
+        {
+            juce::Image ground (format, 300, 200, false);
+            ground.clear (ground.getBounds(), juce::Colour (0xff405060));
+
+            const auto paint = [&] (bool isKept)
+            {
+                auto screen = ground.createCopy();
+                juce::Graphics g (screen);
+                g.reduceClipRegion (clip);
+                g.setOrigin (view.getPosition());
+                isKept ? shine.paint (g, view) : paintShine (g, &view);
+                return screen;
+            };
+
+            EXPECT_GT (countDifferentPixels (paint (false), ground), 0);
+
+            // Twice: drawn afresh, then kept.
+            for (int frame = 0; frame < 2; ++frame)
+                EXPECT_EQ (countDifferentPixels (paint (true), paint (false)), 0) << frame;
+        }
+}
+
 TEST (FrameClock, KeepsToItsRateAndRestsWhileHidden)
 {
     juce::Component view;
