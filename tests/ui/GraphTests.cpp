@@ -1,3 +1,4 @@
+#include "style/StyleSheet.h"
 #include "tests/support/Audio.h"
 #include "tests/support/DisplayFrames.h"
 #include "tests/support/GestureLog.h"
@@ -194,6 +195,7 @@ TEST (Shine, KeptFromFrameToFrameItPaintsWhatItWouldPaintAfresh)
     parent.setBounds (0, 0, 300, 200);
     parent.addAndMakeVisible (view);
     view.setBounds (30, 20, 170, 110);
+    view.setColour (StyleSheet::outlineColourId, juce::Colour (0xff7088a0)); // Which the glare is lit with.
     CachedShine shine;
 
     for (const auto format : { juce::Image::RGB, juce::Image::ARGB })
