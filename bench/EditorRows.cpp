@@ -9,7 +9,7 @@ namespace tessarel::bench
 namespace
 {
 constexpr auto frameMs = 25;
-constexpr auto budgetMs = frameMs / 2.0;
+constexpr auto budgetMs = 0.4 * frameMs; // Of a frame, leaving the rest of the window room within it.
 
 /** Paints the whole editor, as a frame in which everything has changed would, each time after a frame's worth of audio. */
 void timeFrames (benchmark::State& state, InternalPlugin& processor)

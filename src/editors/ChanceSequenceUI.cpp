@@ -44,7 +44,7 @@ void ChanceSequenceUI::paint (juce::Graphics& g)
                                                 : base.withBrightness (isLightScheme ? 0.3f : 0.6f));
 
     paintPlayLine (g);
-    paintShine (g, this);
+    shine.paint (g, *this);
     paintAxisNames (g);
 }
 

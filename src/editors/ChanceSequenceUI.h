@@ -4,6 +4,7 @@
 #include "style/ColorShiftingComponent.h"
 #include "ui/FrameClock.h"
 #include "ui/FrameFigures.h"
+#include "ui/Shine.h"
 
 namespace tessarel
 {
@@ -36,5 +37,7 @@ private:
     juce::SharedResourcePointer<MySharedData> sharedData;
     FrameFigures figures;
     FrameClock clock { *this, 10, [this] { return followSequencer(); } };
+
+    CachedShine shine;
 };
 } // namespace tessarel

@@ -80,17 +80,15 @@ void CircleScope::drawFrame (juce::Image& target, const juce::Image& previous)
 
     feedbackTransform = juce::AffineTransform::rotation (rotation * juce::MathConstants<float>::halfPi, pivot.x, pivot.y)
                             .scaled (1 + zoom, 1 + zoom, pivot.x, pivot.y);
-    target.multiplyAllAlphas (fade);
-
-    juce::Graphics g (target);
-    g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
-    g.drawImageTransformed (previous, feedbackTransform);
+    multiplyAlphas (target, fade);
+    drawImageTransformedOver (target, previous, feedbackTransform);
 
     hasDrawnTrace = ! trace.getBounds().isEmpty() && from != lastPoint;
 
     if (! hasDrawnTrace)
         return;
 
+    juce::Graphics g (target);
     g.setGradientFill ({ traceColour.withMultipliedAlpha (fade), from, traceColour, lastPoint, true });
     g.strokePath (trace, { 1.7f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded });
     g.setGradientFill (
@@ -122,9 +120,16 @@ void CircleScope::paint (juce::Graphics& g)
     // Drawing a trace is what keeps a picture from fading out, so only after a frame without one is the picture looked at.
     isBlank = ! hasDrawnTrace && isTransparent (images[0]) && isTransparent (images[1]);
 
-    // The feedback has made the picture soft enough.
-    g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
-    g.drawImage (images[0], area);
+    if (images[0].getBounds() == getLocalBounds())
+    {
+        drawImageAt (g, images[0]);
+    }
+    else
+    {
+        // The feedback has made the picture soft enough.
+        g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
+        g.drawImage (images[0], area);
+    }
 
     const auto isStale = std::exchange (vignetteBackground, background) != background;
     vignette.paint (g, getLocalBounds(), isStale, juce::Image::ARGB,

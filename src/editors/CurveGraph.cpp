@@ -265,6 +265,10 @@ void CurveGraph::paintTrail (juce::Graphics& g)
     const juce::Graphics::ScopedSaveState unsmoothed (g);
     g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
     g.setOpacity (1);
+
+    if (picture.getBounds() == getLocalBounds())
+        return drawImageAt (g, picture);
+
     g.drawImage (picture, getLocalBounds().toFloat());
 }
 

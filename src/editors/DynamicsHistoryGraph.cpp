@@ -2,6 +2,7 @@
 
 #include "style/Drawing.h"
 #include "style/StyleSheet.h"
+#include "ui/ImageOps.h"
 
 namespace tessarel
 {
@@ -245,7 +246,7 @@ void DynamicsHistoryGraph::paint (juce::Graphics& g)
     paintGround (g);
 
     g.setOpacity (1);
-    g.drawImageAt (historyImage, 0, 0);
+    drawImageAt (g, historyImage);
 
     if (infoButton.getToggleState() || isMouseButtonDown())
         paintInfo (g);

@@ -88,7 +88,7 @@ void EnvGraph::paint (juce::Graphics& g)
 
     g.setColour (juce::Colours::lightgrey.withAlpha (0.77f));
     g.drawHorizontalLine (getHeight() / 3 + 2 * getHeight() / 3, 0, float (getWidth()));
-    paintShine (g, this);
+    shine.paint (g, *this);
 }
 
 //==============================================================================

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editors/EffectView.h"
+#include "ui/Shine.h"
 
 namespace tessarel
 {
@@ -53,6 +54,8 @@ private:
                            repaint();
                            return true;
                        } };
+
+    CachedShine shine;
 };
 
 /** The envelope follower's view: its graph over a row of knobs. */

@@ -247,7 +247,7 @@ void KurvalisUI::FloatingPanel::paint (juce::Graphics& g)
     // The ground first: laid over the caption, it would veil it.
     g.fillAll (findColour (StyleSheet::backgroundColourId).withAlpha (0.75f));
     paintHeader (g, this, caption, getLocalBounds().toFloat().withHeight (std::min (float (getHeight()), 17.0f)));
-    paintShine (g, this);
+    shine.paint (g, *this);
 }
 
 //==============================================================================

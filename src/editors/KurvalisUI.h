@@ -7,6 +7,7 @@
 #include "ui/FW_Button.h"
 #include "ui/LevelIndicators.h"
 #include "ui/ParamGesture.h"
+#include "ui/Shine.h"
 
 namespace tessarel
 {
@@ -56,6 +57,8 @@ public:
         Drag drag = Drag::none;
         std::optional<ParamGesture> lowGesture, highGesture;
         FrameFigures figures, shownSpectrum;
+
+        CachedShine shine;
     };
 
     /** A panel over the editor that its own surface drags about. Where it was dragged is kept until the editor closes. */
@@ -71,6 +74,8 @@ public:
     private:
         const juce::String caption;
         juce::ComponentDragger dragger;
+
+        CachedShine shine;
     };
 
     /** The morph between bank A and bank B, and which of the two the curve edits. Sends a change message when that is chosen. */

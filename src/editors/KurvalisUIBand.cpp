@@ -80,7 +80,7 @@ void KurvalisUI::FFTBand::paint (juce::Graphics& g)
         paint_line_at (g, float (frequencyHz), isLabelled (frequencyHz));
 
     paintCrossovers (g);
-    paintShine (g, this);
+    shine.paint (g, *this);
 }
 
 /** The louder a band of the input, the stronger its colour, from 48 dB down. */

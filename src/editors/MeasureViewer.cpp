@@ -106,7 +106,7 @@ void MeasureViewer::paint (juce::Graphics& g)
     if (const auto length = sampler.captureBuffer.getNumSamples(); length > 0)
         paintGrain (g, area.getWidth() / float (length));
 
-    paintShine (g, this);
+    shine.paint (g, *this);
 }
 
 void MeasureViewer::paintGrain (juce::Graphics& g, float pixelsPerSample) const

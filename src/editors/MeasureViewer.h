@@ -3,6 +3,7 @@
 #include "style/ColorShiftingComponent.h"
 #include "ui/FrameClock.h"
 #include "ui/ParamGesture.h"
+#include "ui/Shine.h"
 
 namespace tessarel
 {
@@ -42,5 +43,7 @@ private:
 
     std::optional<ParamGesture> positionGesture, lengthGesture;
     FrameClock clock { *this, 20, [this] { followCapture(); } };
+
+    CachedShine shine;
 };
 } // namespace tessarel

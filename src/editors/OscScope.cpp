@@ -78,7 +78,7 @@ void OscScope::paint (juce::Graphics& g)
 
     isTrailSettled = hasSamePixels (trail, trailBefore);
     g.drawImageAt (trail, 0, 0);
-    paintShine (g, this);
+    shine.paint (g, *this);
 }
 
 juce::Path OscScope::traceRing (juce::Range<float> levels) const

@@ -2,6 +2,7 @@
 
 #include "core/AudioNode.h"
 #include "ui/FrameFigures.h"
+#include "ui/Shine.h"
 #include "ui/SyncRepaintComponent.h"
 
 namespace tessarel
@@ -37,5 +38,7 @@ private:
     std::array<float, 1000> ring {};
     size_t writePos = 0; // Also where the oldest sample is.
     FrameFigures traced; ///< The ring from its oldest sample, as last read.
+
+    CachedShine shine;
 };
 } // namespace tessarel

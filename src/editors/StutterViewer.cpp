@@ -39,7 +39,7 @@ void StutterViewer::paint (juce::Graphics& g)
     paintEnvelope (g);
     paintSlice (g);
     drawMark (g, glitch.getPlayPosPercent() * float (getWidth()), StyleSheet::accentColourId);
-    paintShine (g, this);
+    shine.paint (g, *this);
 
     g.setColour (findColour (StyleSheet::textColourId).withAlpha (0.6f));
     g.setFont (uiFont (12).italicised());

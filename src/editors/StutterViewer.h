@@ -3,6 +3,7 @@
 #include "style/ColorShiftingComponent.h"
 #include "ui/FrameClock.h"
 #include "ui/FrameFigures.h"
+#include "ui/Shine.h"
 
 namespace tessarel
 {
@@ -30,5 +31,7 @@ private:
     GlitchProcessor& glitch;
     FrameFigures figures;
     FrameClock clock { *this, 10, [this] { return followGlitch(); } };
+
+    CachedShine shine;
 };
 } // namespace tessarel

@@ -34,7 +34,7 @@ TessGraph::TessGraph (TessarelProcessor& shown) : XY_Graph (&shown, TessarelProc
     canvas.restWhileNothingMoves();
     setOpaque (true);
     setRepaintsOnMouseActivity (true);
-    canvas.setEdgeFadeEnabled (false);
+    canvas.setFadesEdges (false);
     canvas.setVisible (! editMode);
     cpChange->addChangeListener (this);
 }

@@ -4,6 +4,7 @@
 #include "browser/PresetBrowserLayout.h"
 #include "style/StyleSheet.h"
 #include "ui/Displays.h"
+#include "ui/ImageOps.h"
 #include "ui/LevelIndicators.h"
 #include "ui/mods/ModLinkViewer.h"
 #include "ui/mods/ModRow.h"
@@ -323,6 +324,10 @@ void AP_Layout::paintLighting (juce::Graphics& g)
         lighting = renderLighting (scale);
 
     g.setOpacity (1);
+
+    if (scale == 1.0f)
+        return drawImageAt (g, lighting);
+
     g.drawImageTransformed (lighting, juce::AffineTransform::scale (1 / scale));
 }
 

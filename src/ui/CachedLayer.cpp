@@ -1,5 +1,7 @@
 #include "ui/CachedLayer.h"
 
+#include "ui/ImageOps.h"
+
 namespace tessarel
 {
 void CachedLayer::paint (juce::Graphics& g, juce::Rectangle<int> area, bool isStale, juce::Image::PixelFormat format, const Render& render)
@@ -13,6 +15,10 @@ void CachedLayer::paint (juce::Graphics& g, juce::Rectangle<int> area, bool isSt
     const juce::Graphics::ScopedSaveState saved (g);
     g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
     g.setOpacity (1);
+
+    if (image.getWidth() == area.getWidth() && image.getHeight() == area.getHeight())
+        return drawImageAt (g, image, area.getPosition());
+
     g.drawImageTransformed (image, getPixelsToArea (image.getBounds(), area));
 }
 

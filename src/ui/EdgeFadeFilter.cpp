@@ -1,5 +1,7 @@
 #include "ui/EdgeFadeFilter.h"
 
+#include "ui/ImageOps.h"
+
 namespace tessarel
 {
 namespace
@@ -105,6 +107,6 @@ void EdgeFadeFilter::applyEffect (juce::Image& source, juce::Graphics& destinati
     // The source is already at the display's resolution, so smoothing would only blur it, and slowly.
     destination.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
     destination.setOpacity (1.0f);
-    destination.drawImageAt (faded, 0, 0);
+    drawImageAt (destination, faded);
 }
 } // namespace tessarel

@@ -125,7 +125,7 @@ void FFTGraphView::paintOn (juce::Graphics& g)
 
     const juce::Graphics::ScopedSaveState state (g);
     g.setColour (juce::Colours::black);
-    g.drawImageAt (shownImage, 0, 0);
+    drawImageAt (g, shownImage);
 }
 
 bool FFTGraphView::hasNewFrame()

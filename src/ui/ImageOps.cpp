@@ -115,6 +115,22 @@ void blendRow (uint8* __restrict destination, const uint8* __restrict source, in
     }
 }
 
+//==============================================================================
+using SoftwareState = juce::RenderingHelpers::SoftwareRendererSavedState;
+using RectangleClip = juce::RenderingHelpers::ClipRegions::RectangleListRegion<SoftwareState>;
+
+/** The software renderer keeps its state, with the image that it draws into, to itself. A pointer to that member, taken through a
+    subclass, reaches it on any renderer.
+*/
+struct RendererState final : juce::LowLevelGraphicsSoftwareRenderer
+{
+    static SoftwareState* find (juce::Graphics& g)
+    {
+        auto* renderer = dynamic_cast<juce::LowLevelGraphicsSoftwareRenderer*> (&g.getInternalContext());
+        return renderer != nullptr ? &*(renderer->*(&RendererState::stack)) : nullptr;
+    }
+};
+
 bool isOnlyTranslation (const juce::AffineTransform& t) noexcept
 {
     // Within this the renderer draws the image straight, unsmoothed.
@@ -404,6 +420,37 @@ void drawImageOver (juce::Image& destination, const juce::Image& source)
             blendRow<3> (to.getLinePointer (y), from.getLinePointer (y), width);
         else
             blendRow<4> (to.getLinePointer (y), from.getLinePointer (y), width);
+    }
+}
+
+void drawImageAt (juce::Graphics& g, const juce::Image& source, juce::Point<int> position)
+{
+    const auto* state = RendererState::find (g);
+    const auto* clip = state != nullptr ? dynamic_cast<const RectangleClip*> (state->clip.get()) : nullptr;
+
+    if (clip == nullptr || ! state->transform.isOnlyTranslated || state->fillType.colour.getAlpha() != 255
+        || state->image.getFormat() == juce::Image::SingleChannel || source.getFormat() != juce::Image::ARGB)
+        return g.drawImageAt (source, position.x, position.y);
+
+    const auto origin = position + state->transform.offset;
+    const auto area = source.getBounds().withPosition (origin).getIntersection (state->image.getBounds());
+    const juce::Image::BitmapData to (state->image, juce::Image::BitmapData::readWrite);
+    const juce::Image::BitmapData from (source, juce::Image::BitmapData::readOnly);
+
+    for (const auto& rectangle : clip->clip)
+    {
+        const auto span = rectangle.getIntersection (area);
+
+        for (int y = span.getY(); y < span.getBottom(); ++y)
+        {
+            auto* onto = to.getPixelPointer (span.getX(), y);
+            const auto* laid = from.getPixelPointer (span.getX() - origin.x, y - origin.y);
+
+            if (to.pixelStride == 3)
+                blendRow<3> (onto, laid, span.getWidth());
+            else
+                blendRow<4> (onto, laid, span.getWidth());
+        }
     }
 }
 

@@ -29,6 +29,12 @@ void multiplyAlphas (juce::Image& image, float multiplier);
 */
 void drawImageOver (juce::Image& destination, const juce::Image& source);
 
+/** As `g.drawImageAt (source, position.x, position.y)`. Where the context is the software renderer, moved only by
+    whole pixels, clipped to rectangles and drawing at full opacity, an ARGB source is laid straight onto the pixels that it draws into;
+    otherwise the context draws it.
+*/
+void drawImageAt (juce::Graphics& g, const juce::Image& source, juce::Point<int> position = {});
+
 /** As `juce::Graphics (destination).drawImageAt (source, 0, 0)` for an opaque source and an RGB destination of its size. */
 void copyOpaque (juce::Image& destination, const juce::Image& source);
 

@@ -99,7 +99,7 @@ void Spectrogram::paint (juce::Graphics& g)
     g.drawLine (x, 4.0f, x, area.getBottom() - 4.0f, 2.5f);
 
     paintInfo (g);
-    paintShine (g, this);
+    shine.paint (g, *this);
     paintBevel (g);
 }
 

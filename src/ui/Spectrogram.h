@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/Shine.h"
 #include "ui/SyncRepaintComponent.h"
 
 namespace tessarel
@@ -44,5 +45,7 @@ private:
     FFT_History& history;
     juce::Image image;
     int lastDrawnIndex = 0; ///< The next frame to draw.
+
+    CachedShine shine;
 };
 } // namespace tessarel

@@ -40,15 +40,28 @@ void drawDot (juce::Graphics& g, juce::Point<float> centre, juce::Colour colour)
 XY_Graph::GraphCanvas::GraphCanvas (XY_Graph& owner) : graph (owner)
 {
     setInterceptsMouseClicks (false, false);
-    setEdgeFadeEnabled (true);
+}
+
+void XY_Graph::GraphCanvas::setFadesEdges (bool shouldFade)
+{
+    fadesEdges = shouldFade;
+    repaint();
 }
 
 void XY_Graph::GraphCanvas::paint (juce::Graphics& g)
 {
+    if (fadesEdges)
+        return paintFaded (g);
+
     // Laid one over another on screen, each layer would be blended into it through the renderer's slower general paths.
     if (const auto ground = graph.getGroundColour(); ground.has_value() && isShownPixelForPixel (g))
     {
         composeLayers (*ground);
+
+        if (shown.getBounds() != composed.getBounds())
+            shown = juce::Image (juce::Image::RGB, getWidth(), getHeight(), false);
+
+        copyOpaque (shown, composed);
         g.drawImageAt (shown, 0, 0);
         return;
     }
@@ -63,7 +76,7 @@ bool XY_Graph::GraphCanvas::hasNewFrame()
 
 bool XY_Graph::GraphCanvas::isShownPixelForPixel (juce::Graphics& g) const
 {
-    return getComponentEffect() == nullptr && ! getLocalBounds().isEmpty() && g.getInternalContext().getPhysicalPixelScaleFactor() == 1.0f
+    return ! getLocalBounds().isEmpty() && g.getInternalContext().getPhysicalPixelScaleFactor() == 1.0f
            && graph.getFrontImage().getBounds() == getLocalBounds();
 }
 
@@ -74,18 +87,55 @@ void XY_Graph::GraphCanvas::paintLayers (juce::Graphics& g)
     shine.paint (g, *this);
 }
 
-/** The same pixels as paintLayers() over the ground. */
-void XY_Graph::GraphCanvas::composeLayers (juce::Colour ground)
+/** The layers laid together at the screen's resolution, as a component effect would take them, and faded there. Where the
+    picture is shown pixel for pixel it is copied in, rather than blended onto a cleared image.
+*/
+void XY_Graph::GraphCanvas::paintFaded (juce::Graphics& g)
 {
-    if (composed.getBounds() != getLocalBounds())
+    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const auto pixels = getLocalBounds() * scale;
+
+    if (pixels.isEmpty())
+        return;
+
+    if (isShownPixelForPixel (g))
     {
-        composed = juce::Image (juce::Image::ARGB, getWidth(), getHeight(), false);
-        shown = juce::Image (juce::Image::RGB, getWidth(), getHeight(), false);
+        composeLayers ({});
+    }
+    else
+    {
+        if (composed.getBounds() != pixels)
+            composed = juce::Image (juce::Image::ARGB, pixels.getWidth(), pixels.getHeight(), false);
+
+        composed.clear (pixels);
+        juce::Graphics layers (composed);
+        layers.addTransform (juce::AffineTransform::scale ((float) pixels.getWidth() / (float) getWidth(),
+                                                           (float) pixels.getHeight() / (float) getHeight()));
+        paintLayers (layers);
     }
 
-    clearTo (composed, ground);
+    const juce::Graphics::ScopedSaveState state (g);
+    g.addTransform (juce::AffineTransform::scale (1.0f / scale));
+    edgeFade.applyEffect (composed, g, scale, 1.0f);
+}
+
+/** Into `composed`, at one pixel to a unit, the same pixels as paintLayers() over the ground, or over nothing. */
+void XY_Graph::GraphCanvas::composeLayers (std::optional<juce::Colour> ground)
+{
+    if (composed.getBounds() != getLocalBounds())
+        composed = juce::Image (juce::Image::ARGB, getWidth(), getHeight(), false);
+
     const auto isLive = graph.refreshPicture();
-    drawImageOver (composed, graph.getFrontImage());
+
+    if (ground.has_value())
+    {
+        clearTo (composed, *ground);
+        drawImageOver (composed, graph.getFrontImage());
+    }
+    else
+    {
+        copyPixels (composed, graph.getFrontImage());
+    }
 
     {
         juce::Graphics g (composed);
@@ -97,7 +147,6 @@ void XY_Graph::GraphCanvas::composeLayers (juce::Colour ground)
     }
 
     shine.paintOver (composed, *this);
-    copyOpaque (shown, composed);
 }
 
 //==============================================================================
@@ -338,18 +387,22 @@ void XY_Graph::drawFrequencyGrid (juce::Graphics& g, int highestDb)
         if (dynamic_cast<juce::Button*> (child) != nullptr && child->isVisible())
             covers.push_back (child->getBounds().toFloat());
 
+    if (laidFont != g.getCurrentFont())
+    {
+        laidFont = g.getCurrentFont();
+        laidLabels.clear();
+        labelWidths.clear();
+    }
+
+    size_t numMarks = 0;
+
     const auto drawMark = [&] (juce::Rectangle<float> line, const juce::String& label, juce::Rectangle<float> box, juce::Justification side)
     {
         g.setColour (text.withAlpha (0.1f));
         g.fillRect (line);
 
         // What counts is the letters: a box may reach under a cover where they stop short of it.
-        juce::GlyphArrangement letters;
-        letters.addFittedText (g.getCurrentFont(), label, box.getX(), box.getY(), box.getWidth(), box.getHeight(), side, 1, 1.0f);
-
-        juce::Path ink;
-        letters.createPath (ink);
-        const auto inkBounds = ink.getBounds();
+        const auto inkBounds = findInk (numMarks++, g.getCurrentFont(), label, box, side);
 
         if (std::ranges::none_of (covers, [&] (juce::Rectangle<float> cover) { return inkBounds.intersects (cover); }))
         {
@@ -370,7 +423,7 @@ void XY_Graph::drawFrequencyGrid (juce::Graphics& g, int highestDb)
 
         // Near the right edge, where the canvas fades out, a label without room to be read whole is left out: "15k" cut reads "15".
         const auto label = hz < 1000 ? juce::String (hz) : juce::String (hz / 1000) + "k";
-        const auto isWhole = x + 2 + juce::GlyphArrangement::getStringWidth (g.getCurrentFont(), label) <= getClearArea().getRight();
+        const auto isWhole = x + 2 + getLabelWidth (g.getCurrentFont(), label) <= getClearArea().getRight();
         drawMark ({ std::trunc (x), 0, 1, height }, isWhole ? label : juce::String(), { x + 2, height - 14, 40, 12 },
                   juce::Justification::left);
     }
@@ -389,6 +442,37 @@ void XY_Graph::drawFrequencyGrid (juce::Graphics& g, int highestDb)
             if (isClear)
                 lastBox = box;
         }
+}
+
+juce::Rectangle<float> XY_Graph::findInk (size_t mark, const juce::Font& font, const juce::String& label, juce::Rectangle<float> box,
+                                          juce::Justification side)
+{
+    if (mark >= laidLabels.size())
+        laidLabels.resize (mark + 1);
+
+    auto& laid = laidLabels[mark];
+
+    if (laid.text != label || laid.box != box || laid.side != side.getFlags())
+    {
+        juce::GlyphArrangement letters;
+        letters.addFittedText (font, label, box.getX(), box.getY(), box.getWidth(), box.getHeight(), side, 1, 1.0f);
+
+        juce::Path ink;
+        letters.createPath (ink);
+        laid = { label, box, side.getFlags(), ink.getBounds() };
+    }
+
+    return laid.ink;
+}
+
+float XY_Graph::getLabelWidth (const juce::Font& font, const juce::String& label)
+{
+    const auto [known, isNew] = labelWidths.try_emplace (label, 0.0f);
+
+    if (isNew)
+        known->second = juce::GlyphArrangement::getStringWidth (font, label);
+
+    return known->second;
 }
 
 juce::Point<float> XY_Graph::placeHandle (juce::Point<float> centre, float radius) const

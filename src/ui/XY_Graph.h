@@ -90,15 +90,22 @@ protected:
         explicit GraphCanvas (XY_Graph&);
         void paint (juce::Graphics&) override;
 
+        /** Softens the edges, as it does unless told otherwise. */
+        void setFadesEdges (bool);
+
     private:
         bool hasNewFrame() override;
         bool isShownPixelForPixel (juce::Graphics&) const;
         void paintLayers (juce::Graphics&);
-        void composeLayers (juce::Colour ground);
+        void paintFaded (juce::Graphics&);
+        void composeLayers (std::optional<juce::Colour> ground);
 
         XY_Graph& graph;
         CachedShine shine;
-        juce::Image composed, shown; ///< Opaque, the size of the canvas. The layers are laid in the first, which has the faster blends.
+        bool fadesEdges = true;
+        EdgeFadeFilter edgeFade;
+        juce::Image composed; ///< The layers, laid together off screen at the screen's resolution: in ARGB, which has the faster blends.
+        juce::Image shown;    ///< Opaque, for a graph that paints its own ground.
     };
 
     juce::Image& getFrontImage() noexcept { return images[frontImage]; }
@@ -146,6 +153,24 @@ private:
         handles of a frame are placed before its grid is drawn.
     */
     std::vector<juce::Rectangle<float>> scaleLabels;
+
+    /** Where the grid's labels put their ink, mark by mark as at the last frame, and how wide each is: laying text out costs more
+        than drawing it, and the marks move only while a scale settles.
+    */
+    struct LaidLabel
+    {
+        juce::String text;
+        juce::Rectangle<float> box;
+        int side = 0;
+        juce::Rectangle<float> ink;
+    };
+
+    juce::Rectangle<float> findInk (size_t mark, const juce::Font&, const juce::String&, juce::Rectangle<float> box, juce::Justification);
+    float getLabelWidth (const juce::Font&, const juce::String&);
+
+    std::vector<LaidLabel> laidLabels;
+    std::map<juce::String, float> labelWidths;
+    std::optional<juce::Font> laidFont;
 
     bool hasDrawn = false, isGrey = false, isDragging = false;
     juce::int64 lastFrameTimeMs = 0;

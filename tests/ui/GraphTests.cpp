@@ -1,3 +1,4 @@
+#include "style/StyleSheet.h"
 #include "tests/support/Audio.h"
 #include "tests/support/DisplayFrames.h"
 #include "tests/support/GestureLog.h"
@@ -94,7 +95,7 @@ struct NoiseGraph final : XY_Graph
     NoiseGraph (InternalPlugin& owner, bool tellsGround, bool fadesEdges)
         : XY_Graph (&owner, TestProcessor::level, TestProcessor::sessionOnly), tellsGround (tellsGround)
     {
-        canvas.setEdgeFadeEnabled (fadesEdges);
+        canvas.setFadesEdges (fadesEdges);
         setOpaque (true);
         setSize (121, 93);
     }
@@ -126,6 +127,13 @@ struct NoiseGraph final : XY_Graph
 
     std::optional<juce::Colour> getGroundColour() const override { return tellsGround ? std::optional (ground) : std::nullopt; }
 
+    /** The plain way to soften the canvas's edges: the fade as a component effect over layers that the renderer lays. */
+    void fadeThroughComponentEffect (juce::ImageEffectFilter& fade)
+    {
+        canvas.setFadesEdges (false);
+        canvas.setComponentEffect (&fade);
+    }
+
     const bool tellsGround;
     const juce::Colour ground { 0xff203040 };
 };
@@ -150,6 +158,68 @@ TEST (Graph, APlainGroundChangesNoPixel)
         EXPECT_EQ (countDifferentPixels (paintGraph (true), paintGraph (false)), 0)
             << (format == juce::Image::RGB ? "RGB" : "ARGB") << (fadesEdges ? ", faded edges" : "");
     }
+}
+
+TEST (Graph, FadesItsEdgesAsTheComponentEffectWould)
+{
+    TestProcessor processor;
+    processor.param (TestProcessor::level).setParamValue (0.3f);
+
+    for (const auto format : { juce::Image::RGB, juce::Image::ARGB })
+        for (const auto scale : { 1.0f, 1.5f })
+        {
+            const auto paintGraph = [&] (bool isPlain)
+            {
+                NoiseGraph graph (processor, false, true);
+                EdgeFadeFilter fade;
+
+                if (isPlain)
+                    graph.fadeThroughComponentEffect (fade);
+
+                juce::Image screen (format, juce::roundToInt ((float) graph.getWidth() * scale),
+                                    juce::roundToInt ((float) graph.getHeight() * scale), true);
+                juce::Graphics g (screen);
+                g.addTransform (juce::AffineTransform::scale (scale));
+                graph.paintEntireComponent (g, false);
+                return screen;
+            };
+
+            EXPECT_EQ (countDifferentPixels (paintGraph (false), paintGraph (true)), 0)
+                << (format == juce::Image::RGB ? "RGB" : "ARGB") << " at " << scale;
+        }
+}
+
+TEST (Shine, KeptFromFrameToFrameItPaintsWhatItWouldPaintAfresh)
+{
+    juce::Component parent, view;
+    parent.setBounds (0, 0, 300, 200);
+    parent.addAndMakeVisible (view);
+    view.setBounds (30, 20, 170, 110);
+    view.setColour (StyleSheet::outlineColourId, juce::Colour (0xff7088a0)); // Which the glare is lit with.
+    CachedShine shine;
+
+    for (const auto format : { juce::Image::RGB, juce::Image::ARGB })
+        for (const auto clip : { juce::Rectangle (0, 0, 300, 200), juce::Rectangle (60, 40, 50, 70) })
+        {
+            juce::Image ground (format, 300, 200, false);
+            ground.clear (ground.getBounds(), juce::Colour (0xff405060));
+
+            const auto paint = [&] (bool isKept)
+            {
+                auto screen = ground.createCopy();
+                juce::Graphics g (screen);
+                g.reduceClipRegion (clip);
+                g.setOrigin (view.getPosition());
+                isKept ? shine.paint (g, view) : paintShine (g, &view);
+                return screen;
+            };
+
+            EXPECT_GT (countDifferentPixels (paint (false), ground), 0);
+
+            // Twice: drawn afresh, then kept.
+            for (int frame = 0; frame < 2; ++frame)
+                EXPECT_EQ (countDifferentPixels (paint (true), paint (false)), 0) << frame;
+        }
 }
 
 TEST (FrameClock, KeepsToItsRateAndRestsWhileHidden)

@@ -83,6 +83,51 @@ TEST (ImageOps, ClearingAndCopyingMatchTheRenderer)
     EXPECT_TRUE (haveSameBytes (copied, expected));
 }
 
+TEST (ImageOps, DrawingIntoAContextMatchesTheRenderer)
+{
+    const auto top = makeNoise (41, 27, juce::Image::ARGB, 10);
+
+    // Each sets the context up as a paint can find it: moved to a child's origin, clipped to what needs painting, and so on.
+    const std::pair<const char*, std::function<void (juce::Graphics&)>> cases[] = {
+        { "as it is", [] (auto&) {} },
+        { "moved to a child's origin", [] (auto& g) { g.setOrigin (5, 3); } },
+        { "moved so that it hangs over the edges", [] (auto& g) { g.setOrigin (-9, 30); } },
+        { "clipped to a rectangle", [] (auto& g) { g.reduceClipRegion (7, 4, 20, 11); } },
+        { "clipped around a hole",
+          [] (auto& g) {
+              g.excludeClipRegion ({ 10, 8, 9, 6 });
+          } },
+        { "clipped to an ellipse",
+          [] (auto& g)
+          {
+              juce::Path ellipse;
+              ellipse.addEllipse (3, 2, 30, 20);
+              g.reduceClipRegion (ellipse);
+          } },
+        { "at half opacity", [] (auto& g) { g.setOpacity (0.5f); } },
+        { "scaled", [] (auto& g) { g.addTransform (juce::AffineTransform::scale (1.5f)); } },
+        { "moved by a fraction", [] (auto& g) { g.addTransform (juce::AffineTransform::translation (2.5f, 1.25f)); } },
+        { "inside a translucent layer", [] (auto& g) { g.beginTransparencyLayer (0.6f); } },
+    };
+
+    for (const auto format : { juce::Image::RGB, juce::Image::ARGB })
+        for (const auto& [name, setUp] : cases)
+        {
+            const auto draw = [&] (bool isOurs)
+            {
+                auto screen = makeNoise (47, 37, format, 11);
+                {
+                    juce::Graphics g (screen);
+                    setUp (g);
+                    isOurs ? drawImageAt (g, top, { 4, 6 }) : g.drawImageAt (top, 4, 6);
+                }
+                return screen;
+            };
+
+            EXPECT_TRUE (haveSameBytes (draw (true), draw (false))) << (format == juce::Image::RGB ? "RGB, " : "ARGB, ") << name;
+        }
+}
+
 TEST (ImageOps, TransformedDrawingMatchesTheRenderer)
 {
     const auto source = makeNoise (67, 45, juce::Image::ARGB, 4);

@@ -117,7 +117,7 @@ void ADSR_GenGraph::paint (juce::Graphics& g)
         g.fillRect (hovered.start.x, 4.0f, hovered.end.x - hovered.start.x, (float) std::max (0, getHeight() - 8));
     }
 
-    paintShine (g, this);
+    shine.paint (g, *this);
 }
 
 void ADSR_GenGraph::paintPosition (juce::Graphics& g, const std::array<Segment, 4>& segments) const

@@ -3,6 +3,7 @@
 #include "mods/ADSRMod.h"
 #include "ui/FW_Slider.h"
 #include "ui/FrameFigures.h"
+#include "ui/Shine.h"
 #include "ui/SyncRepaintComponent.h"
 
 namespace tessarel
@@ -42,6 +43,8 @@ private:
     ADSRMod::Stage hoveredStage = ADSRMod::idleStage;
     float valueAtPress = 0.0f;
     FrameFigures figures;
+
+    CachedShine shine;
 };
 
 /** That graph above the knobs "A", "D", "S" and "R", for an effect that owns an envelope. Message thread. */

@@ -285,7 +285,7 @@ void CurveEditor::paint (juce::Graphics& g)
         g.drawRect (*lasso);
     }
 
-    paintShine (g, this);
+    shine.paint (g, *this);
 
     g.setGradientFill (juce::ColourGradient::vertical (outline, 0, outline.withAlpha (0.0f).withRotatedHue (0.05f), area.getHeight() / 3));
     g.drawRect (area, 2.5f);

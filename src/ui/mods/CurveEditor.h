@@ -2,6 +2,7 @@
 
 #include "mods/Curve.h"
 #include "ui/FrameFigures.h"
+#include "ui/Shine.h"
 #include "ui/SyncRepaintComponent.h"
 
 namespace tessarel
@@ -64,5 +65,7 @@ private:
     std::optional<float> pressX; ///< Of the last press, until that has edited something.
     std::optional<juce::Rectangle<float>> lasso;
     FrameFigures figures; ///< What a frame looks at.
+
+    CachedShine shine;
 };
 } // namespace tessarel

@@ -62,7 +62,7 @@ void EnvFollModUI::HistGraph::paint (juce::Graphics& g)
     refreshColors();
     advance();
     g.drawImage (history, getLocalBounds().toFloat());
-    paintShine (g, this);
+    shine.paint (g, *this);
 }
 
 //==============================================================================

@@ -2,6 +2,7 @@
 
 #include "mods/EnvFollMod.h"
 #include "ui/FrameFigures.h"
+#include "ui/Shine.h"
 #include "ui/SyncRepaintComponent.h"
 #include "ui/mods/AutoModUI.h"
 #include "ui/mods/InputLevelSlider.h"
@@ -30,6 +31,8 @@ public:
         float lastEnvelope = 0.0f, lastLevel = 0.0f;
         FrameFigures figures;
         int advancesSinceChange = 0;
+
+        CachedShine shine;
     };
 
     /** Sets the window of input levels that the follower maps onto its output. */

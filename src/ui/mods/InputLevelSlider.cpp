@@ -46,6 +46,6 @@ void InputLevelSlider::paint (juce::Graphics& g)
 
     g.setColour (findColour (StyleSheet::textColourId));
     paintMarks (g);
-    paintShine (g, this);
+    shine.paint (g, *this);
 }
 } // namespace tessarel

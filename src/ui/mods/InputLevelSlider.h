@@ -3,6 +3,7 @@
 #include "mods/AutoMod.h"
 #include "ui/FrameClock.h"
 #include "ui/FrameFigures.h"
+#include "ui/Shine.h"
 
 namespace tessarel
 {
@@ -33,5 +34,7 @@ private:
     const AutoMod::ModState& state;
     FrameFigures figures;
     FrameClock clock { *this, 20.0, [this] { return followLevel(); } };
+
+    CachedShine shine;
 };
 } // namespace tessarel

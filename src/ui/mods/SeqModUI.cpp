@@ -72,7 +72,7 @@ void SeqModUI::ModGraph::paint (juce::Graphics& g)
     if (isMouseOver())
         paintSteps (g);
 
-    paintShine (g, this);
+    shine.paint (g, *this);
 }
 
 void SeqModUI::ModGraph::paintPlayPosition (juce::Graphics& g) const

@@ -2,6 +2,7 @@
 
 #include "mods/SeqMod.h"
 #include "ui/FrameFigures.h"
+#include "ui/Shine.h"
 #include "ui/SyncRepaintComponent.h"
 #include "ui/mods/AutoModUI.h"
 
@@ -31,6 +32,8 @@ public:
 
         SeqMod& mod;
         FrameFigures figures;
+
+        CachedShine shine;
     };
 
     explicit SeqModUI (SeqMod*);
