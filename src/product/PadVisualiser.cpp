@@ -240,11 +240,12 @@ void PadVisualiser::drawTrail (juce::Graphics& g)
     const auto levelBefore = std::exchange (lastLevel, level);
     const auto isFirstFrame = ! std::exchange (trailPoint, mouse).has_value();
 
-    // The curve bends the way the previous segment went, so the first has none.
+    // The curve bends the way the previous segment went, so the first has none. A pointer that stands still draws none: a bend
+    // there would leave and come back to the same point, a hairpin that the stroker cannot join.
     juce::Path trail;
     trail.startNewSubPath (from);
 
-    if (before.getLength() > 0)
+    if (before.getLength() > 0 && segment.getLength() > 0)
         trail.quadraticTo (
             from.getPointOnCircumference ((before.getLength() + segment.getLength()) / 4, (before.getAngle() + segment.getAngle()) / 2),
             mouse);

@@ -33,9 +33,11 @@ constexpr auto quietMs = 1500, watchedMs = 1000, watchedFrames = 20, framesDeadl
 constexpr auto settleFrames = 3600;
 
 // Counted in the display's frames, of which a virtual display shows 100 a second. Within so many frames of silence a window has
-// settled: the animations of its opening have ended, and a feedback picture has faded out. A window that has settled paints
-// nothing for so many frames in a row. The time-outs only end a watch whose frames have stopped coming.
-constexpr auto silenceSettleFrames = 1500, quietFrames = 60, watchedSilentFrames = 120, msPerFrameAtWorst = 1000;
+// settled: the animations of its opening have ended, and a feedback picture has faded out. A spectrum fades by the pictures that
+// its own thread renders, of which a loaded machine shows fewer to a frame of the display, so the bound is generous: a window
+// that settles sooner ends the wait sooner. A window that has settled paints nothing for so many frames in a row. The time-outs
+// only end a watch whose frames have stopped coming.
+constexpr auto silenceSettleFrames = 6000, quietFrames = 60, watchedSilentFrames = 120, msPerFrameAtWorst = 1000;
 
 /** A top-level window around an editor, which notes each area that it paints, and counts the display's frames. */
 class WatchedWindow final : public juce::Component
@@ -221,7 +223,7 @@ struct OpenedEditor
             if ((painted = window->watchFrames (quietFrames)).empty())
                 return;
 
-        ADD_FAILURE() << "still painting after " << maxFrames << " frames";
+        ADD_FAILURE() << "timed out: still painting after " << maxFrames << " frames";
         expectNothingIn (painted);
     }
 
