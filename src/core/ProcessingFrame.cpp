@@ -82,8 +82,9 @@ void ProcessingFrame::prepare (double hostRate, int hostBlockSize)
     fade.jumpTo (1);
     fadedOut = false;
     numBlocks = 0;
-    samplesSinceSound = 0;
+    // Nothing has sounded since, so nothing is dying away: silence from the first block on is no news to a view.
     dieAwaySamples = (juce::int64) (hostRate * dieAwaySeconds);
+    samplesSinceSound = dieAwaySamples + 1;
 
     if (processor.chain != nullptr)
         processor.chain->prepareToPlay (rate, blockSize);

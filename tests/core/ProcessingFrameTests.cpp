@@ -1,3 +1,4 @@
+#include "core/ProcessingFrame.h"
 #include "core/SimpleLimiter.h"
 #include "tests/support/Allocations.h"
 #include "tests/support/Audio.h"
@@ -226,6 +227,30 @@ TEST (ProcessingFrame, MasterHandsTheHostOnlyNumbersAndRecovers)
 
     master.factor = 1;
     EXPECT_NEAR (lastSample (player.render (constant (0.5f, 600))), 0.5f, 1e-3);
+}
+
+TEST (ProcessingFrame, CountsAsAudibleTheBlocksOfSoundAndTheirDyingAwayOnly)
+{
+    TestProcessor master (TestProcessor::master);
+    Player player (master, 48000, 512);
+    const auto& frame = master.getFrame();
+    const auto audible = [&] { return frame.getNumAudibleBlocks(); };
+
+    // Silence from the first block on, as a host plays with its transport stopped, is no news.
+    player.render (constant (0, 48000));
+    EXPECT_EQ (audible(), 0u);
+
+    player.render (sine (1000, 0.5f, 4800));
+    const auto afterSound = audible();
+    EXPECT_GT (afterSound, 0u);
+
+    // What views show of a sound dies away over six seconds, and then silence is no news again.
+    player.render (constant (0, 5 * 48000));
+    EXPECT_GT (audible(), afterSound);
+    player.render (constant (0, 2 * 48000));
+    const auto settled = audible();
+    player.render (constant (0, 48000));
+    EXPECT_EQ (audible(), settled);
 }
 
 TEST (AudioNode, AppliesVolumePanAndMuteAndMetersTheResult)
