@@ -81,7 +81,9 @@ TEST_F (SpectrumView, MovesTheMarkOfTheViewsAtRestWithEachPictureThatItDraws)
     player.render (sine (1000, 0.5f, 4800));
     const auto before = FrameCue::now (0);
     ASSERT_TRUE (waitUntil ([&] { return panel.view.hasNewFrame(); }));
-    EXPECT_NE (FrameCue::now (0), before);
+
+    // The thread shows its picture first and then says so, so that a view woken by the mark finds the picture there.
+    EXPECT_TRUE (waitUntil ([&] { return FrameCue::now (0) != before; }));
 }
 
 TEST_F (SpectrumView, DrawsADifferenceOnItsScaleOfDecibels)
