@@ -115,6 +115,28 @@ void blendRow (uint8* __restrict destination, const uint8* __restrict source, in
     }
 }
 
+/** Each byte scaled by `scale` / 256, rounded down: a premultiplied pixel's opacity and colour faded together. */
+void fadeBytes (uint8* bytes, int numBytes, uint32 scale) noexcept
+{
+    int i = 0;
+
+#if TESSAREL_IMAGE_OPS_SSE2
+    const auto zero = _mm_setzero_si128();
+    const auto factor = _mm_set1_epi16 ((short) scale);
+    const auto fadeEight = [&] (__m128i eight) { return _mm_srli_epi16 (_mm_mullo_epi16 (eight, factor), 8); };
+
+    for (; i + 16 <= numBytes; i += 16)
+    {
+        auto* at = reinterpret_cast<__m128i*> (bytes + i);
+        const auto sixteen = _mm_loadu_si128 (at);
+        _mm_storeu_si128 (at, _mm_packus_epi16 (fadeEight (_mm_unpacklo_epi8 (sixteen, zero)), fadeEight (_mm_unpackhi_epi8 (sixteen, zero))));
+    }
+#endif
+
+    for (; i < numBytes; ++i)
+        bytes[i] = (uint8) ((scale * bytes[i]) >> 8);
+}
+
 //==============================================================================
 using SoftwareState = juce::RenderingHelpers::SoftwareRendererSavedState;
 using RectangleClip = juce::RenderingHelpers::ClipRegions::RectangleListRegion<SoftwareState>;
@@ -223,37 +245,53 @@ struct Source
     }
 
 #if TESSAREL_IMAGE_OPS_SSE2
-    /** average4() with all four channels at once, where the sample lies inside the source. The same sums: the products stay below
-        2^24, where floats are exact.
-    */
-    bool sampleInside (uint8* sample, int x, int y) const noexcept
+    /** Whether the sample at this position lies inside the source, where its four neighbours are all at hand. */
+    bool isInside (int x, int y) const noexcept
     {
-        const auto column = x >> 8, line = y >> 8;
+        return juce::isPositiveAndBelow (x >> 8, maxX) && juce::isPositiveAndBelow (y >> 8, maxY);
+    }
 
-        if (! juce::isPositiveAndBelow (column, maxX) || ! juce::isPositiveAndBelow (line, maxY))
-            return false;
-
-        const auto fractionX = x & 255, fractionY = y & 255;
-        const auto* topLeft = at (column, line);
+    /** average4() of two samples inside the source, eight channels side by side in 16 bits each, with the same integer sums.
+        Across a row, (256 - fx) * left + fx * right stays within 256 * 255 and so within 16 bits; down the column its weighing
+        by 256 - fy and by fy is taken whole, 32 bits from the low and high halves of each 16-bit product.
+    */
+    __m128i averageTwo (int x0, int y0, int x1, int y1) const noexcept
+    {
         const auto zero = _mm_setzero_si128();
+        const auto* first = at (x0 >> 8, y0 >> 8);
+        const auto* second = at (x1 >> 8, y1 >> 8);
 
-        // Each channel of the left pixel beside the same channel of the right one, against the weights (256 - fx, fx).
-        const auto pairUp = [zero] (const uint8* left)
+        // A pixel and its right-hand neighbour are eight bytes in a row. Unpacked: the two left pixels, then the two right ones.
+        const auto pairs = [] (const uint8* a, const uint8* b)
         {
-            const auto both = _mm_unpacklo_epi8 (_mm_loadl_epi64 (reinterpret_cast<const __m128i*> (left)), zero);
-            return _mm_unpacklo_epi16 (both, _mm_unpackhi_epi64 (both, both));
+            return _mm_unpacklo_epi32 (_mm_loadl_epi64 (reinterpret_cast<const __m128i*> (a)),
+                                       _mm_loadl_epi64 (reinterpret_cast<const __m128i*> (b)));
         };
-        const auto weightsX = _mm_set1_epi32 ((fractionX << 16) | (256 - fractionX));
-        const auto top = _mm_cvtepi32_ps (_mm_madd_epi16 (pairUp (topLeft), weightsX));
-        const auto bottom = _mm_cvtepi32_ps (_mm_madd_epi16 (pairUp (topLeft + lineStride), weightsX));
+        const auto eachChannel = [] (int a, int b)
+        {
+            constexpr auto fourTimes = 0x0001000100010001ull;
+            return _mm_set_epi64x ((long long) ((juce::uint64) (b & 255) * fourTimes), (long long) ((juce::uint64) (a & 255) * fourTimes));
+        };
 
-        const auto sum = _mm_add_ps (_mm_add_ps (_mm_set1_ps (256 * 128), _mm_mul_ps (top, _mm_set1_ps ((float) (256 - fractionY)))),
-                                     _mm_mul_ps (bottom, _mm_set1_ps ((float) fractionY)));
-        const auto channels = _mm_srli_epi32 (_mm_cvttps_epi32 (sum), 16);
-        const auto packed = _mm_packs_epi32 (channels, channels);
-        const auto bits = _mm_cvtsi128_si32 (_mm_packus_epi16 (packed, packed));
-        std::memcpy (sample, &bits, sizeof (bits));
-        return true;
+        const auto full = _mm_set1_epi16 (256);
+        const auto right = eachChannel (x0, x1), left = _mm_sub_epi16 (full, right);
+        const auto across = [&] (__m128i both)
+        {
+            return _mm_add_epi16 (_mm_mullo_epi16 (_mm_unpacklo_epi8 (both, zero), left),
+                                  _mm_mullo_epi16 (_mm_unpackhi_epi8 (both, zero), right));
+        };
+        const auto upper = across (pairs (first, second)), lower = across (pairs (first + lineStride, second + lineStride));
+
+        const auto down = eachChannel (y0, y1), up = _mm_sub_epi16 (full, down);
+        const auto upperLow = _mm_mullo_epi16 (upper, up), upperHigh = _mm_mulhi_epu16 (upper, up);
+        const auto lowerLow = _mm_mullo_epi16 (lower, down), lowerHigh = _mm_mulhi_epu16 (lower, down);
+        const auto rounding = _mm_set1_epi32 (256 * 128);
+
+        const auto sum = [&] (__m128i upperProducts, __m128i lowerProducts)
+        { return _mm_srli_epi32 (_mm_add_epi32 (_mm_add_epi32 (upperProducts, lowerProducts), rounding), 16); };
+
+        return _mm_packs_epi32 (sum (_mm_unpacklo_epi16 (upperLow, upperHigh), _mm_unpacklo_epi16 (lowerLow, lowerHigh)),
+                                sum (_mm_unpackhi_epi16 (upperLow, upperHigh), _mm_unpackhi_epi16 (lowerLow, lowerHigh)));
     }
 #endif
 };
@@ -303,16 +341,36 @@ private:
 
         // The whole span is sampled before any of it is laid down, so that the laying runs four pixels at a time.
         auto* sample = samples.data();
-
-        for (int i = 0; i < width; ++i, sample += bytesPerARGB)
-        {
-            const auto sourceX = stepsX.next(), sourceY = stepsY.next();
+        int i = 0;
 
 #if TESSAREL_IMAGE_OPS_SSE2
-            if (from.sampleInside (sample, sourceX, sourceY))
+        for (; i + 4 <= width; i += 4, sample += 4 * bytesPerARGB)
+        {
+            int sourceX[4], sourceY[4];
+
+            for (int k = 0; k < 4; ++k)
+            {
+                sourceX[k] = stepsX.next();
+                sourceY[k] = stepsY.next();
+            }
+
+            if (from.isInside (sourceX[0], sourceY[0]) && from.isInside (sourceX[1], sourceY[1])
+                && from.isInside (sourceX[2], sourceY[2]) && from.isInside (sourceX[3], sourceY[3]))
+            {
+                const auto four = _mm_packus_epi16 (from.averageTwo (sourceX[0], sourceY[0], sourceX[1], sourceY[1]),
+                                                    from.averageTwo (sourceX[2], sourceY[2], sourceX[3], sourceY[3]));
+                _mm_storeu_si128 (reinterpret_cast<__m128i*> (sample), four);
                 continue;
+            }
+
+            for (int k = 0; k < 4; ++k)
+                from.sampleAt (sample + k * bytesPerARGB, sourceX[k], sourceY[k]);
+        }
 #endif
 
+        for (; i < width; ++i, sample += bytesPerARGB)
+        {
+            const auto sourceX = stepsX.next(), sourceY = stepsY.next();
             from.sampleAt (sample, sourceX, sourceY);
         }
 
@@ -397,12 +455,7 @@ void multiplyAlphas (juce::Image& image, float multiplier)
     const auto numBytes = data.width * bytesPerARGB;
 
     for (int y = 0; y < data.height; ++y)
-    {
-        auto* byte = data.getLinePointer (y);
-
-        for (int i = 0; i < numBytes; ++i)
-            byte[i] = (uint8) ((scale * byte[i]) >> 8);
-    }
+        fadeBytes (data.getLinePointer (y), numBytes, scale);
 }
 
 void drawImageOver (juce::Image& destination, const juce::Image& source)

@@ -159,5 +159,29 @@ TEST (ImageOps, TransformedDrawingMatchesTheRenderer)
         EXPECT_TRUE (haveSameBytes (drawn, expected)) << name;
     }
 }
+TEST (ImageOps, TransformedDrawingMatchesTheRendererOverShortSpansAndSmallSources)
+{
+    // Narrow destinations give spans of every width around the four that are sampled together; small sources put most
+    // samples at their edges, where the outermost pixels stretch on.
+    const auto turned = [] (juce::Point<int> size)
+    {
+        const auto pivot = size.toFloat() / 2;
+        return juce::AffineTransform::rotation (0.07f, pivot.x, pivot.y).scaled (1.04f, 0.96f, pivot.x, pivot.y).translated (0.3f, -0.6f);
+    };
+
+    for (const auto sourceSize : { juce::Point (67, 45), juce::Point (2, 2), juce::Point (1, 9), juce::Point (9, 1), juce::Point (1, 1) })
+        for (int width = 1; width <= 9; ++width)
+            for (const auto& transform : { turned (sourceSize), juce::AffineTransform::scale (4.3f, 3.1f).translated (-1.7f, -2.2f),
+                                           juce::AffineTransform::rotation (-0.5f).scaled (0.8f).translated (0.4f, 3.0f) })
+            {
+                const auto source = makeNoise (sourceSize.x, sourceSize.y, juce::Image::ARGB, 12 + width);
+                auto expected = makeNoise (width, 13, juce::Image::ARGB, 30 + width);
+                auto drawn = expected.createCopy();
+                juce::Graphics (expected).drawImageTransformed (source, transform);
+                drawImageTransformedOver (drawn, source, transform);
+                EXPECT_TRUE (haveSameBytes (drawn, expected))
+                    << sourceSize.x << " by " << sourceSize.y << " into " << width << " wide, " << transform.mat00 << " " << transform.mat01;
+            }
+}
 } // namespace
 } // namespace tessarel::test
