@@ -183,5 +183,30 @@ TEST (ImageOps, TransformedDrawingMatchesTheRendererOverShortSpansAndSmallSource
                     << sourceSize.x << " by " << sourceSize.y << " into " << width << " wide, " << transform.mat00 << " " << transform.mat01;
             }
 }
+TEST (ImageOps, FeedbackMatchesTheRendererFrameForFrame)
+{
+    // A picture faded and laid, turned and zoomed, over itself at every frame, as a feedback display draws it: any byte that
+    // came out otherwise would be carried on and spread by every frame after.
+    auto ours = makeNoise (160, 96, juce::Image::ARGB, 40), theirs = ours.createCopy();
+    auto previousOurs = makeNoise (160, 96, juce::Image::ARGB, 41), previousTheirs = previousOurs.createCopy();
+    juce::Random random (42);
+
+    for (int frame = 0; frame < 40; ++frame)
+    {
+        const auto pivot = juce::Point (random.nextFloat() * 160, random.nextFloat() * 96);
+        const auto drift = juce::AffineTransform::rotation ((random.nextFloat() - 0.5f) * 0.15f, pivot.x, pivot.y)
+                               .scaled (0.93f + 0.14f * random.nextFloat(), 0.93f + 0.14f * random.nextFloat(), pivot.x, pivot.y);
+        const auto fade = 0.9f + 0.099f * random.nextFloat();
+
+        multiplyAlphas (ours, fade);
+        drawImageTransformedOver (ours, previousOurs, drift);
+        theirs.multiplyAllAlphas (fade);
+        juce::Graphics (theirs).drawImageTransformed (previousTheirs, drift);
+
+        ASSERT_TRUE (haveSameBytes (ours, theirs)) << "frame " << frame;
+        std::swap (ours, previousOurs);
+        std::swap (theirs, previousTheirs);
+    }
+}
 } // namespace
 } // namespace tessarel::test
