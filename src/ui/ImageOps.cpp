@@ -61,12 +61,76 @@ inline __m128i blend4 (__m128i source, __m128i below) noexcept
                              blendTwo (_mm_unpackhi_epi8 (source, zero), _mm_unpackhi_epi8 (below, zero)));
 }
 
+/** Pixel `index`'s three bytes of four, in a register of four pixels. */
+inline __m128i threeBytesOf (int index) noexcept
+{
+    const auto lane = [index] (int i) { return i == index ? 0x00ffffff : 0; };
+    return _mm_setr_epi32 (lane (0), lane (1), lane (2), lane (3));
+}
+
+/** Four packed three-byte pixels, the first twelve of sixteen bytes, spread to four bytes each with a zero fourth. */
+inline __m128i spreadThrees (__m128i packed) noexcept
+{
+    return _mm_or_si128 (_mm_or_si128 (_mm_and_si128 (packed, threeBytesOf (0)), _mm_and_si128 (_mm_slli_si128 (packed, 1), threeBytesOf (1))),
+                         _mm_or_si128 (_mm_and_si128 (_mm_slli_si128 (packed, 2), threeBytesOf (2)),
+                                       _mm_and_si128 (_mm_slli_si128 (packed, 3), threeBytesOf (3))));
+}
+
+/** The first three bytes of each of four pixels packed into the first twelve bytes, with the last four zero. */
+inline __m128i packThrees (__m128i spread) noexcept
+{
+    return _mm_or_si128 (
+        _mm_or_si128 (_mm_and_si128 (spread, threeBytesOf (0)), _mm_srli_si128 (_mm_and_si128 (spread, threeBytesOf (1)), 1)),
+        _mm_or_si128 (_mm_srli_si128 (_mm_and_si128 (spread, threeBytesOf (2)), 2), _mm_srli_si128 (_mm_and_si128 (spread, threeBytesOf (3)), 3)));
+}
+
+/** Sixteen three-byte pixels are three registers' worth, read and written whole: a register that held the end of one group
+    and the start of the next would be read back straight after it was written, before the memory could pass it on.
+*/
+constexpr auto pixelsInThreeRegisters = 16;
+
+/** Three registers of sixteen packed three-byte pixels as four of four pixels each, spread to four bytes a pixel. */
+inline std::array<__m128i, 4> spreadSixteen (const uint8* packed) noexcept
+{
+    const auto* registers = reinterpret_cast<const __m128i*> (packed);
+    const auto first = _mm_loadu_si128 (registers), second = _mm_loadu_si128 (registers + 1), third = _mm_loadu_si128 (registers + 2);
+
+    return { spreadThrees (first), spreadThrees (_mm_or_si128 (_mm_srli_si128 (first, 12), _mm_slli_si128 (second, 4))),
+             spreadThrees (_mm_or_si128 (_mm_srli_si128 (second, 8), _mm_slli_si128 (third, 8))), spreadThrees (_mm_srli_si128 (third, 4)) };
+}
+
+/** The reverse of spreadSixteen(). */
+inline void packSixteen (uint8* packed, const std::array<__m128i, 4>& spread) noexcept
+{
+    auto* registers = reinterpret_cast<__m128i*> (packed);
+    const auto first = packThrees (spread[0]), second = packThrees (spread[1]), third = packThrees (spread[2]), fourth = packThrees (spread[3]);
+
+    _mm_storeu_si128 (registers, _mm_or_si128 (first, _mm_slli_si128 (second, 12)));
+    _mm_storeu_si128 (registers + 1, _mm_or_si128 (_mm_srli_si128 (second, 4), _mm_slli_si128 (third, 8)));
+    _mm_storeu_si128 (registers + 2, _mm_or_si128 (_mm_srli_si128 (third, 8), _mm_slli_si128 (fourth, 4)));
+}
+
 /** Returns how many pixels it has done, four at a time. */
 template <int destinationStride>
 int blendRowInFours (uint8* destination, const uint8* source, int width) noexcept
 {
     constexpr auto numPixels = 4;
     int x = 0;
+
+    if constexpr (destinationStride == 3)
+    {
+        for (; x + pixelsInThreeRegisters <= width; x += pixelsInThreeRegisters)
+        {
+            auto* below = destination + x * destinationStride;
+            auto blended = spreadSixteen (below);
+
+            for (int i = 0; i < 4; ++i)
+                blended[(size_t) i] = blend4 (
+                    _mm_loadu_si128 (reinterpret_cast<const __m128i*> (source + (x + i * numPixels) * bytesPerARGB)), blended[(size_t) i]);
+
+            packSixteen (below, blended);
+        }
+    }
 
     for (; x + numPixels <= width; x += numPixels)
     {
@@ -519,8 +583,22 @@ void copyOpaque (juce::Image& destination, const juce::Image& source)
     {
         auto* __restrict toPixel = to.getLinePointer (y);
         const auto* __restrict fromPixel = from.getLinePointer (y);
+        int x = 0;
 
-        for (int x = 0; x < width; ++x, toPixel += toStride, fromPixel += bytesPerARGB)
+#if TESSAREL_IMAGE_OPS_SSE2
+        if (toStride == 3)
+        {
+            for (; x + pixelsInThreeRegisters <= width; x += pixelsInThreeRegisters)
+            {
+                const auto* four = reinterpret_cast<const __m128i*> (fromPixel);
+                packSixteen (toPixel, { _mm_loadu_si128 (four), _mm_loadu_si128 (four + 1), _mm_loadu_si128 (four + 2), _mm_loadu_si128 (four + 3) });
+                toPixel += pixelsInThreeRegisters * 3;
+                fromPixel += pixelsInThreeRegisters * bytesPerARGB;
+            }
+        }
+#endif
+
+        for (; x < width; ++x, toPixel += toStride, fromPixel += bytesPerARGB)
             std::memcpy (toPixel, fromPixel, 3);
     }
 }

@@ -48,17 +48,23 @@ TEST (ImageOps, FadingMatchesTheRenderer)
     }
 }
 
+/** Rows of every width around the four and the sixteen pixels that are taken together, and one long row. */
+constexpr int rowWidths[] = { 1, 2, 3, 4, 5, 6, 7, 8, 9, 15, 16, 17, 20, 21, 53 };
+
 TEST (ImageOps, LayingOverMatchesTheRenderer)
 {
-    const auto top = makeNoise (53, 31, juce::Image::ARGB, 2);
-
-    for (const auto format : { juce::Image::ARGB, juce::Image::RGB })
+    for (const auto width : rowWidths)
     {
-        auto expected = makeNoise (53, 31, format, 3);
-        auto laid = expected.createCopy();
-        juce::Graphics (expected).drawImageAt (top, 0, 0);
-        drawImageOver (laid, top);
-        EXPECT_TRUE (haveSameBytes (laid, expected)) << (format == juce::Image::RGB ? "RGB" : "ARGB");
+        const auto top = makeNoise (width, 31, juce::Image::ARGB, 2);
+
+        for (const auto format : { juce::Image::ARGB, juce::Image::RGB })
+        {
+            auto expected = makeNoise (width, 31, format, 3);
+            auto laid = expected.createCopy();
+            juce::Graphics (expected).drawImageAt (top, 0, 0);
+            drawImageOver (laid, top);
+            EXPECT_TRUE (haveSameBytes (laid, expected)) << (format == juce::Image::RGB ? "RGB, " : "ARGB, ") << width << " wide";
+        }
     }
 }
 
@@ -73,14 +79,17 @@ TEST (ImageOps, ClearingAndCopyingMatchTheRenderer)
         EXPECT_TRUE (haveSameBytes (cleared, expected)) << colour.toString();
     }
 
-    auto opaque = makeNoise (29, 17, juce::Image::ARGB, 7);
-    opaque.multiplyAllAlphas (0.5f);
-    juce::Graphics (opaque).drawImageAt (makeNoise (29, 17, juce::Image::RGB, 8), 0, 0);
-    auto expected = makeNoise (29, 17, juce::Image::RGB, 9);
-    auto copied = expected.createCopy();
-    juce::Graphics (expected).drawImageAt (opaque, 0, 0);
-    copyOpaque (copied, opaque);
-    EXPECT_TRUE (haveSameBytes (copied, expected));
+    for (const auto width : rowWidths)
+    {
+        auto opaque = makeNoise (width, 17, juce::Image::ARGB, 7);
+        opaque.multiplyAllAlphas (0.5f);
+        juce::Graphics (opaque).drawImageAt (makeNoise (width, 17, juce::Image::RGB, 8), 0, 0);
+        auto expected = makeNoise (width, 17, juce::Image::RGB, 9);
+        auto copied = expected.createCopy();
+        juce::Graphics (expected).drawImageAt (opaque, 0, 0);
+        copyOpaque (copied, opaque);
+        EXPECT_TRUE (haveSameBytes (copied, expected)) << width << " wide";
+    }
 }
 
 TEST (ImageOps, DrawingIntoAContextMatchesTheRenderer)
