@@ -254,6 +254,61 @@ public:
         return current;
     }
 
+#if TESSAREL_IMAGE_OPS_SSE2
+    /** The same steps taken four at a time, for as long as it lives: its lanes hold the positions of four pixels in a row and
+        the errors at them, and it hands the first lane's back to the steps when it ends. From an error within (-steps, 0]
+        four remainders carry as many times as the sum exceeds 0, steps, 2 * steps and 3 * steps, which leaves it within
+        (-steps, 0] again, as four calls of next() would.
+    */
+    class InFours
+    {
+    public:
+        explicit InFours (EvenSteps& stepsToTake) noexcept : steps (stepsToTake)
+        {
+            alignas (16) int positions[4], errors[4];
+
+            for (int k = 0; k < 4; ++k)
+            {
+                errors[k] = steps.error;
+                positions[k] = steps.next();
+            }
+
+            position = _mm_load_si128 (reinterpret_cast<const __m128i*> (positions));
+            error = _mm_load_si128 (reinterpret_cast<const __m128i*> (errors));
+        }
+
+        ~InFours()
+        {
+            steps.position = _mm_cvtsi128_si32 (position);
+            steps.error = _mm_cvtsi128_si32 (error);
+        }
+
+        __m128i positions() const noexcept { return position; }
+
+        void advance() noexcept
+        {
+            error = _mm_add_epi32 (error, fourRemainders);
+            auto threshold = _mm_setzero_si128(), lessCarries = _mm_setzero_si128(), carried = _mm_setzero_si128();
+
+            for (int k = 0; k < 4; ++k, threshold = _mm_add_epi32 (threshold, numSteps))
+            {
+                const auto carries = _mm_cmpgt_epi32 (error, threshold); // -1 where it does.
+                lessCarries = _mm_add_epi32 (lessCarries, carries);
+                carried = _mm_add_epi32 (carried, _mm_and_si128 (carries, numSteps));
+            }
+
+            error = _mm_sub_epi32 (error, carried);
+            position = _mm_sub_epi32 (_mm_add_epi32 (position, fourSteps), lessCarries);
+        }
+
+    private:
+        EvenSteps& steps;
+        const __m128i numSteps = _mm_set1_epi32 (steps.steps), fourRemainders = _mm_set1_epi32 (4 * steps.remainder),
+                      fourSteps = _mm_set1_epi32 (4 * steps.step);
+        __m128i position, error;
+    };
+#endif
+
 private:
     int steps, step, remainder, error, position;
 };
@@ -309,21 +364,69 @@ struct Source
     }
 
 #if TESSAREL_IMAGE_OPS_SSE2
-    /** Whether the sample at this position lies inside the source, where its four neighbours are all at hand. */
-    bool isInside (int x, int y) const noexcept
+    /** Four samples at once, as sampleAt() gives them. */
+    void sampleFour (uint8* samples, __m128i x, __m128i y) const noexcept
     {
-        return juce::isPositiveAndBelow (x >> 8, maxX) && juce::isPositiveAndBelow (y >> 8, maxY);
+        if (sampleFourInside (samples, x, y))
+            return;
+
+        alignas (16) int xs[4], ys[4];
+        _mm_store_si128 (reinterpret_cast<__m128i*> (xs), x);
+        _mm_store_si128 (reinterpret_cast<__m128i*> (ys), y);
+
+        for (int i = 0; i < 4; ++i)
+            sampleAt (samples + i * bytesPerARGB, xs[i], ys[i]);
     }
 
-    /** average4() of two samples inside the source, eight channels side by side in 16 bits each, with the same integer sums.
-        Across a row, (256 - fx) * left + fx * right stays within 256 * 255 and so within 16 bits; down the column its weighing
-        by 256 - fy and by fy is taken whole, 32 bits from the low and high halves of each 16-bit product.
+    /** average4() of four samples where all four lie inside the source, with the same integer sums; false, having sampled
+        nothing, where any does not.
     */
-    __m128i averageTwo (int x0, int y0, int x1, int y1) const noexcept
+    bool sampleFourInside (uint8* samples, __m128i x, __m128i y) const noexcept
+    {
+        const auto columns = _mm_srai_epi32 (x, 8), lines = _mm_srai_epi32 (y, 8);
+        const auto isBelow = [] (__m128i values, int limit)
+        {
+            return _mm_and_si128 (_mm_cmpgt_epi32 (values, _mm_set1_epi32 (-1)), _mm_cmplt_epi32 (values, _mm_set1_epi32 (limit)));
+        };
+
+        if (_mm_movemask_epi8 (_mm_and_si128 (isBelow (columns, maxX), isBelow (lines, maxY))) != 0xffff)
+            return false;
+
+        // The top-left neighbours' offsets: SSE2 multiplies 32-bit lanes only two at a time, into 64 bits.
+        const auto stride = _mm_set1_epi32 (lineStride);
+        constexpr auto lowHalves = _MM_SHUFFLE (0, 0, 2, 0);
+        const auto evenLines = _mm_shuffle_epi32 (_mm_mul_epu32 (lines, stride), lowHalves);
+        const auto oddLines = _mm_shuffle_epi32 (_mm_mul_epu32 (_mm_srli_epi64 (lines, 32), stride), lowHalves);
+        alignas (16) int offsets[4];
+        _mm_store_si128 (reinterpret_cast<__m128i*> (offsets),
+                         _mm_add_epi32 (_mm_unpacklo_epi32 (evenLines, oddLines), _mm_slli_epi32 (columns, 2)));
+
+        // Each sample's fraction in all four of its channels: the first two samples' eight, then the last two's.
+        const auto spread = [] (__m128i positions)
+        {
+            const auto fractions = _mm_and_si128 (positions, _mm_set1_epi32 (255));
+            const auto narrowed = _mm_packs_epi32 (fractions, fractions);
+            const auto doubled = _mm_unpacklo_epi16 (narrowed, narrowed);
+            return std::pair (_mm_unpacklo_epi32 (doubled, doubled), _mm_unpackhi_epi32 (doubled, doubled));
+        };
+        const auto [rightFirst, rightLast] = spread (x);
+        const auto [downFirst, downLast] = spread (y);
+
+        const auto firstTwo = averageTwo (pixels + offsets[0], pixels + offsets[1], rightFirst, downFirst);
+        const auto lastTwo = averageTwo (pixels + offsets[2], pixels + offsets[3], rightLast, downLast);
+        _mm_storeu_si128 (reinterpret_cast<__m128i*> (samples), _mm_packus_epi16 (firstTwo, lastTwo));
+        return true;
+    }
+
+    /** average4() of two samples, eight channels side by side in 16 bits each, given the top-left neighbours and each channel's
+        fractions. Across a row, (256 - fx) * left + fx * right stays within 256 * 255, in 16 bits. Down the column the sum of
+        (256 - fy) * upper + fy * lower, which needs 24, is taken as its high bytes' sum * 256 plus its low bytes' sum, each of
+        which fits 16 bits again; carried out of the low bytes, the half for rounding and the shift by 16 come out exact.
+    */
+    __m128i averageTwo (const uint8* first, const uint8* second, __m128i right, __m128i down) const noexcept
     {
         const auto zero = _mm_setzero_si128();
-        const auto* first = at (x0 >> 8, y0 >> 8);
-        const auto* second = at (x1 >> 8, y1 >> 8);
+        const auto full = _mm_set1_epi16 (256);
 
         // A pixel and its right-hand neighbour are eight bytes in a row. Unpacked: the two left pixels, then the two right ones.
         const auto pairs = [] (const uint8* a, const uint8* b)
@@ -331,14 +434,7 @@ struct Source
             return _mm_unpacklo_epi32 (_mm_loadl_epi64 (reinterpret_cast<const __m128i*> (a)),
                                        _mm_loadl_epi64 (reinterpret_cast<const __m128i*> (b)));
         };
-        const auto eachChannel = [] (int a, int b)
-        {
-            constexpr auto fourTimes = 0x0001000100010001ull;
-            return _mm_set_epi64x ((long long) ((juce::uint64) (b & 255) * fourTimes), (long long) ((juce::uint64) (a & 255) * fourTimes));
-        };
-
-        const auto full = _mm_set1_epi16 (256);
-        const auto right = eachChannel (x0, x1), left = _mm_sub_epi16 (full, right);
+        const auto left = _mm_sub_epi16 (full, right);
         const auto across = [&] (__m128i both)
         {
             return _mm_add_epi16 (_mm_mullo_epi16 (_mm_unpacklo_epi8 (both, zero), left),
@@ -346,16 +442,13 @@ struct Source
         };
         const auto upper = across (pairs (first, second)), lower = across (pairs (first + lineStride, second + lineStride));
 
-        const auto down = eachChannel (y0, y1), up = _mm_sub_epi16 (full, down);
-        const auto upperLow = _mm_mullo_epi16 (upper, up), upperHigh = _mm_mulhi_epu16 (upper, up);
-        const auto lowerLow = _mm_mullo_epi16 (lower, down), lowerHigh = _mm_mulhi_epu16 (lower, down);
-        const auto rounding = _mm_set1_epi32 (256 * 128);
+        const auto up = _mm_sub_epi16 (full, down);
+        const auto lowByte = _mm_set1_epi16 (255);
+        const auto highSum = _mm_add_epi16 (_mm_mullo_epi16 (_mm_srli_epi16 (upper, 8), up), _mm_mullo_epi16 (_mm_srli_epi16 (lower, 8), down));
+        const auto lowSum = _mm_add_epi16 (_mm_mullo_epi16 (_mm_and_si128 (upper, lowByte), up),
+                                           _mm_mullo_epi16 (_mm_and_si128 (lower, lowByte), down));
 
-        const auto sum = [&] (__m128i upperProducts, __m128i lowerProducts)
-        { return _mm_srli_epi32 (_mm_add_epi32 (_mm_add_epi32 (upperProducts, lowerProducts), rounding), 16); };
-
-        return _mm_packs_epi32 (sum (_mm_unpacklo_epi16 (upperLow, upperHigh), _mm_unpacklo_epi16 (lowerLow, lowerHigh)),
-                                sum (_mm_unpackhi_epi16 (upperLow, upperHigh), _mm_unpackhi_epi16 (lowerLow, lowerHigh)));
+        return _mm_srli_epi16 (_mm_add_epi16 (_mm_add_epi16 (highSum, _mm_srli_epi16 (lowSum, 8)), _mm_set1_epi16 (128)), 8);
     }
 #endif
 };
@@ -408,27 +501,12 @@ private:
         int i = 0;
 
 #if TESSAREL_IMAGE_OPS_SSE2
-        for (; i + 4 <= width; i += 4, sample += 4 * bytesPerARGB)
+        if (width >= 4)
         {
-            int sourceX[4], sourceY[4];
+            EvenSteps::InFours fourX (stepsX), fourY (stepsY);
 
-            for (int k = 0; k < 4; ++k)
-            {
-                sourceX[k] = stepsX.next();
-                sourceY[k] = stepsY.next();
-            }
-
-            if (from.isInside (sourceX[0], sourceY[0]) && from.isInside (sourceX[1], sourceY[1])
-                && from.isInside (sourceX[2], sourceY[2]) && from.isInside (sourceX[3], sourceY[3]))
-            {
-                const auto four = _mm_packus_epi16 (from.averageTwo (sourceX[0], sourceY[0], sourceX[1], sourceY[1]),
-                                                    from.averageTwo (sourceX[2], sourceY[2], sourceX[3], sourceY[3]));
-                _mm_storeu_si128 (reinterpret_cast<__m128i*> (sample), four);
-                continue;
-            }
-
-            for (int k = 0; k < 4; ++k)
-                from.sampleAt (sample + k * bytesPerARGB, sourceX[k], sourceY[k]);
+            for (; i + 4 <= width; i += 4, sample += 4 * bytesPerARGB, fourX.advance(), fourY.advance())
+                from.sampleFour (sample, fourX.positions(), fourY.positions());
         }
 #endif
 
