@@ -27,7 +27,13 @@ using LaneArray = std::array<float, 4>;
 */
 inline bool isPositiveZero (std::span<const float> values) noexcept
 {
-    return std::ranges::all_of (values, [] (float value) { return std::bit_cast<std::uint32_t> (value) == 0; });
+    // Without an early exit, so that it runs a register of samples at a time: silence is read whole anyway.
+    std::uint32_t bits = 0;
+
+    for (const auto value : values)
+        bits |= std::bit_cast<std::uint32_t> (value);
+
+    return bits == 0;
 }
 
 /** A sample of each channel of a pair, twice over; a missing second channel is silent. */
