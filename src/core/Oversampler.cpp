@@ -186,7 +186,8 @@ void Oversampler::upsamplePair (const float* const* input, int numChannels, int 
     auto* secondOutput = upsampled.getWritePointer (second);
     const auto numInput = size_t (numSamples);
 
-    if (up.isSilent (pair) && isPositiveZero ({ input[first], numInput }) && (secondInput == nullptr || isPositiveZero ({ secondInput, numInput })))
+    if (up.isSilent (pair) && isPositiveZero ({ input[first], numInput })
+        && (secondInput == nullptr || isPositiveZero ({ secondInput, numInput })))
     {
         std::fill_n (firstOutput, factor * numSamples, 0.0f);
         std::fill_n (secondOutput, factor * numSamples, 0.0f);
@@ -242,8 +243,9 @@ bool Oversampler::isSilentDown (int pair, int numSamples) const noexcept
 {
     const auto first = size_t (2 * pair), second = first + 1;
     const auto numUpsampled = size_t (factor * numSamples);
-    const auto roundingIsSilent = [this] (size_t channel)
-    { return isPositiveZero (std::array { rounding[channel].lastInput, rounding[channel].lastOutput }); };
+    const auto roundingIsSilent = [this] (size_t channel) {
+        return isPositiveZero (std::array { rounding[channel].lastInput, rounding[channel].lastOutput });
+    };
 
     return down.isSilent (pair) && isPositiveZero (std::array { delayedDown[first], delayedDown[second] })
            && (! roundsLatency || (roundingIsSilent (first) && roundingIsSilent (second)))
