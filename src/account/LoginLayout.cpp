@@ -23,9 +23,9 @@ LoginImageButton::LoginImageButton (const juce::String& caption, const juce::Ima
     setImages (false, true, true, logo, 1.0f, {}, {}, 1.0f, {}, {}, 1.0f, {});
 }
 
-void LoginImageButton::paint (juce::Graphics& g)
+void LoginImageButton::paintButton (juce::Graphics& g, bool isOver, bool isDown)
 {
-    paintAsButton (g, *this, isOver(), isDown(), getToggleState());
+    paintAsButton (g, *this, isOver, isDown, getToggleState());
 
     auto area = getLocalBounds().reduced (5);
     const auto logoArea = area.removeFromRight (area.getHeight() + 10).reduced (1);

@@ -13,7 +13,8 @@ class LoginImageButton final : public juce::ImageButton
 public:
     LoginImageButton (const juce::String& caption, const juce::Image& logo);
 
-    void paint (juce::Graphics&) override;
+    // Not paint(): JUCE's own ends the flash of a triggered click there.
+    void paintButton (juce::Graphics&, bool isOver, bool isDown) override;
 };
 
 /** Signs a user in or up, with a password or with Google. It sends a change message after each attempt.

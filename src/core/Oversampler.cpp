@@ -1,5 +1,7 @@
 #include "core/Oversampler.h"
 
+#include <bit>
+
 namespace tessarel
 {
 namespace
@@ -19,6 +21,20 @@ constexpr float shortestRoundingDelay = 0.618f;
 constexpr float passingCoefficient = 1;
 
 using LaneArray = std::array<float, 4>;
+
+/** Whether every value is +0.0f, bit for bit. A filter whose state and input are all such zeros gives out the same zeros and keeps its
+    state so, since x * +0 + +0 and +0 - x * +0 are +0 for any finite coefficient x: skipping it changes no byte of the output.
+*/
+inline bool isPositiveZero (std::span<const float> values) noexcept
+{
+    // Without an early exit, so that it runs a register of samples at a time: silence is read whole anyway.
+    std::uint32_t bits = 0;
+
+    for (const auto value : values)
+        bits |= std::bit_cast<std::uint32_t> (value);
+
+    return bits == 0;
+}
 
 /** A sample of each channel of a pair, twice over; a missing second channel is silent. */
 inline LaneArray pairOf (float first, const float* second, int index) noexcept
@@ -79,6 +95,17 @@ void Oversampler::Cascade::snapToZero() noexcept
             lanes = Lanes::fromRawArray (values.data());
         }
     }
+}
+
+bool Oversampler::Cascade::isSilent (int pair) const noexcept
+{
+    return std::ranges::all_of (states[size_t (pair)],
+                                [] (const Lanes& lanes)
+                                {
+                                    alignas (16) LaneArray values;
+                                    lanes.copyToRawArray (values.data());
+                                    return isPositiveZero (values);
+                                });
 }
 
 Oversampler::Lanes Oversampler::Cascade::run (Lanes input, int pair) noexcept
@@ -157,6 +184,15 @@ void Oversampler::upsamplePair (const float* const* input, int numChannels, int 
     const auto* secondInput = second < numChannels ? input[second] : nullptr;
     auto* firstOutput = upsampled.getWritePointer (first);
     auto* secondOutput = upsampled.getWritePointer (second);
+    const auto numInput = size_t (numSamples);
+
+    if (up.isSilent (pair) && isPositiveZero ({ input[first], numInput })
+        && (secondInput == nullptr || isPositiveZero ({ secondInput, numInput })))
+    {
+        std::fill_n (firstOutput, factor * numSamples, 0.0f);
+        std::fill_n (secondOutput, factor * numSamples, 0.0f);
+        return;
+    }
 
     for (int i = 0; i < numSamples; ++i)
     {
@@ -177,6 +213,16 @@ void Oversampler::downsamplePair (float* const* output, int numChannels, int pai
     const auto* firstInput = upsampled.getReadPointer (first);
     const auto* secondInput = upsampled.getReadPointer (second);
 
+    if (isSilentDown (pair, numSamples))
+    {
+        std::fill_n (output[first], numSamples, 0.0f);
+
+        if (hasSecond)
+            std::fill_n (output[second], numSamples, 0.0f);
+
+        return;
+    }
+
     for (int i = 0; i < numSamples; ++i)
     {
         alignas (16)
@@ -191,5 +237,19 @@ void Oversampler::downsamplePair (float* const* output, int numChannels, int pai
             output[channel][i] = roundsLatency ? rounding[channel].process (sample) : sample;
         }
     }
+}
+
+bool Oversampler::isSilentDown (int pair, int numSamples) const noexcept
+{
+    const auto first = size_t (2 * pair), second = first + 1;
+    const auto numUpsampled = size_t (factor * numSamples);
+    const auto roundingIsSilent = [this] (size_t channel) {
+        return isPositiveZero (std::array { rounding[channel].lastInput, rounding[channel].lastOutput });
+    };
+
+    return down.isSilent (pair) && isPositiveZero (std::array { delayedDown[first], delayedDown[second] })
+           && (! roundsLatency || (roundingIsSilent (first) && roundingIsSilent (second)))
+           && isPositiveZero ({ upsampled.getReadPointer (int (first)), numUpsampled })
+           && isPositiveZero ({ upsampled.getReadPointer (int (second)), numUpsampled });
 }
 } // namespace tessarel

@@ -10,7 +10,8 @@ namespace tessarel
     first-order allpass after the way down that makes the latency a whole number of samples.
 
     It gives the same samples as juce::dsp::Oversampling made with those settings, one to a channel, but runs all the channels of
-    a block at once, one to a lane of a SIMD register. Audio thread, apart from prepare().
+    a block at once, one to a lane of a SIMD register. A pair of channels that is silent, with filters that have come to rest, is
+    passed through as zeros without running them, which gives the same bytes. Audio thread, apart from prepare().
 */
 class Oversampler
 {
@@ -42,6 +43,7 @@ private:
         void design (float transitionWidth, float stopbandDb);
         void reset() noexcept;
         void snapToZero() noexcept;
+        bool isSilent (int pair) const noexcept;
         Lanes run (Lanes input, int pair) noexcept;
 
         std::vector<Lanes> coefficients;
@@ -63,6 +65,9 @@ private:
 
     void upsamplePair (const float* const* input, int numChannels, int pair, int numSamples) noexcept;
     void downsamplePair (float* const* output, int numChannels, int pair, int numSamples) noexcept;
+
+    /** Whether the way down of a pair, its state and what the high rate gave it are all silence that it would keep as it is. */
+    bool isSilentDown (int pair, int numSamples) const noexcept;
 
     Cascade up, down;
     std::array<float, maxBlockChannels> delayedDown {};

@@ -22,14 +22,14 @@ int firstParamOf (int band)
 }
 } // namespace
 
-void FilterBandControls::ChannelModeButton::paint (juce::Graphics& g)
+void FilterBandControls::ChannelModeButton::paintButton (juce::Graphics& g, bool isOver, bool isDown)
 {
     const auto w = float (getWidth()), h = float (getHeight());
 
     if (std::min (w, h) < 6)
         return;
 
-    paintAsButton (g, *this, isOver(), isDown(), getToggleState());
+    paintAsButton (g, *this, isOver, isDown, getToggleState());
 
     const auto colour = findColour (StyleSheet::textColourId).withMultipliedBrightness (1.1f);
     const auto radius = 0.3f * h;

@@ -29,7 +29,8 @@ public:
         };
 
         ChannelModeButton() : TextButton ("channelMode") {}
-        void paint (juce::Graphics&) override;
+        // Not paint(): JUCE's own ends the flash of a triggered click there.
+        void paintButton (juce::Graphics&, bool isOver, bool isDown) override;
 
         int channelMode = both;
     };

@@ -25,7 +25,7 @@ juce::AudioProcessorEditor* TessarelProcessor::createEditor()
 }
 
 //==============================================================================
-void TessarelUI::TabButton::paint (juce::Graphics& g)
+void TessarelUI::TabButton::paintButton (juce::Graphics& g, bool, bool)
 {
     const auto outline = findColour (StyleSheet::outlineColourId, true);
     const auto bounds = getLocalBounds();

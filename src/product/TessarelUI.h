@@ -18,7 +18,8 @@ public:
     public:
         using TextButton::TextButton;
 
-        void paint (juce::Graphics&) override;
+        // Not paint(): JUCE's own ends the flash of a triggered click there.
+        void paintButton (juce::Graphics&, bool isOver, bool isDown) override;
     };
 
     explicit TessarelUI (TessarelProcessor&);

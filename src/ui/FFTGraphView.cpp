@@ -215,14 +215,15 @@ void FFTGraphView::showFrame (const juce::Path& outline)
     // Scaled up and given its line here, so that a paint only copies the picture.
     scaledImage.clear (scaledImage.getBounds());
 
+    const auto toView = juce::RectanglePlacement (juce::RectanglePlacement::stretchToFit)
+                            .getTransformToFit (workImage.getBounds().toFloat(), scaledImage.getBounds().toFloat());
+    drawImageTransformedOver (scaledImage, workImage, toView);
+
     {
         juce::Graphics g (scaledImage);
-        g.drawImage (workImage, scaledImage.getBounds().toFloat());
         g.setGradientFill (lineColours);
         g.setOpacity (0.85f);
-        g.strokePath (outline, outlineStroke,
-                      juce::RectanglePlacement (juce::RectanglePlacement::stretchToFit)
-                          .getTransformToFit (workImage.getBounds().toFloat(), scaledImage.getBounds().toFloat()));
+        g.strokePath (outline, outlineStroke, toView);
     }
 
     {
@@ -299,7 +300,7 @@ void FFTGraphView::ageTrail()
     const auto isActive = juce::Time::getMillisecondCounter() - lastBlockMs <= silentAfterMs;
     activity = juce::jlimit (0, 100, activity + (isActive ? 10 : -5));
 
-    workImage.multiplyAllAlphas (std::min (fadeMultiple + 0.1f * random.nextFloat(), mostTrailKept));
+    multiplyAlphas (workImage, std::min (fadeMultiple + 0.1f * random.nextFloat(), mostTrailKept));
 
     if (const auto drift = workImage.getWidth() / 200; drift > 0)
         workImage.moveImageSection (drift, 0, 0, drift, workImage.getWidth() - drift, workImage.getHeight() - drift);

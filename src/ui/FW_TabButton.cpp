@@ -16,7 +16,7 @@ FW_TabButton::FW_TabButton (const juce::String& name, const juce::Path& iconPath
     icon.setStrokeThickness (2);
 }
 
-void FW_TabButton::paint (juce::Graphics& g)
+void FW_TabButton::paintButton (juce::Graphics& g, bool, bool)
 {
     const auto bounds = getLocalBounds().toFloat();
     const auto w = bounds.getWidth(), h = bounds.getHeight();

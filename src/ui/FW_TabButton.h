@@ -11,7 +11,8 @@ public:
     /** A highlight that is not transparent colours the icon of the selected tab. */
     explicit FW_TabButton (const juce::String& name, const juce::Path& iconPath = {}, juce::Colour highlightColour = {});
 
-    void paint (juce::Graphics&) override;
+    // Not paint(): JUCE's own ends the flash of a triggered click there.
+    void paintButton (juce::Graphics&, bool isOver, bool isDown) override;
 
 private:
     void paintCaption (juce::Graphics&);

@@ -9,6 +9,12 @@ namespace tessarel
 */
 void paintGlowCurve (juce::Graphics&, const juce::Component&, const juce::Path& curve, float baselineY);
 
+/** The two halves of paintGlowCurve(), for a graph that keeps its ground from frame to frame: the shaded ground, which changes only
+    with the component's size and colours, and the curve with its fill over it.
+*/
+void paintGlowGround (juce::Graphics&, const juce::Component&);
+void paintGlowCurveOverGround (juce::Graphics&, const juce::Component&, const juce::Path& curve, float baselineY);
+
 /** The area between an open curve that runs left to right and a horizontal line. */
 juce::Path closedTo (juce::Path curve, float baselineY);
 

@@ -2,6 +2,7 @@
 
 #include "core/MySharedData.h"
 #include "style/StyleSheet.h"
+#include "ui/ImageOps.h"
 
 namespace tessarel
 {
@@ -68,16 +69,17 @@ void Goniometer::refreshGraph()
         wander();
 
     auto& picture = getBackImage();
-    picture.multiplyAllAlphas (decay);
+    multiplyAlphas (picture, decay);
 
     const auto trace = plotSamples (picture, (size_t) count);
     const auto centre = picture.getBounds().toFloat().getCentre();
+    constexpr auto echoOpacity = 0.7f;
+    drawImageTransformedOver (picture, getFrontImage(),
+                              juce::AffineTransform::rotation (rotation * juce::MathConstants<float>::halfPi, centre.x, centre.y)
+                                  .scaled (scale, scale, centre.x, centre.y),
+                              echoOpacity);
 
     juce::Graphics g (picture);
-    g.setOpacity (0.7f);
-    g.drawImageTransformed (getFrontImage(),
-                            juce::AffineTransform::rotation (rotation * juce::MathConstants<float>::halfPi, centre.x, centre.y)
-                                .scaled (scale, scale, centre.x, centre.y));
     g.setGradientFill (traceGradient (centre));
     g.strokePath (trace, juce::PathStrokeType (2.4f));
 

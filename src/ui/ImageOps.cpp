@@ -459,10 +459,11 @@ struct Source
 class TransformedImageFill
 {
 public:
+    /** `alpha` is the opacity of the whole image, 0..255, as the renderer keeps it. */
     TransformedImageFill (const juce::Image::BitmapData& destinationData, const juce::Image::BitmapData& sourceData,
-                          const juce::AffineTransform& transform)
+                          const juce::AffineTransform& transform, uint8 alpha)
         : destination (destinationData), source { sourceData.data, sourceData.lineStride, sourceData.width - 1, sourceData.height - 1 },
-          toSource (transform.inverted())
+          toSource (transform.inverted()), extraAlpha ((uint32) alpha + 1)
     {
         jassert (sourceData.pixelStride == bytesPerARGB && destinationData.pixelStride == bytesPerARGB);
     }
@@ -473,10 +474,17 @@ public:
         row = destination.getLinePointer (y);
     }
 
-    void handleEdgeTablePixel (int x, int level) noexcept { fill (x, 1, (uint32) level); }
-    void handleEdgeTablePixelFull (int x) noexcept { fill (x, 1, full); }
-    void handleEdgeTableLine (int x, int width, int level) noexcept { fill (x, width, level < nearlyFull ? (uint32) level : full); }
-    void handleEdgeTableLineFull (int x, int width) noexcept { fill (x, width, full); }
+    // The image's own opacity scales each level first, rounded down as the renderer does.
+    void handleEdgeTablePixel (int x, int level) noexcept { fill (x, 1, ((uint32) level * extraAlpha) >> 8); }
+    void handleEdgeTablePixelFull (int x) noexcept { fill (x, 1, extraAlpha); }
+
+    void handleEdgeTableLine (int x, int width, int level) noexcept
+    {
+        const auto scaled = ((uint32) level * extraAlpha) >> 8;
+        fill (x, width, scaled < (uint32) nearlyFull ? scaled : full);
+    }
+
+    void handleEdgeTableLineFull (int x, int width) noexcept { handleEdgeTableLine (x, width, 255); }
 
 private:
     static constexpr uint32 full = 256;
@@ -528,6 +536,7 @@ private:
     const juce::Image::BitmapData& destination;
     const Source source;
     const juce::AffineTransform toSource;
+    const uint32 extraAlpha; ///< 1..256, where 256 is opaque.
     std::vector<uint8> samples = std::vector<uint8> ((size_t) (destination.width * bytesPerARGB));
     int currentY = 0;
     uint8* row = nullptr;
@@ -681,19 +690,26 @@ void copyOpaque (juce::Image& destination, const juce::Image& source)
     }
 }
 
-void drawImageTransformedOver (juce::Image& destination, const juce::Image& source, const juce::AffineTransform& transform)
+void drawImageTransformedOver (juce::Image& destination, const juce::Image& source, const juce::AffineTransform& transform, float opacity)
 {
     jassert (destination.getFormat() == juce::Image::ARGB && source.getFormat() == juce::Image::ARGB);
 
-    if (! destination.isValid() || ! source.isValid() || transform.isSingularity())
+    // The renderer keeps the opacity as a colour's alpha, and draws nothing at all at 0.
+    const auto alpha = juce::Colours::black.withAlpha (opacity).getAlpha();
+
+    if (! destination.isValid() || ! source.isValid() || transform.isSingularity() || alpha == 0)
         return;
 
     if (isOnlyTranslation (transform))
-        return juce::Graphics (destination).drawImageTransformed (source, transform);
+    {
+        juce::Graphics g (destination);
+        g.setOpacity (opacity);
+        return g.drawImageTransformed (source, transform);
+    }
 
     const juce::Image::BitmapData to (destination, juce::Image::BitmapData::readWrite);
     const juce::Image::BitmapData from (source, juce::Image::BitmapData::readOnly);
-    TransformedImageFill fill (to, from, transform);
+    TransformedImageFill fill (to, from, transform, alpha);
 
     // The area that the renderer fills is the source's outline, antialiased, within the destination. Its edge table is made here
     // a band of lines at a time, each line as it would be in one table for the whole: across a nearly level edge a line holds

@@ -38,6 +38,7 @@ void drawImageAt (juce::Graphics& g, const juce::Image& source, juce::Point<int>
 /** As `juce::Graphics (destination).drawImageAt (source, 0, 0)` for an opaque source and an RGB destination of its size. */
 void copyOpaque (juce::Image& destination, const juce::Image& source);
 
-/** As `juce::Graphics (destination).drawImageTransformed (source, transform)` at full opacity, smoothed. */
-void drawImageTransformedOver (juce::Image& destination, const juce::Image& source, const juce::AffineTransform& transform);
+/** As `juce::Graphics (destination).drawImageTransformed (source, transform)` after `setOpacity (opacity)`, smoothed. */
+void drawImageTransformedOver (juce::Image& destination, const juce::Image& source, const juce::AffineTransform& transform,
+                               float opacity = 1.0f);
 } // namespace tessarel

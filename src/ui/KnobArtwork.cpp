@@ -1,6 +1,7 @@
 #include "ui/KnobArtwork.h"
 
 #include "style/Resources.h"
+#include "ui/ImageOps.h"
 
 namespace tessarel
 {
@@ -92,6 +93,11 @@ void KnobArtwork::drawLayer (juce::Graphics& g, KnobLayer& layer, KnobLayer::Sub
     }
 
     g.setOpacity (1.0f);
+
+    // At one pixel to a unit the layer lies on whole pixels, and is laid a row at a time.
+    if (subject.pixelScale == 1.0f)
+        return drawImageAt (g, layer.image, pixels.getPosition());
+
     g.drawImageTransformed (layer.image, toImage.inverted());
 }
 

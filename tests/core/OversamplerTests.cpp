@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+
 namespace tessarel::test
 {
 namespace
@@ -59,6 +61,17 @@ void distort (juce::AudioBuffer<float>& block)
             sample = std::tanh (3 * sample);
 }
 
+/** Where two renders first differ bit for bit, as "channel:sample", or an empty string. */
+std::string firstDifferentBits (const Audio& a, const Audio& b)
+{
+    for (int channel = 0; channel < a.getNumChannels(); ++channel)
+        for (int i = 0; i < a.getNumSamples(); ++i)
+            if (std::bit_cast<std::uint32_t> (a.getSample (channel, i)) != std::bit_cast<std::uint32_t> (b.getSample (channel, i)))
+                return std::to_string (channel) + ":" + std::to_string (i);
+
+    return {};
+}
+
 template <typename Process>
 Audio inBlocks (Audio audio, int blockLength, Process&& process)
 {
@@ -100,6 +113,59 @@ TEST (Oversampler, GivesTheSamplesOfOneJuceOversamplerToAChannel)
             EXPECT_EQ (largestDifference (expected, actual), 0.0f) << numChannels << " channels in blocks of " << blockLength;
             EXPECT_GT (peakOf (actual), 0.5f);
         }
+    }
+}
+
+TEST (Oversampler, PassesSilenceThroughAsTheSameBytes)
+{
+    // Sound, a silence long enough for both filters to come to rest, then sound again. At the high rate, some blocks of the silence
+    // get a click, as an echo would add, and some blocks of sound are muted, as a gate would: the ways up and down then rest apart.
+    constexpr int blockLength = 256, soundLength = 2048, silenceLength = 40 * blockLength;
+    const auto soundSilenceSound = [] (int numChannels)
+    {
+        auto audio = noise (2 * soundLength + silenceLength, 0.9f, numChannels);
+
+        for (int channel = 0; channel < numChannels; ++channel)
+            audio.clear (channel, soundLength, silenceLength);
+
+        return audio;
+    };
+    const auto atHighRate = [] (int& blockIndex)
+    {
+        return [&blockIndex] (juce::AudioBuffer<float>& block)
+        {
+            const auto index = blockIndex++;
+
+            if (index == 30 || index == 34)
+                block.setSample (0, 7, 0.5f);
+            else if (index == 49 || index == 50)
+                block.clear();
+            else
+                distort (block);
+        };
+    };
+
+    // As on the audio thread: without it, the allpass that rounds the latency would ring on in denormals and never come to rest.
+    const juce::ScopedNoDenormals noDenormals;
+
+    for (const auto numChannels : { 1, 2, 3 })
+    {
+        ReferenceOversampler reference (blockLength);
+        Oversampler oversampler;
+        oversampler.prepare (blockLength);
+        int referenceBlocks = 0, blocks = 0;
+
+        const auto expected = inBlocks (soundSilenceSound (numChannels), blockLength,
+                                        [&, stage = atHighRate (referenceBlocks)] (auto& block) { reference.process (block, stage); });
+        const auto actual = inBlocks (soundSilenceSound (numChannels), blockLength,
+                                      [&, stage = atHighRate (blocks)] (auto& block)
+                                      {
+                                          stage (oversampler.processUp (block));
+                                          oversampler.processDown (block);
+                                      });
+
+        EXPECT_EQ (firstDifferentBits (expected, actual), "") << numChannels << " channels";
+        EXPECT_GT (peakOf (tail (actual, soundLength)), 0.5f);
     }
 }
 

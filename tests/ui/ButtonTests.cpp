@@ -1,3 +1,6 @@
+#include "account/LoginLayout.h"
+#include "editors/FilterBandControls.h"
+#include "product/TessarelUI.h"
 #include "style/StyleSheet.h"
 #include "tests/support/ChangeCounter.h"
 #include "tests/support/GestureLog.h"
@@ -8,6 +11,7 @@
 #include "ui/FW_Button.h"
 #include "ui/FW_ComboBox.h"
 #include "ui/FW_IconComboBox.h"
+#include "ui/FW_TabButton.h"
 
 #include <gtest/gtest.h>
 
@@ -101,6 +105,29 @@ TEST_F (ParamButton, ItsKeyListenerGoesWithIt)
     second.reset();
 
     EXPECT_FALSE (pressKey (*window, juce::KeyPress ('g')));
+}
+
+// JUCE's Button::paint is where a triggered click's flash ends: a button that drew itself in paint() instead stayed down for good,
+// with the timer that should lift it calling back ten times a second.
+TEST (OwnButtonDrawing, ComesUpOnceATriggeredClickHasBeenDrawn)
+{
+    const std::vector<std::pair<std::string, std::function<std::unique_ptr<juce::Button>()>>> kinds {
+        { "tab", [] { return std::make_unique<FW_TabButton> ("Presets"); } },
+        { "product's tab", [] { return std::make_unique<TessarelUI::TabButton> ("Mix"); } },
+        { "channel mode", [] { return std::make_unique<FilterBandControls::ChannelModeButton>(); } },
+        { "sign-in tile", [] { return std::make_unique<LoginImageButton> ("Google", juce::Image (juce::Image::ARGB, 8, 8, true)); } },
+    };
+
+    for (const auto& [kind, make] : kinds)
+    {
+        const auto button = make();
+        button->setSize (80, 30);
+        button->triggerClick();
+        ASSERT_TRUE (waitUntil ([&] { return button->getState() == juce::Button::buttonDown; })) << kind;
+
+        button->createComponentSnapshot (button->getLocalBounds());
+        EXPECT_TRUE (waitUntil ([&] { return button->getState() == juce::Button::buttonNormal; })) << kind;
+    }
 }
 
 TEST (IconComboBox, ItsEntriesAskForAHundredByTwentyFiveWhateverTheirText)

@@ -149,6 +149,7 @@ TEST (ImageOps, TransformedDrawingMatchesTheRenderer)
           juce::AffineTransform::rotation (-0.03f, pivot.x, pivot.y).scaled (0.93f, 0.93f, pivot.x, pivot.y) },
         { "turned a hair, its edges nearly level",
           juce::AffineTransform::rotation (0.004f, pivot.x, pivot.y).scaled (0.97f, 0.97f, pivot.x, pivot.y) },
+        { "stretched to twice its size, as a spectrum is shown", juce::AffineTransform::scale (2.0f) },
         { "shrunk to a few pixels", juce::AffineTransform::scale (0.1f).translated (7.3f, 5.6f) },
         { "enlarged past every edge", juce::AffineTransform::scale (3.7f, 2.2f).translated (-50.0f, -31.0f) },
         { "mirrored", juce::AffineTransform::scale (-1.0f, 1.0f).translated (66.5f, 0.25f) },
@@ -159,14 +160,20 @@ TEST (ImageOps, TransformedDrawingMatchesTheRenderer)
         { "flattened to nothing", juce::AffineTransform::scale (0.0f, 1.0f) },
     };
 
-    for (const auto& [name, transform] : cases)
-    {
-        auto expected = makeNoise (61, 83, juce::Image::ARGB, 5);
-        auto drawn = expected.createCopy();
-        juce::Graphics (expected).drawImageTransformed (source, transform);
-        drawImageTransformedOver (drawn, source, transform);
-        EXPECT_TRUE (haveSameBytes (drawn, expected)) << name;
-    }
+    // Opaque, as the pad lays its last frame; faded, as a scope's echo is laid; and at opacities that round to the ends.
+    for (const auto opacity : { 1.0f, 0.7f, 0.33f, 0.999f, 0.001f })
+        for (const auto& [name, transform] : cases)
+        {
+            auto expected = makeNoise (61, 83, juce::Image::ARGB, 5);
+            auto drawn = expected.createCopy();
+            {
+                juce::Graphics g (expected);
+                g.setOpacity (opacity);
+                g.drawImageTransformed (source, transform);
+            }
+            drawImageTransformedOver (drawn, source, transform, opacity);
+            EXPECT_TRUE (haveSameBytes (drawn, expected)) << name << ", at " << opacity;
+        }
 }
 TEST (ImageOps, TransformedDrawingMatchesTheRendererOverShortSpansAndSmallSources)
 {

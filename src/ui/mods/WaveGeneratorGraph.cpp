@@ -3,6 +3,7 @@
 #include "dsp/WaveGenProcessor.h"
 #include "style/StyleSheet.h"
 #include "ui/GlowCurve.h"
+#include "ui/ImageOps.h"
 
 namespace tessarel
 {
@@ -156,13 +157,17 @@ void WaveGeneratorGraph::refreshGraph()
     const auto area = getLocalBounds().toFloat();
 
     auto& image = getBackImage();
-    image.clear (image.getBounds());
+    const auto toImage = juce::RectanglePlacement (juce::RectanglePlacement::stretchToFit).getTransformToFit (area, image.getBounds().toFloat());
+
+    if (wave.isEmpty())
+        image.clear (image.getBounds());
+    else
+        copyPixels (image, getGround (image.getBounds(), toImage));
 
     {
         juce::Graphics g (image);
-        g.addTransform (
-            juce::RectanglePlacement (juce::RectanglePlacement::stretchToFit).getTransformToFit (area, image.getBounds().toFloat()));
-        paintGlowCurve (g, *this, wave, (float) (getHeight() / 2));
+        g.addTransform (toImage);
+        paintGlowCurveOverGround (g, *this, wave, (float) (getHeight() / 2));
 
         // Brightest at the middle, which is the present.
         auto trail = juce::ColourGradient::horizontal (juce::Colours::transparentBlack, juce::Colours::transparentBlack, area);
@@ -173,5 +178,30 @@ void WaveGeneratorGraph::refreshGraph()
     }
 
     flipImages();
+}
+/** A cleared picture of that size with the ground painted on it, as the graph now is. */
+const juce::Image& WaveGeneratorGraph::getGround (juce::Rectangle<int> imageBounds, const juce::AffineTransform& toImage)
+{
+    const auto colour = findColour (StyleSheet::deepBackgroundColourId);
+    groundDrawnFor.begin()
+        .add (imageBounds.getWidth())
+        .add (imageBounds.getHeight())
+        .add (getWidth())
+        .add (getHeight())
+        .add (colour)
+        .add (toImage.mat00)
+        .add (toImage.mat02)
+        .add (toImage.mat11)
+        .add (toImage.mat12);
+
+    if (groundDrawnFor.changed() || ground.getBounds() != imageBounds)
+    {
+        ground = juce::Image (juce::Image::ARGB, imageBounds.getWidth(), imageBounds.getHeight(), true);
+        juce::Graphics g (ground);
+        g.addTransform (toImage);
+        paintGlowGround (g, *this);
+    }
+
+    return ground;
 }
 } // namespace tessarel

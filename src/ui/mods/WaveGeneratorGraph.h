@@ -46,12 +46,20 @@ private:
     void readSamples();
     void sampleGenerator (std::vector<float>& columns) const;
     juce::Path traceSamples() const;
+    const juce::Image& getGround (juce::Rectangle<int> imageBounds, const juce::AffineTransform& toImage);
 
     std::shared_ptr<WaveGenerator> generator;
     std::vector<float> samples; ///< A ring of one value for each pixel column.
     size_t oldest = 0;
     std::vector<float> nextSamples; ///< What readSamples() would read now, for a generator without a queue.
     FrameFigures figures;
+
+    /** The shaded ground under the wave, as drawn into a cleared picture, and what it was drawn for. Filling it afresh cost a third
+        of each frame.
+    */
+    juce::Image ground;
+    FrameFigures groundDrawnFor;
+
     juce::ComponentAnimator animator;
     Hover hover { *this };
 };
