@@ -213,16 +213,16 @@ void FFTGraphView::showFrame (const juce::Path& outline)
     }
 
     // Scaled up and given its line here, so that a paint only copies the picture.
+    const auto toView = juce::RectanglePlacement (juce::RectanglePlacement::stretchToFit)
+                            .getTransformToFit (workImage.getBounds().toFloat(), scaledImage.getBounds().toFloat());
     scaledImage.clear (scaledImage.getBounds());
+    drawImageTransformedOver (scaledImage, workImage, toView);
 
     {
         juce::Graphics g (scaledImage);
-        g.drawImage (workImage, scaledImage.getBounds().toFloat());
         g.setGradientFill (lineColours);
         g.setOpacity (0.85f);
-        g.strokePath (outline, outlineStroke,
-                      juce::RectanglePlacement (juce::RectanglePlacement::stretchToFit)
-                          .getTransformToFit (workImage.getBounds().toFloat(), scaledImage.getBounds().toFloat()));
+        g.strokePath (outline, outlineStroke, toView);
     }
 
     {

@@ -142,6 +142,8 @@ TEST (ImageOps, TransformedDrawingMatchesTheRenderer)
           juce::AffineTransform::rotation (0.004f, pivot.x, pivot.y).scaled (0.97f, 0.97f, pivot.x, pivot.y) },
         { "shrunk to a few pixels", juce::AffineTransform::scale (0.1f).translated (7.3f, 5.6f) },
         { "enlarged past every edge", juce::AffineTransform::scale (3.7f, 2.2f).translated (-50.0f, -31.0f) },
+        { "doubled, as a half-size picture fills its view", juce::AffineTransform::scale (2.0f) },
+        { "a hair over doubled, into a view of odd size", juce::AffineTransform::scale (135.0f / 67.0f, 91.0f / 45.0f) },
         { "mirrored", juce::AffineTransform::scale (-1.0f, 1.0f).translated (66.5f, 0.25f) },
         { "turned a quarter", juce::AffineTransform::rotation (juce::MathConstants<float>::halfPi).translated (50.0f, -4.0f) },
         { "moved by a fraction of a pixel", juce::AffineTransform::translation (3.4f, -2.7f) },
