@@ -68,7 +68,7 @@ void OscScope::paint (juce::Graphics& g)
         trailBefore = juce::Image (juce::Image::ARGB, trail.getWidth(), trail.getHeight(), false);
 
     copyPixels (trailBefore, trail);
-    trail.multiplyAllAlphas (trailSurvival);
+    multiplyAlphas (trail, trailSurvival);
 
     {
         juce::Graphics onTrail (trail);
@@ -77,7 +77,7 @@ void OscScope::paint (juce::Graphics& g)
     }
 
     isTrailSettled = hasSamePixels (trail, trailBefore);
-    g.drawImageAt (trail, 0, 0);
+    drawImageAt (g, trail);
     shine.paint (g, *this);
 }
 

@@ -299,7 +299,7 @@ void FFTGraphView::ageTrail()
     const auto isActive = juce::Time::getMillisecondCounter() - lastBlockMs <= silentAfterMs;
     activity = juce::jlimit (0, 100, activity + (isActive ? 10 : -5));
 
-    workImage.multiplyAllAlphas (std::min (fadeMultiple + 0.1f * random.nextFloat(), mostTrailKept));
+    multiplyAlphas (workImage, std::min (fadeMultiple + 0.1f * random.nextFloat(), mostTrailKept));
 
     if (const auto drift = workImage.getWidth() / 200; drift > 0)
         workImage.moveImageSection (drift, 0, 0, drift, workImage.getWidth() - drift, workImage.getHeight() - drift);

@@ -2,6 +2,7 @@
 
 #include "core/MySharedData.h"
 #include "style/StyleSheet.h"
+#include "ui/ImageOps.h"
 
 namespace tessarel
 {
@@ -68,7 +69,7 @@ void Goniometer::refreshGraph()
         wander();
 
     auto& picture = getBackImage();
-    picture.multiplyAllAlphas (decay);
+    multiplyAlphas (picture, decay);
 
     const auto trace = plotSamples (picture, (size_t) count);
     const auto centre = picture.getBounds().toFloat().getCentre();
