@@ -161,5 +161,34 @@ TEST (ImageOps, TransformedDrawingMatchesTheRenderer)
         EXPECT_TRUE (haveSameBytes (drawn, expected)) << name;
     }
 }
+
+TEST (ImageOps, StretchedDrawingMatchesTheRenderer)
+{
+    // A spectrum's picture is drawn at half its view's size, a pixel smaller where the view's side is odd.
+    const std::tuple<const char*, juce::Point<int>, juce::Point<int>> cases[] = {
+        { "doubled", { 60, 40 }, { 120, 80 } },
+        { "doubled into odd sides", { 60, 41 }, { 121, 83 } },
+        { "as a small view's", { 25, 25 }, { 50, 51 } },
+        { "as a wide graph's", { 407, 113 }, { 815, 227 } },
+        { "as a full-width graph's", { 640, 180 }, { 1281, 361 } },
+        { "shrunk", { 90, 70 }, { 41, 29 } },
+        { "to a single pixel", { 9, 7 }, { 1, 1 } },
+        { "from a single pixel", { 1, 1 }, { 13, 6 } },
+        { "kept as it is", { 31, 17 }, { 31, 17 } },
+    };
+
+    for (const auto& [name, from, to] : cases)
+    {
+        const auto source = makeNoise (from.x, from.y, juce::Image::ARGB, 6);
+        juce::Image expected (juce::Image::ARGB, to.x, to.y, true, juce::SoftwareImageType());
+        auto stretched = makeNoise (to.x, to.y, juce::Image::ARGB, 7);
+        juce::Graphics (expected).drawImage (source, expected.getBounds().toFloat());
+        stretched.clear (stretched.getBounds());
+        drawImageTransformedOver (stretched, source,
+                                  juce::RectanglePlacement (juce::RectanglePlacement::stretchToFit)
+                                      .getTransformToFit (source.getBounds().toFloat(), stretched.getBounds().toFloat()));
+        EXPECT_TRUE (haveSameBytes (stretched, expected)) << name;
+    }
+}
 } // namespace
 } // namespace tessarel::test
