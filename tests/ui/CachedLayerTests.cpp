@@ -1,4 +1,5 @@
 #include "ui/CachedLayer.h"
+#include "ui/ImageOps.h"
 
 #include <gtest/gtest.h>
 
@@ -6,17 +7,6 @@ namespace tessarel::test
 {
 namespace
 {
-bool haveSameBytes (const juce::Image& a, const juce::Image& b)
-{
-    const juce::Image::BitmapData first (a, juce::Image::BitmapData::readOnly), second (b, juce::Image::BitmapData::readOnly);
-
-    for (int y = 0; y < a.getHeight(); ++y)
-        if (std::memcmp (first.getLinePointer (y), second.getLinePointer (y), (size_t) (a.getWidth() * first.pixelStride)) != 0)
-            return false;
-
-    return true;
-}
-
 TEST (CachedLayer, PaintsRowsOfOneColourAsTheWholePictureWouldBe)
 {
     // A shaded ground as the history graphs paint it: a solid colour under a translucent gradient of many stops from a line down.
@@ -52,7 +42,7 @@ TEST (CachedLayer, PaintsRowsOfOneColourAsTheWholePictureWouldBe)
                 return screen;
             };
 
-            EXPECT_TRUE (haveSameBytes (paint (true), paint (false))) << (format == juce::Image::RGB ? "RGB, " : "ARGB, ") << scale;
+            EXPECT_TRUE (hasSamePixels (paint (true), paint (false))) << (format == juce::Image::RGB ? "RGB, " : "ARGB, ") << scale;
         }
 }
 } // namespace
