@@ -265,7 +265,8 @@ void DynamicsHistoryGraph::paintGround (juce::Graphics& g)
     groundColour = colour;
     groundShading = shading;
 
-    ground.paint (g, getLocalBounds(), isStale, colour.isOpaque() ? juce::Image::RGB : juce::Image::ARGB,
+    // From top to bottom only: each row is of one colour.
+    ground.paintRows (g, getLocalBounds(), isStale, colour.isOpaque() ? juce::Image::RGB : juce::Image::ARGB,
                   [&] (juce::Graphics& groundGraphics)
                   {
                       groundGraphics.fillAll (colour);

@@ -146,15 +146,23 @@ void FilterGraph::refreshGraph()
 
     followPeak (peakDb);
 
+    // While audio plays the spectrum moves at every frame, and the response only with the filter's settings: a picture drawn from
+    // the same figures would come out the same.
     auto& image = getFrontImage();
-    image.clear (image.getBounds(), findColour (StyleSheet::deepBackgroundColourId));
+    const auto ground = findColour (StyleSheet::deepBackgroundColourId), ink = findColour (StyleSheet::textColourId);
+    drawnResponse.begin().addAll (attenuationsDb).add (peakDb).add (scaleTop).add (ground).add (ink).add (isPictureGrey());
+    drawnResponse.add (getWidth()).add (getHeight()).add (image.getWidth()).add (image.getHeight());
+
+    if (! drawnResponse.changed())
+        return;
+
+    image.clear (image.getBounds(), ground);
 
     if (attenuationsDb.isEmpty() || getHeight() == 0)
         return;
 
     const auto area = getLocalBounds().toFloat();
     const auto numPoints = attenuationsDb.size();
-    const auto ink = findColour (StyleSheet::textColourId);
 
     const auto curve = polyline (numPoints,
                                  [&] (int i)

@@ -69,5 +69,6 @@ private:
     float scaleTop = leastScaleTop, scaleTarget = leastScaleTop;
     int framesToHold = holdFrames;
     FrameFigures figures;
+    FrameFigures drawnResponse; ///< What the picture of the response was last drawn from.
 };
 } // namespace tessarel

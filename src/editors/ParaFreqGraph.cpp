@@ -3,6 +3,7 @@
 #include "effects/EvennaEQAP.h"
 #include "style/StyleSheet.h"
 #include "support/MelScale.h"
+#include "ui/ImageOps.h"
 #include "ui/ParamMenu.h"
 
 namespace tessarel
@@ -299,7 +300,7 @@ void ParaFreqGraph::refreshGraph()
     }
 
     juce::Graphics g (image);
-    g.drawImageAt (sceneImage, 0, 0);
+    drawImageAt (g, sceneImage);
     g.addTransform (
         juce::AffineTransform::scale (float (image.getWidth()) / float (getWidth()), float (image.getHeight()) / float (getHeight())));
 

@@ -22,6 +22,55 @@ void CachedLayer::paint (juce::Graphics& g, juce::Rectangle<int> area, bool isSt
     g.drawImageTransformed (image, getPixelsToArea (image.getBounds(), area));
 }
 
+void CachedLayer::paintRows (juce::Graphics& g, juce::Rectangle<int> area, bool isStale, juce::Image::PixelFormat format,
+                             const Render& render)
+{
+    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const juce::Rectangle pixels (std::max (1, juce::roundToInt ((float) area.getWidth() * scale)),
+                                  std::max (1, juce::roundToInt ((float) area.getHeight() * scale)));
+
+    if (isStale || area != drawnArea || image.getBounds() != pixels || image.getFormat() != format)
+        renderRowsAt (pixels, area, format, render);
+
+    paint (g, area, false, format, render);
+}
+
+namespace
+{
+template <int pixelStride>
+void repeatAlongRows (const juce::Image::BitmapData& column, const juce::Image::BitmapData& rows)
+{
+    for (int y = 0; y < rows.height; ++y)
+    {
+        const auto* colour = column.getLinePointer (y);
+        auto* pixel = rows.getLinePointer (y);
+
+        for (int x = 0; x < rows.width; ++x, pixel += pixelStride)
+            std::memcpy (pixel, colour, pixelStride);
+    }
+}
+} // namespace
+
+void CachedLayer::renderRowsAt (juce::Rectangle<int> pixels, juce::Rectangle<int> area, juce::Image::PixelFormat format,
+                                const Render& render)
+{
+    // The column is drawn as the whole picture would be, squeezed to one pixel across.
+    std::swap (image, column);
+    renderAt ({ 1, pixels.getHeight() }, area, format, render);
+    std::swap (image, column);
+
+    if (image.getBounds() != pixels || image.getFormat() != format)
+        image = juce::Image (format, pixels.getWidth(), pixels.getHeight(), false);
+
+    const juce::Image::BitmapData from (column, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData to (image, juce::Image::BitmapData::writeOnly);
+
+    if (to.pixelStride == 3)
+        repeatAlongRows<3> (from, to);
+    else
+        repeatAlongRows<4> (from, to);
+}
+
 const juce::Image& CachedLayer::getPicture (juce::Rectangle<int> area, float scale, bool isStale, juce::Image::PixelFormat format,
                                             const Render& render)
 {

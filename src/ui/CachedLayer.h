@@ -17,6 +17,11 @@ public:
     /** `render` paints the area in the component's own coordinates, into a cleared picture. */
     void paint (juce::Graphics&, juce::Rectangle<int> area, bool isStale, juce::Image::PixelFormat, const Render& render);
 
+    /** As paint(), for a picture each of whose rows is of one colour, such as a vertical gradient's: `render` paints one column,
+        which is copied along the rows.
+    */
+    void paintRows (juce::Graphics&, juce::Rectangle<int> area, bool isStale, juce::Image::PixelFormat, const Render& render);
+
     /** The picture for an area shown at `scale` physical pixels to a unit, drawn again first if need be. */
     const juce::Image& getPicture (juce::Rectangle<int> area, float scale, bool isStale, juce::Image::PixelFormat, const Render&);
 
@@ -24,7 +29,9 @@ private:
     void renderAt (juce::Rectangle<int> pixels, juce::Rectangle<int> area, juce::Image::PixelFormat, const Render&);
     static juce::AffineTransform getPixelsToArea (juce::Rectangle<int> pixels, juce::Rectangle<int> area);
 
-    juce::Image image;
+    void renderRowsAt (juce::Rectangle<int> pixels, juce::Rectangle<int> area, juce::Image::PixelFormat, const Render&);
+
+    juce::Image image, column;
     juce::Rectangle<int> drawnArea;
 };
 } // namespace tessarel

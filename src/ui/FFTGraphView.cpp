@@ -213,7 +213,10 @@ void FFTGraphView::showFrame (const juce::Path& outline)
     }
 
     // Scaled up and given its line here, so that a paint only copies the picture.
+    const auto toView = juce::RectanglePlacement (juce::RectanglePlacement::stretchToFit)
+                            .getTransformToFit (workImage.getBounds().toFloat(), scaledImage.getBounds().toFloat());
     scaledImage.clear (scaledImage.getBounds());
+    drawImageTransformedOver (scaledImage, workImage, toView);
 
     const auto toView = juce::RectanglePlacement (juce::RectanglePlacement::stretchToFit)
                             .getTransformToFit (workImage.getBounds().toFloat(), scaledImage.getBounds().toFloat());

@@ -541,6 +541,199 @@ private:
     int currentY = 0;
     uint8* row = nullptr;
 };
+
+/** TransformedImageFill for a transform that only scales and moves, in fewer steps. Under it every span of a row starts on the
+    same source line, and a column of the destination samples the same source columns at every row whose spans split alike. So a
+    line of the source is sampled across once for all the rows that read it, and each pixel only blends two of those samples down:
+    the same sum as average4() in another order, whole numbers below 2^24, where floats are exact. Beyond the edges the outermost
+    pixels stretch on, as there.
+*/
+class ScaledImageFill
+{
+public:
+    ScaledImageFill (const juce::Image::BitmapData& destinationData, const juce::Image::BitmapData& sourceData,
+                     const juce::AffineTransform& transform)
+        : destination (destinationData), source { sourceData.data, sourceData.lineStride, sourceData.width - 1, sourceData.height - 1 },
+          toSource (transform.inverted())
+    {
+        jassert (sourceData.pixelStride == bytesPerARGB && destinationData.pixelStride == bytesPerARGB);
+        jassert (juce::exactlyEqual (transform.mat01, 0.0f) && juce::exactlyEqual (transform.mat10, 0.0f));
+        spansOfRow.reserve ((size_t) destination.width);
+        spansOfRowBefore.reserve ((size_t) destination.width);
+
+        for (auto& line : acrossLines)
+            line.values.resize ((size_t) (destination.width * bytesPerARGB));
+    }
+
+    void setEdgeTableYPos (int y) noexcept
+    {
+        currentY = y;
+        row = destination.getLinePointer (y);
+        std::swap (spansOfRow, spansOfRowBefore);
+        spansOfRow.clear();
+    }
+
+    void handleEdgeTablePixel (int x, int level) noexcept { fill (x, 1, (uint32) level); }
+    void handleEdgeTablePixelFull (int x) noexcept { fill (x, 1, full); }
+    void handleEdgeTableLine (int x, int width, int level) noexcept { fill (x, width, level < nearlyFull ? (uint32) level : full); }
+    void handleEdgeTableLineFull (int x, int width) noexcept { fill (x, width, full); }
+
+private:
+    static constexpr uint32 full = 256;
+    static constexpr int nearlyFull = 0xfe;
+    static constexpr auto centre = 0.5f, subPixels = 256.0f;
+    static constexpr auto backToCorner = -128;
+
+    struct AcrossLine
+    {
+        int line = -1;
+        std::vector<float> values; ///< Of each column, four channels: the two pixels beside its position, weighted.
+    };
+
+    void fill (int x, int width, uint32 level) noexcept
+    {
+        // The positions of TransformedImageFill's even steps. The source line is the same along the span.
+        auto startX = (float) x + centre, startY = (float) currentY + centre;
+        auto endX = startX + (float) width, endY = startY;
+        toSource.transformPoints (startX, startY, endX, endY);
+        placeColumns (x, width, (int) (startX * subPixels), (int) (endX * subPixels));
+
+        const auto sourceY = (int) (startY * subPixels) + backToCorner;
+        const auto line = sourceY >> 8;
+        const auto fractionY = (float) (sourceY & 255);
+        const auto isInside = juce::isPositiveAndBelow (line, source.maxY);
+        const auto topLine = isInside ? line : std::clamp (line, 0, source.maxY), bottomLine = isInside ? line + 1 : topLine;
+        const auto* top = across (topLine, bottomLine);
+        const auto* bottom = across (bottomLine, topLine);
+        blendDown (samples.data() + x * bytesPerARGB, top + x * bytesPerARGB, bottom + x * bytesPerARGB, width, fractionY);
+
+        auto* pixel = row + x * bytesPerARGB;
+        const auto* laid = samples.data() + x * bytesPerARGB;
+
+        if (level == full)
+            return blendRow<bytesPerARGB> (pixel, laid, width);
+
+        for (int i = 0; i < width; ++i)
+            blendPixel (pixel + i * bytesPerARGB, laid + i * bytesPerARGB, level);
+    }
+
+    /** The source positions of a span's columns. Rows split alike step alike, so a span is stepped through only where it differs
+        from the one in its place in the row before.
+    */
+    void placeColumns (int x, int width, int from, int to) noexcept
+    {
+        const Span span { x, width, from, to };
+        const auto index = spansOfRow.size();
+        spansOfRow.push_back (span);
+
+        if (index < spansOfRowBefore.size() && spansOfRowBefore[index] == span)
+            return;
+
+        EvenSteps steps (from, to, width, backToCorner);
+
+        for (int i = x; i < x + width; ++i)
+            columns[(size_t) i] = steps.next();
+
+        // What was sampled across the lines may have been at other positions.
+        for (auto& line : acrossLines)
+            line.line = -1;
+    }
+
+    /** `width` samples between two lines' samples across, `fractionY` / 256 of the way down. */
+    static void blendDown (uint8* sample, const float* top, const float* bottom, int width, float fractionY) noexcept
+    {
+        const auto topWeight = subPixels - fractionY;
+        auto i = 0;
+
+#if TESSAREL_IMAGE_OPS_SSE2
+        const auto half = _mm_set1_ps (256 * 128), weightTop = _mm_set1_ps (topWeight), weightBottom = _mm_set1_ps (fractionY);
+        const auto pixelAt = [&] (int offset)
+        {
+            const auto sum = _mm_add_ps (_mm_add_ps (half, _mm_mul_ps (_mm_loadu_ps (top + offset), weightTop)),
+                                         _mm_mul_ps (_mm_loadu_ps (bottom + offset), weightBottom));
+            return _mm_srli_epi32 (_mm_cvttps_epi32 (sum), 16);
+        };
+
+        for (; i + 4 <= width; i += 4)
+        {
+            const auto offset = i * bytesPerARGB;
+            const auto firstTwo = _mm_packs_epi32 (pixelAt (offset), pixelAt (offset + 4));
+            const auto lastTwo = _mm_packs_epi32 (pixelAt (offset + 8), pixelAt (offset + 12));
+            _mm_storeu_si128 (reinterpret_cast<__m128i*> (sample + offset), _mm_packus_epi16 (firstTwo, lastTwo));
+        }
+#endif
+
+        for (; i < width; ++i)
+            for (int channel = 0; channel < bytesPerARGB; ++channel)
+            {
+                const auto at = i * bytesPerARGB + channel;
+                sample[at] = (uint8) ((uint32) (256 * 128 + top[at] * topWeight + bottom[at] * fractionY) >> 16);
+            }
+    }
+
+    /** The samples across one line of the source at every column's position, made once, and kept beside `alsoNeeded`. */
+    const float* across (int line, int alsoNeeded) noexcept
+    {
+        for (auto& made : acrossLines)
+            if (made.line == line)
+                return made.values.data();
+
+        auto& made = acrossLines[acrossLines[0].line == alsoNeeded ? 1 : 0];
+        made.line = line;
+
+        for (size_t i = 0; i < columns.size(); ++i)
+        {
+            const auto column = columns[i] >> 8;
+            const auto fractionX = (uint32) (columns[i] & 255);
+            const auto isInside = juce::isPositiveAndBelow (column, source.maxX);
+            const auto* left = source.at (isInside ? column : std::clamp (column, 0, source.maxX), line);
+            auto* values = made.values.data() + i * bytesPerARGB;
+
+            for (int channel = 0; channel < bytesPerARGB; ++channel)
+                values[channel] = isInside ? (float) ((256 - fractionX) * left[channel] + fractionX * left[bytesPerARGB + channel])
+                                           : (float) (256 * left[channel]);
+        }
+
+        return made.values.data();
+    }
+
+    struct Span
+    {
+        int x = 0, width = 0, from = 0, to = 0;
+        bool operator== (const Span&) const = default;
+    };
+
+    const juce::Image::BitmapData& destination;
+    const Source source;
+    const juce::AffineTransform toSource;
+    std::vector<int> columns = std::vector<int> ((size_t) destination.width);
+    std::vector<Span> spansOfRow, spansOfRowBefore;
+    std::array<AcrossLine, 2> acrossLines;
+    std::vector<uint8> samples = std::vector<uint8> ((size_t) (destination.width * bytesPerARGB));
+    int currentY = 0;
+    uint8* row = nullptr;
+};
+
+/** Fills the area that the renderer fills for an image drawn with `transform`: the source's outline, antialiased, within the
+    destination. Its edge table is made here a band of lines at a time, each line as it would be in one table for the whole: across
+    a nearly level edge a line holds hundreds of points, and a table that must grow for them is copied whole into fresh memory.
+*/
+template <typename Fill>
+void fillOutline (const juce::Image::BitmapData& destination, juce::Rectangle<int> sourceBounds, const juce::AffineTransform& transform,
+                  Fill& fill)
+{
+    constexpr auto linesPerBand = 32;
+    juce::Path outline;
+    outline.addRectangle (sourceBounds);
+
+    for (int top = 0; top < destination.height; top += linesPerBand)
+    {
+        const juce::Rectangle band (0, top, destination.width, std::min (linesPerBand, destination.height - top));
+        juce::EdgeTable area (juce::RectangleList<int> { band });
+        area.clipToEdgeTable (juce::EdgeTable (band, outline, transform));
+        area.iterate (fill);
+    }
+}
 } // namespace
 
 //==============================================================================
@@ -709,21 +902,15 @@ void drawImageTransformedOver (juce::Image& destination, const juce::Image& sour
 
     const juce::Image::BitmapData to (destination, juce::Image::BitmapData::readWrite);
     const juce::Image::BitmapData from (source, juce::Image::BitmapData::readOnly);
-    TransformedImageFill fill (to, from, transform, alpha);
 
-    // The area that the renderer fills is the source's outline, antialiased, within the destination. Its edge table is made here
-    // a band of lines at a time, each line as it would be in one table for the whole: across a nearly level edge a line holds
-    // hundreds of points, and a table that must grow for them is copied whole into fresh memory.
-    constexpr auto linesPerBand = 32;
-    juce::Path outline;
-    outline.addRectangle (source.getBounds());
-
-    for (int top = 0; top < to.height; top += linesPerBand)
+    // At full opacity a transform that only scales and moves is sampled a source line at a time.
+    if (alpha == 255 && juce::exactlyEqual (transform.mat01, 0.0f) && juce::exactlyEqual (transform.mat10, 0.0f))
     {
-        const juce::Rectangle band (0, top, to.width, std::min (linesPerBand, to.height - top));
-        juce::EdgeTable area (juce::RectangleList<int> { band });
-        area.clipToEdgeTable (juce::EdgeTable (band, outline, transform));
-        area.iterate (fill);
+        ScaledImageFill fill (to, from, transform);
+        return fillOutline (to, source.getBounds(), transform, fill);
     }
+
+    TransformedImageFill fill (to, from, transform, alpha);
+    fillOutline (to, source.getBounds(), transform, fill);
 }
 } // namespace tessarel

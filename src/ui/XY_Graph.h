@@ -121,6 +121,11 @@ protected:
     /** Refreshes the picture, or greys it while the graph is not enabled. Returns whether it is live. */
     bool refreshPicture();
 
+    /** Whether the picture was greyed since it was last drawn: a graph that keeps a picture while nothing it is drawn from moves
+        must draw it afresh once it is live again.
+    */
+    bool isPictureGrey() const noexcept { return isGrey; }
+
     /** What the mouse does to the linked parameters, without the changes of cursor. */
     void beginDrag (juce::Point<int>);
     void dragTo (juce::Point<int>);

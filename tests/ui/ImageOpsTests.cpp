@@ -152,6 +152,8 @@ TEST (ImageOps, TransformedDrawingMatchesTheRenderer)
         { "stretched to twice its size, as a spectrum is shown", juce::AffineTransform::scale (2.0f) },
         { "shrunk to a few pixels", juce::AffineTransform::scale (0.1f).translated (7.3f, 5.6f) },
         { "enlarged past every edge", juce::AffineTransform::scale (3.7f, 2.2f).translated (-50.0f, -31.0f) },
+        { "doubled, as a half-size picture fills its view", juce::AffineTransform::scale (2.0f) },
+        { "a hair over doubled, into a view of odd size", juce::AffineTransform::scale (135.0f / 67.0f, 91.0f / 45.0f) },
         { "mirrored", juce::AffineTransform::scale (-1.0f, 1.0f).translated (66.5f, 0.25f) },
         { "turned a quarter", juce::AffineTransform::rotation (juce::MathConstants<float>::halfPi).translated (50.0f, -4.0f) },
         { "moved by a fraction of a pixel", juce::AffineTransform::translation (3.4f, -2.7f) },
@@ -222,6 +224,35 @@ TEST (ImageOps, FeedbackMatchesTheRendererFrameForFrame)
         ASSERT_TRUE (haveSameBytes (ours, theirs)) << "frame " << frame;
         std::swap (ours, previousOurs);
         std::swap (theirs, previousTheirs);
+    }
+}
+
+TEST (ImageOps, StretchedDrawingMatchesTheRenderer)
+{
+    // A spectrum's picture is drawn at half its view's size, a pixel smaller where the view's side is odd.
+    const std::tuple<const char*, juce::Point<int>, juce::Point<int>> cases[] = {
+        { "doubled", { 60, 40 }, { 120, 80 } },
+        { "doubled into odd sides", { 60, 41 }, { 121, 83 } },
+        { "as a small view's", { 25, 25 }, { 50, 51 } },
+        { "as a wide graph's", { 407, 113 }, { 815, 227 } },
+        { "as a full-width graph's", { 640, 180 }, { 1281, 361 } },
+        { "shrunk", { 90, 70 }, { 41, 29 } },
+        { "to a single pixel", { 9, 7 }, { 1, 1 } },
+        { "from a single pixel", { 1, 1 }, { 13, 6 } },
+        { "kept as it is", { 31, 17 }, { 31, 17 } },
+    };
+
+    for (const auto& [name, from, to] : cases)
+    {
+        const auto source = makeNoise (from.x, from.y, juce::Image::ARGB, 6);
+        juce::Image expected (juce::Image::ARGB, to.x, to.y, true, juce::SoftwareImageType());
+        auto stretched = makeNoise (to.x, to.y, juce::Image::ARGB, 7);
+        juce::Graphics (expected).drawImage (source, expected.getBounds().toFloat());
+        stretched.clear (stretched.getBounds());
+        drawImageTransformedOver (stretched, source,
+                                  juce::RectanglePlacement (juce::RectanglePlacement::stretchToFit)
+                                      .getTransformToFit (source.getBounds().toFloat(), stretched.getBounds().toFloat()));
+        EXPECT_TRUE (haveSameBytes (stretched, expected)) << name;
     }
 }
 } // namespace
