@@ -218,10 +218,6 @@ void FFTGraphView::showFrame (const juce::Path& outline)
     scaledImage.clear (scaledImage.getBounds());
     drawImageTransformedOver (scaledImage, workImage, toView);
 
-    const auto toView = juce::RectanglePlacement (juce::RectanglePlacement::stretchToFit)
-                            .getTransformToFit (workImage.getBounds().toFloat(), scaledImage.getBounds().toFloat());
-    drawImageTransformedOver (scaledImage, workImage, toView);
-
     {
         juce::Graphics g (scaledImage);
         g.setGradientFill (lineColours);
