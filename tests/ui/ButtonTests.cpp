@@ -122,6 +122,7 @@ TEST (OwnButtonDrawing, ComesUpOnceATriggeredClickHasBeenDrawn)
     {
         const auto button = make();
         button->setSize (80, 30);
+        const TestWindow window (*button); // Its look gives the colours that the buttons draw with.
         button->triggerClick();
         ASSERT_TRUE (waitUntil ([&] { return button->getState() == juce::Button::buttonDown; })) << kind;
 
