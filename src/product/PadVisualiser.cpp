@@ -18,6 +18,14 @@ float positionInCurrentRange (const MidiParam& param)
     return high > low ? std::clamp ((param.getParamValueProp() - low) / (high - low), 0.0f, 1.0f) : 0.0f;
 }
 
+/** Whether three points lie on one line, to within a few hundredths of a degree. */
+bool isInLine (juce::Point<float> start, juce::Point<float> through, juce::Point<float> end)
+{
+    const auto toThrough = through - start, toEnd = end - start;
+    const auto cross = toThrough.x * toEnd.y - toThrough.y * toEnd.x;
+    return std::abs (cross) <= 1.0e-3f * toThrough.getDistanceFromOrigin() * toEnd.getDistanceFromOrigin();
+}
+
 juce::PathStrokeType curvedStroke (float thickness)
 {
     return { thickness, juce::PathStrokeType::curved, juce::PathStrokeType::butt };
@@ -246,9 +254,17 @@ void PadVisualiser::drawTrail (juce::Graphics& g)
     trail.startNewSubPath (from);
 
     if (before.getLength() > 0 && segment.getLength() > 0)
-        trail.quadraticTo (
-            from.getPointOnCircumference ((before.getLength() + segment.getLength()) / 4, (before.getAngle() + segment.getAngle()) / 2),
-            mouse);
+    {
+        const auto bend =
+            from.getPointOnCircumference ((before.getLength() + segment.getLength()) / 4, (before.getAngle() + segment.getAngle()) / 2);
+
+        // A bend in line with the segment runs on past the pointer, or back behind the start, and turns straight round: another
+        // hairpin. In line, the curve is the segment itself.
+        if (isInLine (from, bend, mouse))
+            trail.lineTo (mouse);
+        else
+            trail.quadraticTo (bend, mouse);
+    }
 
     g.strokePath (trail, { 2, juce::PathStrokeType::curved, juce::PathStrokeType::rounded });
 
