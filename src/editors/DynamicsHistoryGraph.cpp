@@ -267,12 +267,12 @@ void DynamicsHistoryGraph::paintGround (juce::Graphics& g)
 
     // From top to bottom only: each row is of one colour.
     ground.paintRows (g, getLocalBounds(), isStale, colour.isOpaque() ? juce::Image::RGB : juce::Image::ARGB,
-                  [&] (juce::Graphics& groundGraphics)
-                  {
-                      groundGraphics.fillAll (colour);
-                      groundGraphics.setGradientFill (shading);
-                      groundGraphics.fillAll();
-                  });
+                      [&] (juce::Graphics& groundGraphics)
+                      {
+                          groundGraphics.fillAll (colour);
+                          groundGraphics.setGradientFill (shading);
+                          groundGraphics.fillAll();
+                      });
 }
 
 void DynamicsHistoryGraph::paintInfo (juce::Graphics& g) const

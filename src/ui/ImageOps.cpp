@@ -71,9 +71,10 @@ inline __m128i threeBytesOf (int index) noexcept
 /** Four packed three-byte pixels, the first twelve of sixteen bytes, spread to four bytes each with a zero fourth. */
 inline __m128i spreadThrees (__m128i packed) noexcept
 {
-    return _mm_or_si128 (_mm_or_si128 (_mm_and_si128 (packed, threeBytesOf (0)), _mm_and_si128 (_mm_slli_si128 (packed, 1), threeBytesOf (1))),
-                         _mm_or_si128 (_mm_and_si128 (_mm_slli_si128 (packed, 2), threeBytesOf (2)),
-                                       _mm_and_si128 (_mm_slli_si128 (packed, 3), threeBytesOf (3))));
+    return _mm_or_si128 (
+        _mm_or_si128 (_mm_and_si128 (packed, threeBytesOf (0)), _mm_and_si128 (_mm_slli_si128 (packed, 1), threeBytesOf (1))),
+        _mm_or_si128 (_mm_and_si128 (_mm_slli_si128 (packed, 2), threeBytesOf (2)),
+                      _mm_and_si128 (_mm_slli_si128 (packed, 3), threeBytesOf (3))));
 }
 
 /** The first three bytes of each of four pixels packed into the first twelve bytes, with the last four zero. */
@@ -81,7 +82,8 @@ inline __m128i packThrees (__m128i spread) noexcept
 {
     return _mm_or_si128 (
         _mm_or_si128 (_mm_and_si128 (spread, threeBytesOf (0)), _mm_srli_si128 (_mm_and_si128 (spread, threeBytesOf (1)), 1)),
-        _mm_or_si128 (_mm_srli_si128 (_mm_and_si128 (spread, threeBytesOf (2)), 2), _mm_srli_si128 (_mm_and_si128 (spread, threeBytesOf (3)), 3)));
+        _mm_or_si128 (_mm_srli_si128 (_mm_and_si128 (spread, threeBytesOf (2)), 2),
+                      _mm_srli_si128 (_mm_and_si128 (spread, threeBytesOf (3)), 3)));
 }
 
 /** Sixteen three-byte pixels are three registers' worth, read and written whole: a register that held the end of one group
@@ -96,14 +98,16 @@ inline std::array<__m128i, 4> spreadSixteen (const uint8* packed) noexcept
     const auto first = _mm_loadu_si128 (registers), second = _mm_loadu_si128 (registers + 1), third = _mm_loadu_si128 (registers + 2);
 
     return { spreadThrees (first), spreadThrees (_mm_or_si128 (_mm_srli_si128 (first, 12), _mm_slli_si128 (second, 4))),
-             spreadThrees (_mm_or_si128 (_mm_srli_si128 (second, 8), _mm_slli_si128 (third, 8))), spreadThrees (_mm_srli_si128 (third, 4)) };
+             spreadThrees (_mm_or_si128 (_mm_srli_si128 (second, 8), _mm_slli_si128 (third, 8))),
+             spreadThrees (_mm_srli_si128 (third, 4)) };
 }
 
 /** The reverse of spreadSixteen(). */
 inline void packSixteen (uint8* packed, const std::array<__m128i, 4>& spread) noexcept
 {
     auto* registers = reinterpret_cast<__m128i*> (packed);
-    const auto first = packThrees (spread[0]), second = packThrees (spread[1]), third = packThrees (spread[2]), fourth = packThrees (spread[3]);
+    const auto first = packThrees (spread[0]), second = packThrees (spread[1]), third = packThrees (spread[2]),
+               fourth = packThrees (spread[3]);
 
     _mm_storeu_si128 (registers, _mm_or_si128 (first, _mm_slli_si128 (second, 12)));
     _mm_storeu_si128 (registers + 1, _mm_or_si128 (_mm_srli_si128 (second, 4), _mm_slli_si128 (third, 8)));
@@ -193,7 +197,8 @@ void fadeBytes (uint8* bytes, int numBytes, uint32 scale) noexcept
     {
         auto* at = reinterpret_cast<__m128i*> (bytes + i);
         const auto sixteen = _mm_loadu_si128 (at);
-        _mm_storeu_si128 (at, _mm_packus_epi16 (fadeEight (_mm_unpacklo_epi8 (sixteen, zero)), fadeEight (_mm_unpackhi_epi8 (sixteen, zero))));
+        _mm_storeu_si128 (at,
+                          _mm_packus_epi16 (fadeEight (_mm_unpacklo_epi8 (sixteen, zero)), fadeEight (_mm_unpackhi_epi8 (sixteen, zero))));
     }
 #endif
 
@@ -385,9 +390,7 @@ struct Source
     {
         const auto columns = _mm_srai_epi32 (x, 8), lines = _mm_srai_epi32 (y, 8);
         const auto isBelow = [] (__m128i values, int limit)
-        {
-            return _mm_and_si128 (_mm_cmpgt_epi32 (values, _mm_set1_epi32 (-1)), _mm_cmplt_epi32 (values, _mm_set1_epi32 (limit)));
-        };
+        { return _mm_and_si128 (_mm_cmpgt_epi32 (values, _mm_set1_epi32 (-1)), _mm_cmplt_epi32 (values, _mm_set1_epi32 (limit))); };
 
         if (_mm_movemask_epi8 (_mm_and_si128 (isBelow (columns, maxX), isBelow (lines, maxY))) != 0xffff)
             return false;
@@ -435,8 +438,7 @@ struct Source
                                        _mm_loadl_epi64 (reinterpret_cast<const __m128i*> (b)));
         };
         const auto left = _mm_sub_epi16 (full, right);
-        const auto across = [&] (__m128i both)
-        {
+        const auto across = [&] (__m128i both) {
             return _mm_add_epi16 (_mm_mullo_epi16 (_mm_unpacklo_epi8 (both, zero), left),
                                   _mm_mullo_epi16 (_mm_unpackhi_epi8 (both, zero), right));
         };
@@ -444,9 +446,10 @@ struct Source
 
         const auto up = _mm_sub_epi16 (full, down);
         const auto lowByte = _mm_set1_epi16 (255);
-        const auto highSum = _mm_add_epi16 (_mm_mullo_epi16 (_mm_srli_epi16 (upper, 8), up), _mm_mullo_epi16 (_mm_srli_epi16 (lower, 8), down));
-        const auto lowSum = _mm_add_epi16 (_mm_mullo_epi16 (_mm_and_si128 (upper, lowByte), up),
-                                           _mm_mullo_epi16 (_mm_and_si128 (lower, lowByte), down));
+        const auto highSum =
+            _mm_add_epi16 (_mm_mullo_epi16 (_mm_srli_epi16 (upper, 8), up), _mm_mullo_epi16 (_mm_srli_epi16 (lower, 8), down));
+        const auto lowSum =
+            _mm_add_epi16 (_mm_mullo_epi16 (_mm_and_si128 (upper, lowByte), up), _mm_mullo_epi16 (_mm_and_si128 (lower, lowByte), down));
 
         return _mm_srli_epi16 (_mm_add_epi16 (_mm_add_epi16 (highSum, _mm_srli_epi16 (lowSum, 8)), _mm_set1_epi16 (128)), 8);
     }
@@ -871,7 +874,8 @@ void copyOpaque (juce::Image& destination, const juce::Image& source)
             for (; x + pixelsInThreeRegisters <= width; x += pixelsInThreeRegisters)
             {
                 const auto* four = reinterpret_cast<const __m128i*> (fromPixel);
-                packSixteen (toPixel, { _mm_loadu_si128 (four), _mm_loadu_si128 (four + 1), _mm_loadu_si128 (four + 2), _mm_loadu_si128 (four + 3) });
+                packSixteen (toPixel, { _mm_loadu_si128 (four), _mm_loadu_si128 (four + 1), _mm_loadu_si128 (four + 2),
+                                        _mm_loadu_si128 (four + 3) });
                 toPixel += pixelsInThreeRegisters * 3;
                 fromPixel += pixelsInThreeRegisters * bytesPerARGB;
             }

@@ -197,8 +197,8 @@ TEST (ImageOps, TransformedDrawingMatchesTheRendererOverShortSpansAndSmallSource
                 auto drawn = expected.createCopy();
                 juce::Graphics (expected).drawImageTransformed (source, transform);
                 drawImageTransformedOver (drawn, source, transform);
-                EXPECT_TRUE (haveSameBytes (drawn, expected))
-                    << sourceSize.x << " by " << sourceSize.y << " into " << width << " wide, " << transform.mat00 << " " << transform.mat01;
+                EXPECT_TRUE (haveSameBytes (drawn, expected)) << sourceSize.x << " by " << sourceSize.y << " into " << width << " wide, "
+                                                              << transform.mat00 << " " << transform.mat01;
             }
 }
 TEST (ImageOps, FeedbackMatchesTheRendererFrameForFrame)

@@ -157,7 +157,8 @@ void WaveGeneratorGraph::refreshGraph()
     const auto area = getLocalBounds().toFloat();
 
     auto& image = getBackImage();
-    const auto toImage = juce::RectanglePlacement (juce::RectanglePlacement::stretchToFit).getTransformToFit (area, image.getBounds().toFloat());
+    const auto toImage =
+        juce::RectanglePlacement (juce::RectanglePlacement::stretchToFit).getTransformToFit (area, image.getBounds().toFloat());
 
     if (wave.isEmpty())
         image.clear (image.getBounds());
