@@ -14,7 +14,6 @@ EffectControl::EffectControl (PluginReferencer::Ptr slotToShow) : slot (std::mov
     setName ("Effects");
     setWantsKeyboardFocus (true);
     setFocusContainerType (FocusContainerType::keyboardFocusContainer);
-    setRepaintsOnMouseActivity (true);
 
     for (auto* control :
          std::initializer_list<juce::Component*> { &effectPicker, &presetPicker, &enabledButton, &liveButton, &removeButton })
@@ -120,13 +119,7 @@ void EffectControl::resized()
 
 void EffectControl::paint (juce::Graphics& g)
 {
-    constexpr auto cornerSize = 4.0f;
-    const auto brightness = (isMouseOverOrDragging (true) ? 1.3f : 1.0f) * (isOnDesktop() ? 1.5f : 1.0f);
     refreshColors();
-
-    g.setColour (findColour (StyleSheet::panelColourId).withMultipliedBrightness (brightness));
-    g.fillRoundedRectangle (getLocalBounds().toFloat(), cornerSize);
-    g.setColour (findColour (StyleSheet::strongOutlineColourId).withMultipliedBrightness (brightness));
-    g.drawRoundedRectangle (getLocalBounds().reduced (1).toFloat(), cornerSize, 1);
+    paintAsSmallContainer (g, *this, hover.isLit());
 }
 } // namespace tessarel

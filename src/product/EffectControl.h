@@ -4,6 +4,7 @@
 #include "ui/FW_Button.h"
 #include "ui/FW_Slider.h"
 #include "ui/PresetsComboBox.h"
+#include "ui/SmallContainer.h"
 
 namespace tessarel
 {
@@ -37,5 +38,6 @@ private:
     juce::DrawableButton viewButton { "view", juce::DrawableButton::ImageFitted },
         browseButton { "browse presets", juce::DrawableButton::ImageFitted };
     std::array<FW_Slider, 6> knobs;
+    PanelHover hover { *this };
 };
 } // namespace tessarel

@@ -24,8 +24,6 @@ std::unique_ptr<juce::Button> makeColorButton (const juce::String& name, const j
 
 SpectrumOptions::SpectrumOptions (FFTProcessor* analyser) : processor (analyser)
 {
-    setRepaintsOnMouseActivity (true);
-
     for (const auto* name : { "Out", "In/Out", "Diff" })
         addButton (displayRow, std::make_unique<juce::TextButton> (name));
 
@@ -91,14 +89,10 @@ void SpectrumOptions::paint (juce::Graphics& g)
 {
     refreshColors();
 
-    const auto area = getLocalBounds().toFloat();
-    const auto brightness = (isMouseOverOrDragging (true) ? 1.3f : 1.0f) * (isOnDesktop() ? 1.5f : 1.0f);
-    const auto text = findColour (StyleSheet::textColourId);
+    paintAsSmallContainer (g, *this, hover.isLit());
 
-    g.setColour (findColour (StyleSheet::panelColourId).withMultipliedBrightness (brightness));
-    g.fillRoundedRectangle (area, 4.0f);
-    g.setColour (findColour (StyleSheet::strongOutlineColourId).withMultipliedBrightness (brightness));
-    g.drawRoundedRectangle (area.reduced (1.0f), 4.0f, 1.0f);
+    const auto area = getLocalBounds().toFloat();
+    const auto text = findColour (StyleSheet::textColourId);
 
     g.setColour (text);
     g.setFont (uiFont (15.0f).italicised());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "style/ColorShiftingComponent.h"
+#include "ui/SmallContainer.h"
 
 namespace tessarel
 {
@@ -54,6 +55,7 @@ private:
     FFTProcessor* const processor;
     Row displayRow { "type", display }, colorRow { "color", color }, lengthRow { "length", length };
     const std::array<Row*, 3> rows { &displayRow, &colorRow, &lengthRow };
+    PanelHover hover { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SpectrumOptions)
 };

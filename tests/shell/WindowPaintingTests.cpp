@@ -2,6 +2,7 @@
 #include "host/EffectsHost.h"
 #include "host/PluginReferencer.h"
 #include "host/PluginWindow.h"
+#include "product/EffectControl.h"
 #include "product/TessarelProcessor.h"
 #include "shell/AP_Layout.h"
 #include "tests/support/Audio.h"
@@ -21,6 +22,12 @@ namespace tessarel::test
 {
 namespace
 {
+bool isWithin (juce::Colour shown, juce::Colour fresh, int tolerance)
+{
+    const auto near = [tolerance] (juce::uint8 a, juce::uint8 b) { return std::abs ((int) a - (int) b) <= tolerance; };
+    return near (shown.getRed(), fresh.getRed()) && near (shown.getGreen(), fresh.getGreen()) && near (shown.getBlue(), fresh.getBlue());
+}
+
 /** Lets the windows come and paint: what a window is asked to paint, it paints with the next blank or two of the display. */
 void waitForPainting (juce::Component& shown)
 {
@@ -38,6 +45,29 @@ int countStalePixels (juce::Component& window, juce::Component& content, juce::R
     for (int y = area.getY(); y < area.getBottom(); ++y)
         for (int x = area.getX(); x < area.getRight(); ++x)
             if (! live.containsPoint ({ x, y }) && shown.getPixelAt (x, y) != fresh.getPixelAt (x, y).withAlpha (1.0f))
+                ++count;
+
+    return count;
+}
+
+/** The pixels of a component's ground, where a fresh painting shows the colour that it has at `groundPoint`, that the window
+    shows otherwise.
+*/
+int countStaleGround (juce::Component& window, juce::Component& content, juce::Component& component, juce::Point<int> groundPoint)
+{
+    // The ground varies by a level or so, and an antialiased edge of a control may come out a few levels apart in the window.
+    constexpr auto groundVariation = 2, sameColour = 4;
+
+    const auto shown = grabFromScreen (window);
+    const auto fresh = content.createComponentSnapshot (content.getLocalBounds());
+    const auto area = content.getLocalArea (&component, component.getLocalBounds());
+    const auto ground = fresh.getPixelAt (area.getX() + groundPoint.x, area.getY() + groundPoint.y);
+    auto count = 0;
+
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            if (isWithin (fresh.getPixelAt (x, y), ground, groundVariation)
+                && ! isWithin (shown.getPixelAt (x, y), fresh.getPixelAt (x, y), sameColour))
                 ++count;
 
     return count;
@@ -99,5 +129,81 @@ TEST (ProductWindow, ShowsOnePaletteAfterEveryEffectsWindowHasOpenedAndClosed)
         ASSERT_TRUE (waitForFrames (*editor, 1));
 
     EXPECT_EQ (stale, 0);
+}
+// The pointer reaches a slot's strip mostly by way of its controls, and leaves it for a menu's window. The strip's ground lit up only
+// where something repainted, such as a knob that the pointer crossed or the area that a closing menu had covered, and light patches
+// stayed behind the knobs once the pointer had gone.
+TEST (ProductWindow, DrawsASlotStripsGroundInOneBrightnessAfterItsMenusClose)
+{
+    TessarelProcessor product;
+    product.loadEffect (std::make_unique<juce::PluginDescription> (describeInternalPlugin (40)));
+    product.getEffectsHost()->completeRequests();
+    const std::unique_ptr<juce::AudioProcessorEditor> editor (product.createEditor());
+    TestWindow window (*editor);
+    Mouse (*findShowingButton (*editor, "Effects")).click();
+
+    auto& strip = *findChild<EffectControl> (*editor);
+    auto& picker = *findChild<EffectSelector> (strip);
+    auto& knob = *findChild<FW_Slider> (strip);
+    const juce::Point groundInStrip (15, 150); // Below the column of buttons, clear of every control.
+    const juce::Point onThePad (200, 300);
+
+    const auto closeWithEscape = []
+    {
+        auto& desktop = juce::Desktop::getInstance();
+        pressKey (*desktop.getComponent (desktop.getNumComponents() - 1), juce::KeyPress (juce::KeyPress::escapeKey));
+    };
+
+    struct Opening
+    {
+        const char* menu;
+        std::function<void()> open;
+    };
+
+    struct Ending
+    {
+        const char* pointer;
+        juce::Component* over;
+    };
+
+    for (const auto& [menu, open] : { Opening { "no menu", nullptr }, Opening { "effect chooser", [&] { Mouse (picker).click(); } },
+                                      Opening { "knob's menu", [&] { Mouse (knob).rightClick(); } } })
+    {
+        std::map<juce::String, float> groundBrightness;
+
+        for (const auto& [pointer, over] : { Ending { "on the pad", nullptr }, Ending { "over a knob", &knob } })
+        {
+            const auto name = juce::String (menu) + ", pointer " + pointer;
+            Mouse (*editor).moveTo (onThePad);
+            waitForPainting (*editor);
+
+            if (open != nullptr)
+            {
+                open();
+                ASSERT_TRUE (waitUntil ([] { return ! openMenuItems().isEmpty(); })) << name;
+                waitForPainting (*editor);
+                closeWithEscape();
+                ASSERT_TRUE (waitUntil ([] { return openMenuItems().isEmpty(); })) << name;
+            }
+
+            if (over != nullptr)
+                Mouse (*over).moveTo ({ 5, 5 });
+            else
+                Mouse (*editor).moveTo (onThePad);
+
+            waitForPainting (*editor);
+            auto stale = countStaleGround (window, *editor, strip, groundInStrip);
+
+            // The last of the paints may still be on their way on a loaded machine.
+            for (int frame = 0; stale > 0 && frame < 30; ++frame, stale = countStaleGround (window, *editor, strip, groundInStrip))
+                ASSERT_TRUE (waitForFrames (*editor, 1));
+
+            EXPECT_EQ (stale, 0) << name;
+            groundBrightness[pointer] =
+                strip.createComponentSnapshot (strip.getLocalBounds()).getPixelAt (groundInStrip.x, groundInStrip.y).getBrightness();
+        }
+
+        EXPECT_GT (groundBrightness["over a knob"], groundBrightness["on the pad"]) << menu << ": the ground lights up under the pointer";
+    }
 }
 } // namespace tessarel::test
