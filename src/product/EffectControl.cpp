@@ -120,6 +120,6 @@ void EffectControl::resized()
 void EffectControl::paint (juce::Graphics& g)
 {
     refreshColors();
-    paintAsSmallContainer (g, *this, hover.isLit());
+    paintAsSmallContainer (g, *this, hover.isLitForPaint());
 }
 } // namespace tessarel

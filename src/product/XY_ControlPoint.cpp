@@ -86,7 +86,6 @@ juce::StringArray namesOfParams (const PluginEffect* slot)
 
 XY_ControlPoint::XY_ControlPoint (TessarelProcessor& edited, int pointIndex) : processor (edited), index (pointIndex)
 {
-    setRepaintsOnMouseActivity (true);
     addAndMakeVisible (controlKnob);
 
     for (auto* list : { &plugList, &paramList })
@@ -286,7 +285,7 @@ void XY_ControlPoint::paint (juce::Graphics& g)
                             .withMultipliedBrightness (isSelected ? 1.25f
                                                        : isOn     ? 0.45f
                                                                   : 0.25f)
-                            .withMultipliedBrightness (isMouseOver (true) ? 1.2f : 1.0f);
+                            .withMultipliedBrightness (hover.isLitForPaint() ? 1.2f : 1.0f);
     g.setColour (colour.withAlpha (0.66f));
     g.fillRect (getLocalBounds().reduced (1));
 

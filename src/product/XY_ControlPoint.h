@@ -4,6 +4,7 @@
 #include "product/PointEditing.h"
 #include "product/TessarelProcessor.h"
 #include "ui/FW_Slider.h"
+#include "ui/SmallContainer.h"
 
 namespace tessarel
 {
@@ -52,5 +53,6 @@ private:
     juce::DrawableButton enableButton { "enable", juce::DrawableButton::ImageFitted },
         modeButton { "mode", juce::DrawableButton::ImageFitted }, invertButton { "Invert", juce::DrawableButton::ImageFitted },
         colourButton { "color", juce::DrawableButton::ImageFitted };
+    PanelHover hover { *this, PanelHover::Drag::ignored };
 };
 } // namespace tessarel

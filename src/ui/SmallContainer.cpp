@@ -16,7 +16,7 @@ void paintAsSmallContainer (juce::Graphics& g, const juce::Component& panel, boo
     g.drawRoundedRectangle (area.reduced (1.0f), cornerSize, 1.0f);
 }
 
-PanelHover::PanelHover (juce::Component& panelToFollow) : panel (panelToFollow)
+PanelHover::PanelHover (juce::Component& panelToFollow, Drag dragging) : panel (panelToFollow), drag (dragging)
 {
     panel.addMouseListener (this, true);
 }
@@ -26,10 +26,23 @@ PanelHover::~PanelHover()
     panel.removeMouseListener (this);
 }
 
+bool PanelHover::isLitForPaint()
+{
+    follow();
+    return lit;
+}
+
+/** A drag sends no exit until the button is let go. */
+void PanelHover::mouseDrag (const juce::MouseEvent&)
+{
+    if (drag == Drag::ignored)
+        follow();
+}
+
 /** JUCE has already moved the pointer's component when it tells the one left behind, so the state is the new one here. */
 void PanelHover::follow()
 {
-    if (const auto isOver = panel.isMouseOverOrDragging (true); isOver != lit)
+    if (const auto isOver = drag == Drag::counts ? panel.isMouseOverOrDragging (true) : panel.isMouseOver (true); isOver != lit)
     {
         lit = isOver;
         panel.repaint();

@@ -89,7 +89,7 @@ void SpectrumOptions::paint (juce::Graphics& g)
 {
     refreshColors();
 
-    paintAsSmallContainer (g, *this, hover.isLit());
+    paintAsSmallContainer (g, *this, hover.isLitForPaint());
 
     const auto area = getLocalBounds().toFloat();
     const auto text = findColour (StyleSheet::textColourId);

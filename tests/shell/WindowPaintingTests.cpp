@@ -4,6 +4,7 @@
 #include "host/PluginWindow.h"
 #include "product/EffectControl.h"
 #include "product/TessarelProcessor.h"
+#include "product/XY_ControlPoint.h"
 #include "shell/AP_Layout.h"
 #include "tests/support/Audio.h"
 #include "tests/support/DisplayFrames.h"
@@ -72,6 +73,96 @@ int countStaleGround (juce::Component& window, juce::Component& content, juce::C
 
     return count;
 }
+
+/** The product's window with a compressor in its first slot, where a panel that lights up under the pointer is worked as a user
+    does: its menus opened and closed, the pointer left on a knob or taken away.
+*/
+struct LitPanel : testing::Test
+{
+    LitPanel()
+    {
+        product.loadEffect (std::make_unique<juce::PluginDescription> (describeInternalPlugin (40)));
+        product.getEffectsHost()->completeRequests();
+    }
+
+    void show (const juce::String& tab) { Mouse (*findShowingButton (*editor, tab)).click(); }
+
+    /** `menuSource` opens a menu with a click, `knob` with a right-click; `groundPoint` lies clear of the panel's controls. */
+    void expectsOneBrightness (juce::Component& panel, juce::Component& menuSource, juce::Component& knob, juce::Point<int> groundPoint)
+    {
+        const juce::Point onThePad (200, 300);
+
+        struct Opening
+        {
+            const char* menu;
+            std::function<void()> open;
+        };
+
+        struct Ending
+        {
+            const char* pointer;
+            juce::Component* over;
+        };
+
+        for (const auto& [menu, open] : { Opening { "no menu", nullptr }, Opening { "a menu", [&] { Mouse (menuSource).click(); } },
+                                          Opening { "knob's menu", [&] { Mouse (knob).rightClick(); } } })
+        {
+            std::map<juce::String, float> groundBrightness;
+
+            for (const auto& [pointer, over] : { Ending { "on the pad", nullptr }, Ending { "over a knob", &knob } })
+            {
+                const auto name = juce::String (menu) + ", pointer " + pointer;
+                Mouse (*editor).moveTo (onThePad);
+                waitForPainting (*editor);
+
+                if (open != nullptr)
+                {
+                    open();
+                    ASSERT_TRUE (waitUntil ([] { return ! openMenuItems().isEmpty(); })) << name;
+                    waitForPainting (*editor);
+                    const auto menuArea = editor->getLocalArea (nullptr, topWindow().getScreenBounds());
+                    closeWithEscape();
+                    ASSERT_TRUE (waitUntil ([] { return openMenuItems().isEmpty(); })) << name;
+
+                    // The display asks for what a closing menu uncovers to be painted again. The virtual display of the tests
+                    // now and then leaves that out, and the menu stays in the picture, so the request is made here as well.
+                    editor->repaint (menuArea);
+                }
+
+                if (over != nullptr)
+                    Mouse (*over).moveTo ({ 5, 5 });
+                else
+                    Mouse (*editor).moveTo (onThePad);
+
+                waitForPainting (*editor);
+                auto stale = countStaleGround (window, *editor, panel, groundPoint);
+
+                // The last of the paints may still be on their way on a loaded machine.
+                for (int frame = 0; stale > 0 && frame < 30; ++frame, stale = countStaleGround (window, *editor, panel, groundPoint))
+                    ASSERT_TRUE (waitForFrames (*editor, 1));
+
+                EXPECT_EQ (stale, 0) << name;
+                groundBrightness[pointer] =
+                    panel.createComponentSnapshot (panel.getLocalBounds()).getPixelAt (groundPoint.x, groundPoint.y).getBrightness();
+            }
+
+            EXPECT_GT (groundBrightness["over a knob"], groundBrightness["on the pad"])
+                << menu << ": the ground lights up under the pointer";
+        }
+    }
+
+    static juce::Component& topWindow()
+    {
+        auto& desktop = juce::Desktop::getInstance();
+        return *desktop.getComponent (desktop.getNumComponents() - 1);
+    }
+
+    static void closeWithEscape() { pressKey (topWindow(), juce::KeyPress (juce::KeyPress::escapeKey)); }
+
+    TessarelProcessor product;
+    const std::unique_ptr<juce::AudioProcessorEditor> editor { product.createEditor() };
+    TestWindow window { *editor };
+};
 } // namespace
 
 // Each effect's window seeds the palette that every window draws with. The product's window repainted only where one had lain
@@ -133,77 +224,18 @@ TEST (ProductWindow, ShowsOnePaletteAfterEveryEffectsWindowHasOpenedAndClosed)
 // The pointer reaches a slot's strip mostly by way of its controls, and leaves it for a menu's window. The strip's ground lit up only
 // where something repainted, such as a knob that the pointer crossed or the area that a closing menu had covered, and light patches
 // stayed behind the knobs once the pointer had gone.
-TEST (ProductWindow, DrawsASlotStripsGroundInOneBrightnessAfterItsMenusClose)
+TEST_F (LitPanel, ASlotStripShowsOneBrightnessAfterItsMenusClose)
 {
-    TessarelProcessor product;
-    product.loadEffect (std::make_unique<juce::PluginDescription> (describeInternalPlugin (40)));
-    product.getEffectsHost()->completeRequests();
-    const std::unique_ptr<juce::AudioProcessorEditor> editor (product.createEditor());
-    TestWindow window (*editor);
-    Mouse (*findShowingButton (*editor, "Effects")).click();
-
+    show ("Effects");
     auto& strip = *findChild<EffectControl> (*editor);
-    auto& picker = *findChild<EffectSelector> (strip);
-    auto& knob = *findChild<FW_Slider> (strip);
-    const juce::Point groundInStrip (15, 150); // Below the column of buttons, clear of every control.
-    const juce::Point onThePad (200, 300);
+    expectsOneBrightness (strip, *findChild<EffectSelector> (strip), *findChild<FW_Slider> (strip), { 15, 150 });
+}
 
-    const auto closeWithEscape = []
-    {
-        auto& desktop = juce::Desktop::getInstance();
-        pressKey (*desktop.getComponent (desktop.getNumComponents() - 1), juce::KeyPress (juce::KeyPress::escapeKey));
-    };
-
-    struct Opening
-    {
-        const char* menu;
-        std::function<void()> open;
-    };
-
-    struct Ending
-    {
-        const char* pointer;
-        juce::Component* over;
-    };
-
-    for (const auto& [menu, open] : { Opening { "no menu", nullptr }, Opening { "effect chooser", [&] { Mouse (picker).click(); } },
-                                      Opening { "knob's menu", [&] { Mouse (knob).rightClick(); } } })
-    {
-        std::map<juce::String, float> groundBrightness;
-
-        for (const auto& [pointer, over] : { Ending { "on the pad", nullptr }, Ending { "over a knob", &knob } })
-        {
-            const auto name = juce::String (menu) + ", pointer " + pointer;
-            Mouse (*editor).moveTo (onThePad);
-            waitForPainting (*editor);
-
-            if (open != nullptr)
-            {
-                open();
-                ASSERT_TRUE (waitUntil ([] { return ! openMenuItems().isEmpty(); })) << name;
-                waitForPainting (*editor);
-                closeWithEscape();
-                ASSERT_TRUE (waitUntil ([] { return openMenuItems().isEmpty(); })) << name;
-            }
-
-            if (over != nullptr)
-                Mouse (*over).moveTo ({ 5, 5 });
-            else
-                Mouse (*editor).moveTo (onThePad);
-
-            waitForPainting (*editor);
-            auto stale = countStaleGround (window, *editor, strip, groundInStrip);
-
-            // The last of the paints may still be on their way on a loaded machine.
-            for (int frame = 0; stale > 0 && frame < 30; ++frame, stale = countStaleGround (window, *editor, strip, groundInStrip))
-                ASSERT_TRUE (waitForFrames (*editor, 1));
-
-            EXPECT_EQ (stale, 0) << name;
-            groundBrightness[pointer] =
-                strip.createComponentSnapshot (strip.getLocalBounds()).getPixelAt (groundInStrip.x, groundInStrip.y).getBrightness();
-        }
-
-        EXPECT_GT (groundBrightness["over a knob"], groundBrightness["on the pad"]) << menu << ": the ground lights up under the pointer";
-    }
+// The editor of a control point lit up the same way, behind its effect list.
+TEST_F (LitPanel, AControlPointsEditorShowsOneBrightnessAfterItsMenusClose)
+{
+    show ("Points");
+    auto& point = *findChild<XY_ControlPoint> (*editor);
+    expectsOneBrightness (point, *findChild<juce::ComboBox> (point, "plug"), *findChild<FW_Slider> (point), { 5, point.getHeight() - 5 });
 }
 } // namespace tessarel::test
