@@ -2,6 +2,7 @@
 
 #include "host/EffectsHost.h"
 #include "style/StyleSheet.h"
+#include "ui/FigureClipping.h"
 #include "ui/ImageOps.h"
 
 namespace tessarel
@@ -24,6 +25,18 @@ bool isInLine (juce::Point<float> start, juce::Point<float> through, juce::Point
     const auto toThrough = through - start, toEnd = end - start;
     const auto cross = toThrough.x * toEnd.y - toThrough.y * toEnd.x;
     return std::abs (cross) <= 1.0e-3f * toThrough.getDistanceFromOrigin() * toEnd.getDistanceFromOrigin();
+}
+
+/** Where a figure lies on the picture. Figures are cut to what can be seen once placed, since one centred near an edge lies
+    mostly beyond it.
+*/
+template <size_t numPoints>
+std::array<juce::Point<float>, numPoints> place (const std::array<juce::Point<float>, numPoints>& figure,
+                                                 const juce::AffineTransform& placement)
+{
+    std::array<juce::Point<float>, numPoints> placed;
+    std::ranges::transform (figure, placed.begin(), [&] (auto p) { return p.transformedBy (placement); });
+    return placed;
 }
 
 juce::PathStrokeType curvedStroke (float thickness)
@@ -51,7 +64,8 @@ bool PadVisualiser::drawFrame (juce::Image& next, const juce::Image& previous)
     {
         // Finished with before the glow, which is laid onto the pixels themselves.
         juce::Graphics g (next);
-        const auto waveform = makeWaveform(), rose = makeRose();
+        const auto waveform = makeWaveform();
+        const auto rose = makeRose();
 
         for (int i = 0; i < TessarelProcessor::numControlPoints; ++i)
             drawPoint (g, i, waveform, rose);
@@ -155,33 +169,30 @@ juce::AffineTransform PadVisualiser::feedBack (juce::Image& next, const juce::Im
 
 //==============================================================================
 /** Across the picture's width, centred on the origin. */
-juce::Path PadVisualiser::makeWaveform() const
+PadVisualiser::Waveform PadVisualiser::makeWaveform() const
 {
     const auto pixelsPerValue = area.getWidth() / (float) (waveBuffer.size() - 1);
-    juce::Path path;
-    path.startNewSubPath (-area.getWidth() / 2, 0);
+    Waveform waveform;
+    waveform.front() = { -area.getWidth() / 2, 0 };
 
     for (size_t k = 0; k < waveBuffer.size(); ++k)
-        path.lineTo ((float) k * pixelsPerValue - area.getWidth() / 2, 20 * sampleAt (k));
+        waveform[k + 1] = { (float) k * pixelsPerValue - area.getWidth() / 2, 20 * sampleAt (k) };
 
-    return path;
+    return waveform;
 }
 
 /** Some thirteen turns around the origin, in units of the square that it is drawn into. */
-juce::Path PadVisualiser::makeRose() const
+PadVisualiser::Rose PadVisualiser::makeRose() const
 {
-    juce::Path path;
+    Rose rose;
 
     for (size_t k = 0; k < waveBuffer.size(); ++k)
-    {
-        const auto point = Point().getPointOnCircumference ((15 * sampleAt (k) + 50) / 200, (float) k / juce::MathConstants<float>::twoPi);
-        k == 0 ? path.startNewSubPath (point) : path.lineTo (point);
-    }
+        rose[k] = Point().getPointOnCircumference ((15 * sampleAt (k) + 50) / 200, (float) k / juce::MathConstants<float>::twoPi);
 
-    return path;
+    return rose;
 }
 
-void PadVisualiser::drawPoint (juce::Graphics& g, int pointIndex, const juce::Path& waveform, const juce::Path& rose) const
+void PadVisualiser::drawPoint (juce::Graphics& g, int pointIndex, const Waveform& waveform, const Rose& rose) const
 {
     const auto point = processor.getControlPoint (pointIndex);
 
@@ -202,6 +213,9 @@ void PadVisualiser::drawPoint (juce::Graphics& g, int pointIndex, const juce::Pa
     const juce::Line line (area.getRelativePoint (point.start.x, point.start.y), area.getRelativePoint (point.end.x, point.end.y));
     const auto start = line.getStart();
 
+    // What the figures are cut to: the picture, and a margin beyond the reach of a stroke's joints.
+    const auto seen = area.expanded (8);
+
     // A gradient needs two points apart; the figure is drawn however near its reach lies to its start.
     auto reach = line.getPointAlongLineProportionally (amount);
 
@@ -210,8 +224,9 @@ void PadVisualiser::drawPoint (juce::Graphics& g, int pointIndex, const juce::Pa
 
     if (! point.radial)
     {
+        const auto placed = place (waveform, juce::AffineTransform::rotation (line.getAngle()).translated (start));
         g.setGradientFill ({ colour, start, outer, reach, true });
-        g.strokePath (waveform, curvedStroke (1.2f), juce::AffineTransform::rotation (line.getAngle()).translated (start));
+        FigureClipping::stroke (g, FigureClipping::polylineWithin (placed, seen), curvedStroke (1.2f));
         return;
     }
 
@@ -221,17 +236,17 @@ void PadVisualiser::drawPoint (juce::Graphics& g, int pointIndex, const juce::Pa
     glow.addColour (amount * 0.3 + 0.2, colour.withAlpha (0.5f));
     glow.addColour (amount * 0.32 + 0.2, colour.withAlpha (0.2f));
 
-    const auto placement = juce::AffineTransform::scale (line.getLength() * (amount * 0.7f + 0.3f)).translated (start);
+    const auto placed = place (rose, juce::AffineTransform::scale (line.getLength() * (amount * 0.7f + 0.3f)).translated (start));
     g.setGradientFill (glow);
 
     if (wet > 0)
     {
         g.setOpacity (wet * 0.25f);
-        g.fillPath (rose, placement);
+        FigureClipping::fill (g, FigureClipping::filledLineWithin (placed, seen));
     }
 
     g.setOpacity (0.33f);
-    g.strokePath (rose, curvedStroke (1.1f), placement);
+    FigureClipping::stroke (g, FigureClipping::polylineWithin (placed, seen), curvedStroke (1.1f));
 }
 
 void PadVisualiser::drawTrail (juce::Graphics& g)

@@ -24,15 +24,20 @@ public:
 
 private:
     using Point = juce::Point<float>;
+    static constexpr size_t numValuesShown = 512;
 
     bool readAudio();
     bool hasNewFigures();
     void wander();
     juce::AffineTransform feedBack (juce::Image& next, const juce::Image& previous) const;
 
-    juce::Path makeWaveform() const;
-    juce::Path makeRose() const;
-    void drawPoint (juce::Graphics&, int pointIndex, const juce::Path& waveform, const juce::Path& rose) const;
+    // Lines through one point for each value of the signal; the waveform has one more to begin it.
+    using Waveform = std::array<Point, numValuesShown + 1>;
+    using Rose = std::array<Point, numValuesShown>;
+
+    Waveform makeWaveform() const;
+    Rose makeRose() const;
+    void drawPoint (juce::Graphics&, int pointIndex, const Waveform&, const Rose&) const;
     void drawTrail (juce::Graphics&);
     void drawEngageGlow (juce::Image& next);
     juce::Image renderEngageGlow() const;
@@ -45,7 +50,7 @@ private:
     juce::Random random;
 
     juce::Rectangle<float> area; ///< Of the picture.
-    std::array<float, 512> waveBuffer {};
+    std::array<float, numValuesShown> waveBuffer {};
     int waveWriteIndex = 0;
     float level = 0, lastLevel = 0; ///< 0..1 over the top 80 dB.
 
