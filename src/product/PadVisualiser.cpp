@@ -162,8 +162,11 @@ juce::AffineTransform PadVisualiser::feedBack (juce::Image& next, const juce::Im
     const auto drift = juce::AffineTransform::rotation (spin * 0.3f * juce::MathConstants<float>::halfPi, pivot.x, pivot.y)
                            .scaled (zoom, zoom, pivot.x, pivot.y);
 
-    multiplyAlphas (next, fade);
+    // The previous frame alone, faded. Laid over the one before it, whatever the two share would build up to full opacity, frame
+    // after frame, and never fade: a trail that the pointer left where it stood would wander the pad until it had darkened all of it.
+    clearTo (next, juce::Colours::transparentBlack);
     drawImageTransformedOver (next, previous, drift);
+    multiplyAlphas (next, fade);
     return drift;
 }
 

@@ -384,6 +384,45 @@ TEST (ViewWithAChange, ThePadGivenSignalAfterSilenceRepaintsOnTheNextFrame)
     opened.expectPaintedOnTheNextFrame (*findChild<TessGraph> (*opened.editor));
 }
 
+/*  The window opens under the pointer, which the user then takes away while silence plays. What the pointer drew, the feedback
+    fades: the pad settles where it stood before, where a trail fed back at full strength would pile up, wander and darken it.
+*/
+TEST (PadPlayingSilence, FadesTheTrailThatThePointerLeft)
+{
+    OpenedEditor opened (makeProduct());
+    auto& pad = *findChild<TessGraph> (*opened.editor);
+    opened.playSilence();
+    opened.expectSettledWithin (silenceSettleFrames);
+    const auto before = pad.createComponentSnapshot (pad.getLocalBounds());
+
+    // A hand on the mouse is never quite still.
+    Mouse mouse (pad);
+    mouse.moveTo ({ 350, 200 });
+    opened.window->watchFrames (5);
+    mouse.moveTo ({ 353, 204 });
+    ASSERT_FALSE (opened.window->watchFrames (100).empty()) << "the pad drew no trail";
+
+    mouse.moveTo ({ -2000, -2000 });
+    opened.expectSettledWithin (silenceSettleFrames);
+    ASSERT_FALSE (HasFailure());
+
+    const auto after = pad.createComponentSnapshot (pad.getLocalBounds());
+    const juce::Image::BitmapData was (before, juce::Image::BitmapData::readOnly), is (after, juce::Image::BitmapData::readOnly);
+    auto numChanged = 0, largest = 0;
+
+    for (int y = 0; y < is.height; ++y)
+        for (int x = 0; x < is.width; ++x)
+        {
+            const auto a = was.getPixelColour (x, y), b = is.getPixelColour (x, y);
+            const auto difference = std::max (
+                { std::abs (a.getRed() - b.getRed()), std::abs (a.getGreen() - b.getGreen()), std::abs (a.getBlue() - b.getBlue()) });
+            numChanged += difference > 3;
+            largest = std::max (largest, difference);
+        }
+
+    EXPECT_EQ (numChanged, 0) << "pixels of the pad differ by up to " << largest << " levels from before the pointer came";
+}
+
 TEST (ViewWithAChange, ADraggedPadRepaintsOnTheNextFrame)
 {
     OpenedEditor opened (makeProduct());
