@@ -298,16 +298,21 @@ void PluginEffect::setLiveMode (bool isLive)
 
 void PluginEffect::applyLiveMode()
 {
-    const auto isLive = liveParam.getUnmodulatedValue() != 0;
+    // The value that the product plays the slot by, and that the bolt shows: with modulation.
+    const auto isLive = liveParam.getParamValue() != 0;
     enabledParam.setAsSwitch (isLive ? ButtonMode::momentary : ButtonMode::toggle);
     enabledParam.getParam()->setColor (isLive ? juce::Colours::lightblue : juce::Colours::gold);
 }
 
-/** The proxies are greyed out with the slot. One that stands for nothing has no name, and stays so. */
+/** The proxies are greyed out with the slot. One that stands for nothing has no name, and stays so.
+    The slot is off by the value that is heard and drawn, with modulation: the host's position is mirrored on an inverted switch.
+*/
 void PluginEffect::refreshProxies()
 {
+    const auto isOn = loaded && enabledParam.getParamValue() != 0;
+
     for (auto* proxy : getParams())
-        proxy->setEnabled (loaded && enabledParam.getValue() != 0 && proxy->getDisplayName().isNotEmpty());
+        proxy->setEnabled (isOn && proxy->getDisplayName().isNotEmpty());
 }
 
 void PluginEffect::changeListenerCallback (juce::ChangeBroadcaster* source)

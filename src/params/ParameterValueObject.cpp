@@ -191,13 +191,20 @@ void ParameterValueObject::setGesturing (bool isHeld)
 //==============================================================================
 void ParameterValueObject::applyModulation()
 {
-    const auto offset = getModulationOffset();
-
-    if (const auto isModulated = ! juce::exactlyEqual (offset, 0.0f); wasModulated.exchange (isModulated) != isModulated)
-        announce (Audience::controls);
+    const auto isModulated = ! juce::exactlyEqual (getModulationOffset(), 0.0f);
+    auto isNews = wasModulated.exchange (isModulated) != isModulated;
 
     if (refreshOutput())
+    {
         forEachParam ([] (MidiParam& param) { param.tellListeners (param.mirrored (param.getParamValueProp())); });
+
+        // Controls draw a continuous value's modulation as it goes. A step of a whole-number value, such as a switch that a
+        // modulator turns over, changes what they show and what the parameter's owner makes of it.
+        isNews = isNews || scale.read()->isWhole();
+    }
+
+    if (isNews)
+        announce (Audience::controls);
 }
 
 float ParameterValueObject::getModulationOffset() const noexcept

@@ -3,6 +3,7 @@
 #include "effects/FlowFilterProcessor.h"
 #include "host/EffectsHost.h"
 #include "host/PluginWindow.h"
+#include "mods/WaveGenMod.h"
 #include "product/TessarelUI.h"
 #include "shell/AP_Editor.h"
 #include "shell/AP_Layout.h"
@@ -14,6 +15,7 @@
 #include "tests/support/Plugins.h"
 #include "tests/support/TestProcessor.h"
 #include "tests/support/Waiting.h"
+#include "ui/ParamMenu.h"
 #include "ui/PresetsComboBox.h"
 
 #include <gtest/gtest.h>
@@ -832,117 +834,238 @@ TEST_F (ProductEditor, AStripsCaptionsStayWithinTheirOwnKnobs)
     picture ("long-names");
 }
 
-/*  Every sequence of up to four steps: the bolt, the power button, a press on the pad and its release. While the pointer holds the
-    pad, the bolt and the power button are worked by keys learnt on them, as a player with one hand on the pad would. After each
-    step the power button, the strip's knobs and the sound tell the same: the slot is on, or it is off.
+/*  One slot's switches, worked as a player would: the bolt, the power button, a press on the pad and its release. While the pointer
+    holds the pad, the bolt and the power button are worked by keys learnt on them, as a player with one hand on the pad would. A
+    player may also have picked "Invert" from a switch's menu, or linked a modulator to it, which then holds the switch one way.
+    After each step the power button, the bolt, the strip's knobs and the sound tell the same: the slot is on or off, live or not.
 */
-TEST_F (ProductEditor, TheBoltThePowerButtonAndThePadAgreeWhetherASlotIsOn)
+struct SlotSwitches
 {
     enum Step
     {
         bolt,
         power,
         press,
-        release
+        release,
+        invertPower,
+        invertBolt,
+        modulatePower,
+        modulateBolt
     };
-    constexpr std::array stepNames { "bolt", "power", "press", "release" };
+    static constexpr std::array stepNames { "bolt",         "power",       "press",          "release",
+                                            "invert power", "invert bolt", "modulate power", "modulate bolt" };
 
-    open();
-    click ("Effects");
+    explicit SlotSwitches (ProductEditor& editorTest) : test (editorTest)
+    {
+        // The filter, turned far down, alone: the compressor is off and the pad moves no parameter.
+        for (int i = 0; i < P::numControlPoints; ++i)
+            test.product.editControlPoint (i, [] (auto& point) { point.enabled = false; });
 
-    // The filter, turned far down, alone: the compressor is off and the pad moves no parameter.
-    for (int i = 0; i < P::numControlPoints; ++i)
-        product.editControlPoint (i, [] (auto& point) { point.enabled = false; });
+        test.chain.getEffect (1)->enabledParam.setParamValue (0);
+        slot.getNativeEffect()->param (FlowFilterProcessor::freq).setParamValue (100);
+        slot.mixParam.setParamValue (100);
 
-    chain.getEffect (1)->enabledParam.setParamValue (0);
-    auto& slot = *chain.getEffect (0);
-    slot.getNativeEffect()->param (FlowFilterProcessor::freq).setParamValue (100);
-    slot.mixParam.setParamValue (100);
+        for (const auto& [param, key] : { std::pair (&slot.liveParam, 'b'), { &slot.enabledParam, 'p' } })
+        {
+            param->enableKeyLearn();
+            param->handleKeyPress (juce::KeyPress (key), true);
+            param->handleKeyPress (juce::KeyPress (key), false);
+        }
 
-    auto& strip = stripOf (0);
-    const auto buttonOf = [&] (const MidiParam& param) -> FW_Button&
+        test.player.render (input);
+        slot.setFadeSpeed (64);
+    }
+
+    ~SlotSwitches()
+    {
+        if (isHeld)
+            take (release);
+    }
+
+    /** Plays each sequence from a fresh start, and expects agreement after every step. */
+    void play (const std::vector<std::vector<Step>>& sequences)
+    {
+        juce::String steps;
+
+        for (const auto& sequence : sequences)
+        {
+            startAfresh();
+            ASSERT_TRUE (waitUntil ([this] { return agree(); }, 10'000)) << "after " << steps << "and a fresh start: " << shown;
+            steps.clear();
+
+            for (const auto step : sequence)
+            {
+                steps << stepNames[(size_t) step] << ", ";
+                take (step);
+                EXPECT_TRUE (waitUntil ([this] { return agree(); }, 10'000)) << steps << "-> " << shown;
+            }
+        }
+    }
+
+    /** Every sequence of `length` steps taken from `alphabet`, with `first` before each when it is given. */
+    static std::vector<std::vector<Step>> allSequences (const std::vector<Step>& alphabet, int length, std::optional<Step> first = {})
+    {
+        std::vector<std::vector<Step>> sequences { first.has_value() ? std::vector { *first } : std::vector<Step>() };
+
+        for (int i = 0; i < length; ++i)
+        {
+            std::vector<std::vector<Step>> longer;
+
+            for (const auto& sequence : sequences)
+                for (const auto step : alphabet)
+                {
+                    longer.push_back (sequence);
+                    longer.back().push_back (step);
+                }
+
+            sequences = std::move (longer);
+        }
+
+        return sequences;
+    }
+
+private:
+    EffectControl& openStrip() const
+    {
+        test.open();
+        test.click ("Effects");
+        return test.stripOf (0);
+    }
+
+    FW_Button& buttonOf (const MidiParam& param) const
     {
         for (auto* child : strip.getChildren())
             if (auto* button = dynamic_cast<FW_Button*> (child); button != nullptr && button->getMidiParam() == &param)
                 return *button;
 
         throw std::runtime_error ("no button");
-    };
-    auto& powerButton = buttonOf (slot.enabledParam);
-    auto& boltButton = buttonOf (slot.liveParam);
-
-    // The first two knobs are the parameters that the pad's points link, which count as usable while the pad holds them.
-    const auto knobs = knobsOf (strip);
-    const std::vector otherKnobs (knobs.begin() + 2, knobs.end());
-
-    for (const auto& [param, key] : { std::pair (&slot.liveParam, 'b'), { &slot.enabledParam, 'p' } })
-    {
-        param->enableKeyLearn();
-        param->handleKeyPress (juce::KeyPress (key), true);
-        param->handleKeyPress (juce::KeyPress (key), false);
     }
 
-    const auto input = sine (5000, 0.25f, 1024);
-    const auto inputDb = decibels (rmsOf (input));
-    player.render (input);
-    slot.setFadeSpeed (64);
-
-    Mouse padMouse (*pad);
-    bool isHeld = false;
-
-    const auto take = [&] (Step step)
+    void startAfresh()
     {
-        const auto tap = [&] (char key)
+        if (isHeld)
+            take (release);
+
+        for (auto* param : { &slot.enabledParam, &slot.liveParam })
+            param->setInverted (false);
+
+        for (size_t i = 0; i < mods.size(); ++i)
+            if (auto link = mods[i] != nullptr ? mods[i]->findLink (*switches[i]) : nullptr)
+                mods[i]->removeModLink (link);
+
+        slot.liveParam.setParamValue (0);
+        slot.enabledParam.setParamValue (1);
+    }
+
+    static MidiParam& offsetOf (AutoMod& mod) { return static_cast<WaveGenMod&> (mod).offset; }
+
+    void take (Step step)
+    {
+        const auto tap = [this] (char key)
         {
-            product.offerLearntKey (juce::KeyPress (key), true);
-            product.offerLearntKey (juce::KeyPress (key), false);
+            test.product.offerLearntKey (juce::KeyPress (key), true);
+            test.product.offerLearntKey (juce::KeyPress (key), false);
+        };
+
+        // As the switch's menu does it.
+        const auto invert = [] (FW_Button& button) { midiParamMenuCallback (ParamMenuIds::invert, button.getMidiParam(), &button); };
+
+        // At no amplitude an LFO gives its offset alone: a whole push holds a switch on, or off, whatever its own setting. A
+        // modulator first holds it on, then turns it over, then lets it go, as a slow wave would.
+        const auto modulate = [this] (size_t index)
+        {
+            auto& mod = mods[index];
+
+            if (mod == nullptr)
+                mod = test.product.getOrCreateModFor (AutoMod::lfoMod, *switches[index]);
+            else if (mod->findLink (*switches[index]) == nullptr)
+                mod->addModLink (*switches[index]);
+            else if (offsetOf (*mod).getParamValue() > 0)
+                return offsetOf (*mod).setParamValue (-100);
+            else
+                return mod->removeModLink (mod->findLink (*switches[index]));
+
+            offsetOf (*mod).setParamValue (100);
         };
 
         if (step == press && ! isHeld)
-            padMouse.press (pad->getLocalBounds().getCentre());
+            padMouse.press (test.pad->getLocalBounds().getCentre());
         else if (step == release && isHeld)
             padMouse.release();
         else if (step == bolt)
             isHeld ? tap ('b') : Mouse (boltButton).click();
         else if (step == power)
             isHeld ? tap ('p') : Mouse (powerButton).click();
+        else if (step == invertPower)
+            invert (powerButton);
+        else if (step == invertBolt)
+            invert (boltButton);
+        else if (step == modulatePower)
+            modulate (0);
+        else if (step == modulateBolt)
+            modulate (1);
 
         isHeld = step == press || (isHeld && step != release);
-    };
+    }
 
-    juce::String shown, steps;
-
-    const auto agree = [&]
+    bool agree()
     {
-        const auto levelDb = decibels (rmsOf (player.render (input)));
+        const auto levelDb = decibels (rmsOf (test.player.render (input)));
         const auto isDrawnOn = powerButton.getMidiParam()->getParamValue() > 0;
+        const auto isDrawnLive = boltButton.getMidiParam()->getParamValue() > 0;
+        const auto isMomentary = slot.enabledParam.buttonMode == ButtonMode::momentary;
         const auto greyed = std::ranges::count_if (otherKnobs, [] (auto* knob) { return ! knob->isEnabled(); });
         const auto isHeard = levelDb < inputDb - 20;
         const auto isLeftHeld = ! isHeld && slot.enabledParam.isGesturing();
 
-        shown = juce::String ("drawn ") + (isDrawnOn ? "on" : "off") + ", " + juce::String (greyed) + " knobs greyed, "
+        shown = juce::String ("drawn ") + (isDrawnOn ? "on" : "off") + (isDrawnLive ? " and live" : "") + ", power "
+                + (isMomentary ? "momentary" : "a toggle") + ", " + juce::String (greyed) + " knobs greyed, "
                 + (isHeard ? "heard" : juce::String (levelDb - inputDb, 1) + " dB") + (isLeftHeld ? ", switch still held" : "");
-        return isDrawnOn == isHeard && greyed == (isDrawnOn ? 0 : (long) otherKnobs.size()) && ! isLeftHeld;
-    };
+        return isDrawnOn == isHeard && greyed == (isDrawnOn ? 0 : (long) otherKnobs.size()) && isDrawnLive == isMomentary && ! isLeftHeld;
+    }
+
+    ProductEditor& test;
+    PluginEffect& slot = *test.chain.getEffect (0);
+    EffectControl& strip = openStrip();
+    FW_Button& powerButton = buttonOf (slot.enabledParam);
+    FW_Button& boltButton = buttonOf (slot.liveParam);
+    const std::array<MidiParam*, 2> switches { &slot.enabledParam, &slot.liveParam };
+    std::array<AutoMod::Ptr, 2> mods;
+
+    // The first two knobs are the parameters that the pad's points link, which count as usable while the pad holds them.
+    const std::vector<FW_Slider*> knobs = ProductEditor::knobsOf (strip);
+    const std::vector<FW_Slider*> otherKnobs { knobs.begin() + 2, knobs.end() };
+
+    const Audio input = sine (5000, 0.25f, 1024);
+    const double inputDb = decibels (rmsOf (input));
+    Mouse padMouse { *test.pad };
+    bool isHeld = false;
+    juce::String shown;
+};
+
+// Every sequence of up to four steps.
+TEST_F (ProductEditor, TheBoltThePowerButtonAndThePadAgreeWhetherASlotIsOn)
+{
+    using S = SlotSwitches;
+    SlotSwitches switches (*this);
 
     for (int length = 1; length <= 4; ++length)
-        for (int sequence = 0; sequence < 1 << (2 * length); ++sequence)
-        {
-            if (isHeld)
-                take (release);
+        switches.play (S::allSequences ({ S::bolt, S::power, S::press, S::release }, length));
+}
 
-            slot.liveParam.setParamValue (0);
-            slot.enabledParam.setParamValue (1);
-            ASSERT_TRUE (waitUntil (agree, 10'000)) << "after " << steps << "and a fresh start: " << shown;
-            steps.clear();
+// Every sequence of up to three steps, and of four that start by inverting a switch or linking a modulator to it.
+TEST_F (ProductEditor, AnInvertedOrModulatedSwitchIsDrawnGreyedAndHeardAlike)
+{
+    using S = SlotSwitches;
+    SlotSwitches switches (*this);
+    const std::vector<S::Step> changes { S::invertPower, S::invertBolt, S::modulatePower, S::modulateBolt };
+    auto all = changes;
+    all.insert (all.begin(), { S::bolt, S::power, S::press, S::release });
 
-            for (int i = 0; i < length; ++i)
-            {
-                const auto step = (Step) ((sequence >> (2 * i)) & 3);
-                steps << stepNames[(size_t) step] << " ";
-                take (step);
-                EXPECT_TRUE (waitUntil (agree, 10'000)) << steps << "-> " << shown;
-            }
-        }
+    for (int length = 1; length <= 3; ++length)
+        switches.play (S::allSequences (all, length));
+
+    for (const auto change : changes)
+        switches.play (S::allSequences ({ S::bolt, S::power, S::press, S::release }, 3, change));
 }
 } // namespace tessarel::test
