@@ -5,6 +5,16 @@
 #define TESSAREL_IMAGE_OPS_SSE2 1
 #endif
 
+// Wider paths are compiled function by function for the processors that have them, and chosen as the program runs, so the build's
+// baseline stays where it is.
+#if TESSAREL_IMAGE_OPS_SSE2 && defined(__x86_64__) && (defined(__clang__) || defined(__GNUC__))
+#include <immintrin.h>
+#define TESSAREL_IMAGE_OPS_AVX2 1
+#define TESSAREL_AVX2 __attribute__ ((target ("avx2")))
+#endif
+
+#include <atomic>
+
 namespace tessarel
 {
 namespace
@@ -14,6 +24,33 @@ using juce::uint8;
 
 constexpr auto alphaIndex = juce::PixelARGB::indexA;
 constexpr auto bytesPerARGB = 4;
+
+bool processorHasAvx2() noexcept
+{
+#if TESSAREL_IMAGE_OPS_AVX2
+    // Also asks whether the system saves the wide registers' state.
+    __builtin_cpu_init();
+    return __builtin_cpu_supports ("avx2");
+#else
+    return false;
+#endif
+}
+
+std::atomic<bool>& avx2InUse() noexcept
+{
+    static std::atomic<bool> inUse { processorHasAvx2() };
+    return inUse;
+}
+
+/** Read once for each row or each drawing, not for each pixel. */
+inline bool usesAvx2() noexcept
+{
+#if TESSAREL_IMAGE_OPS_AVX2
+    return avx2InUse().load (std::memory_order_relaxed);
+#else
+    return false;
+#endif
+}
 
 /** One channel of a premultiplied pixel laid over another: `clearance` / 256 of what lies below shows through, rounded down, and
     the sum is held at 255, as the renderer's blend does.
@@ -114,12 +151,11 @@ inline void packSixteen (uint8* packed, const std::array<__m128i, 4>& spread) no
     _mm_storeu_si128 (registers + 2, _mm_or_si128 (_mm_srli_si128 (third, 8), _mm_slli_si128 (fourth, 4)));
 }
 
-/** Returns how many pixels it has done, four at a time. */
+/** Returns how many pixels it has done from `x` on, four at a time. */
 template <int destinationStride>
-int blendRowInFours (uint8* destination, const uint8* source, int width) noexcept
+int blendRowInFours (uint8* destination, const uint8* source, int width, int x = 0) noexcept
 {
     constexpr auto numPixels = 4;
-    int x = 0;
 
     if constexpr (destinationStride == 3)
     {
@@ -163,14 +199,122 @@ int blendRowInFours (uint8* destination, const uint8* source, int width) noexcep
 }
 #endif
 
+#if TESSAREL_IMAGE_OPS_AVX2
+/** blend4() on eight pixels at once. */
+TESSAREL_AVX2 inline __m256i blend8 (__m256i source, __m256i below) noexcept
+{
+    const auto zero = _mm256_setzero_si256();
+    const auto full = _mm256_set1_epi16 (256);
+    constexpr auto toAlpha = _MM_SHUFFLE (alphaIndex, alphaIndex, alphaIndex, alphaIndex);
+
+    // Unpacked and packed again within each half, which leaves the pixels in their order.
+    const auto topLow = _mm256_unpacklo_epi8 (source, zero), topHigh = _mm256_unpackhi_epi8 (source, zero);
+    const auto clearanceLow = _mm256_sub_epi16 (full, _mm256_shufflehi_epi16 (_mm256_shufflelo_epi16 (topLow, toAlpha), toAlpha));
+    const auto clearanceHigh = _mm256_sub_epi16 (full, _mm256_shufflehi_epi16 (_mm256_shufflelo_epi16 (topHigh, toAlpha), toAlpha));
+    const auto low =
+        _mm256_add_epi16 (topLow, _mm256_srli_epi16 (_mm256_mullo_epi16 (_mm256_unpacklo_epi8 (below, zero), clearanceLow), 8));
+    const auto high =
+        _mm256_add_epi16 (topHigh, _mm256_srli_epi16 (_mm256_mullo_epi16 (_mm256_unpackhi_epi8 (below, zero), clearanceHigh), 8));
+    return _mm256_packus_epi16 (low, high);
+}
+
+/** spreadThrees() in one byte shuffle. */
+TESSAREL_AVX2 inline __m128i spreadThreesByShuffle (__m128i packed) noexcept
+{
+    return _mm_shuffle_epi8 (packed, _mm_setr_epi8 (0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1));
+}
+
+/** packThrees() in one byte shuffle. */
+TESSAREL_AVX2 inline __m128i packThreesByShuffle (__m128i spread) noexcept
+{
+    return _mm_shuffle_epi8 (spread, _mm_setr_epi8 (0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1));
+}
+
+/** spreadSixteen() by byte shuffles. */
+TESSAREL_AVX2 inline std::array<__m128i, 4> spreadSixteenByShuffles (const uint8* packed) noexcept
+{
+    const auto* registers = reinterpret_cast<const __m128i*> (packed);
+    const auto first = _mm_loadu_si128 (registers), second = _mm_loadu_si128 (registers + 1), third = _mm_loadu_si128 (registers + 2);
+
+    return { spreadThreesByShuffle (first), spreadThreesByShuffle (_mm_alignr_epi8 (second, first, 12)),
+             spreadThreesByShuffle (_mm_alignr_epi8 (third, second, 8)), spreadThreesByShuffle (_mm_srli_si128 (third, 4)) };
+}
+
+/** packSixteen() by byte shuffles. */
+TESSAREL_AVX2 inline void packSixteenByShuffles (uint8* packed, const std::array<__m128i, 4>& spread) noexcept
+{
+    auto* registers = reinterpret_cast<__m128i*> (packed);
+    const auto first = packThreesByShuffle (spread[0]), second = packThreesByShuffle (spread[1]), third = packThreesByShuffle (spread[2]),
+               fourth = packThreesByShuffle (spread[3]);
+
+    _mm_storeu_si128 (registers, _mm_or_si128 (first, _mm_slli_si128 (second, 12)));
+    _mm_storeu_si128 (registers + 1, _mm_or_si128 (_mm_srli_si128 (second, 4), _mm_slli_si128 (third, 8)));
+    _mm_storeu_si128 (registers + 2, _mm_or_si128 (_mm_srli_si128 (third, 8), _mm_slli_si128 (fourth, 4)));
+}
+
+/** The three bytes of colour of sixteen pixels at a time, as long as sixteen remain; returns how many it has done. */
+TESSAREL_AVX2 int copyOpaqueRowWide (uint8* destination, const uint8* source, int width) noexcept
+{
+    int x = 0;
+
+    for (; x + pixelsInThreeRegisters <= width; x += pixelsInThreeRegisters)
+    {
+        const auto* four = reinterpret_cast<const __m128i*> (source + x * bytesPerARGB);
+        packSixteenByShuffles (destination + x * 3, { _mm_loadu_si128 (four), _mm_loadu_si128 (four + 1), _mm_loadu_si128 (four + 2),
+                                                      _mm_loadu_si128 (four + 3) });
+    }
+
+    return x;
+}
+
+/** blendRowInFours() with eight four-byte pixels, or sixteen three-byte ones, at a time before the fours. */
+template <int destinationStride>
+TESSAREL_AVX2 int blendRowWide (uint8* destination, const uint8* source, int width) noexcept
+{
+    constexpr auto numPixels = 8;
+    int x = 0;
+
+    if constexpr (destinationStride == bytesPerARGB)
+    {
+        for (; x + numPixels <= width; x += numPixels)
+        {
+            auto* below = reinterpret_cast<__m256i*> (destination + x * bytesPerARGB);
+            const auto top = _mm256_loadu_si256 (reinterpret_cast<const __m256i*> (source + x * bytesPerARGB));
+            _mm256_storeu_si256 (below, blend8 (top, _mm256_loadu_si256 (below)));
+        }
+    }
+    else
+    {
+        for (; x + pixelsInThreeRegisters <= width; x += pixelsInThreeRegisters)
+        {
+            auto* below = destination + x * destinationStride;
+            auto blended = spreadSixteenByShuffles (below);
+
+            for (int i = 0; i < 4; ++i)
+                blended[(size_t) i] =
+                    blend4 (_mm_loadu_si128 (reinterpret_cast<const __m128i*> (source + (x + i * 4) * bytesPerARGB)), blended[(size_t) i]);
+
+            packSixteenByShuffles (below, blended);
+        }
+    }
+
+    return blendRowInFours<destinationStride> (destination, source, width, x);
+}
+#endif
+
 template <int destinationStride>
 void blendRow (uint8* __restrict destination, const uint8* __restrict source, int width) noexcept
 {
     constexpr auto numChannels = std::min (destinationStride, bytesPerARGB);
     int x = 0;
 
+#if TESSAREL_IMAGE_OPS_AVX2
+    if (usesAvx2())
+        x = blendRowWide<destinationStride> (destination, source, width);
+    else
+#endif
 #if TESSAREL_IMAGE_OPS_SSE2
-    x = blendRowInFours<destinationStride> (destination, source, width);
+        x = blendRowInFours<destinationStride> (destination, source, width);
 #endif
 
     for (; x < width; ++x)
@@ -183,10 +327,36 @@ void blendRow (uint8* __restrict destination, const uint8* __restrict source, in
     }
 }
 
+#if TESSAREL_IMAGE_OPS_AVX2
+/** fadeBytes() 32 bytes at a time; returns how many it has done. */
+TESSAREL_AVX2 int fadeBytesWide (uint8* bytes, int numBytes, uint32 scale) noexcept
+{
+    const auto zero = _mm256_setzero_si256();
+    const auto factor = _mm256_set1_epi16 ((short) scale);
+    int i = 0;
+
+    for (; i + 32 <= numBytes; i += 32)
+    {
+        auto* at = reinterpret_cast<__m256i*> (bytes + i);
+        const auto bytesThere = _mm256_loadu_si256 (at);
+        const auto low = _mm256_srli_epi16 (_mm256_mullo_epi16 (_mm256_unpacklo_epi8 (bytesThere, zero), factor), 8);
+        const auto high = _mm256_srli_epi16 (_mm256_mullo_epi16 (_mm256_unpackhi_epi8 (bytesThere, zero), factor), 8);
+        _mm256_storeu_si256 (at, _mm256_packus_epi16 (low, high));
+    }
+
+    return i;
+}
+#endif
+
 /** Each byte scaled by `scale` / 256, rounded down: a premultiplied pixel's opacity and colour faded together. */
 void fadeBytes (uint8* bytes, int numBytes, uint32 scale) noexcept
 {
     int i = 0;
+
+#if TESSAREL_IMAGE_OPS_AVX2
+    if (usesAvx2())
+        i = fadeBytesWide (bytes, numBytes, scale);
+#endif
 
 #if TESSAREL_IMAGE_OPS_SSE2
     const auto zero = _mm_setzero_si128();
@@ -453,6 +623,103 @@ struct Source
 
         return _mm_srli_epi16 (_mm_add_epi16 (_mm_add_epi16 (highSum, _mm_srli_epi16 (lowSum, 8)), _mm_set1_epi16 (128)), 8);
     }
+
+    /** Samples a span four pixels at a time for as long as four remain, and returns how many it has sampled. */
+    int sampleInFours (uint8* samples, EvenSteps& stepsX, EvenSteps& stepsY, int width) const noexcept
+    {
+        EvenSteps::InFours fourX (stepsX), fourY (stepsY);
+        int i = 0;
+
+        for (; i + 4 <= width; i += 4, samples += 4 * bytesPerARGB, fourX.advance(), fourY.advance())
+            sampleFour (samples, fourX.positions(), fourY.positions());
+
+        return i;
+    }
+#endif
+
+#if TESSAREL_IMAGE_OPS_AVX2
+    /** sampleInFours() with all four samples' sums side by side in one register. */
+    TESSAREL_AVX2 int sampleInFoursWide (uint8* samples, EvenSteps& stepsX, EvenSteps& stepsY, int width) const noexcept
+    {
+        EvenSteps::InFours fourX (stepsX), fourY (stepsY);
+        int i = 0;
+
+        for (; i + 4 <= width; i += 4, samples += 4 * bytesPerARGB, fourX.advance(), fourY.advance())
+        {
+            const auto x = fourX.positions(), y = fourY.positions();
+
+            if (! sampleFourInsideWide (samples, x, y))
+            {
+                alignas (16) int xs[4], ys[4];
+                _mm_store_si128 (reinterpret_cast<__m128i*> (xs), x);
+                _mm_store_si128 (reinterpret_cast<__m128i*> (ys), y);
+
+                for (int k = 0; k < 4; ++k)
+                    sampleAt (samples + k * bytesPerARGB, xs[k], ys[k]);
+            }
+        }
+
+        return i;
+    }
+
+    /** sampleFourInside() with the same sums, four samples' sixteen channels at a time. */
+    TESSAREL_AVX2 bool sampleFourInsideWide (uint8* samples, __m128i x, __m128i y) const noexcept
+    {
+        const auto columns = _mm_srai_epi32 (x, 8), lines = _mm_srai_epi32 (y, 8);
+        const auto both = _mm256_inserti128_si256 (_mm256_castsi128_si256 (columns), lines, 1);
+        const auto limits = _mm256_inserti128_si256 (_mm256_castsi128_si256 (_mm_set1_epi32 (maxX)), _mm_set1_epi32 (maxY), 1);
+        const auto isInside = _mm256_and_si256 (_mm256_cmpgt_epi32 (both, _mm256_set1_epi32 (-1)), _mm256_cmpgt_epi32 (limits, both));
+
+        if (_mm256_movemask_epi8 (isInside) != -1)
+            return false;
+
+        const auto offsets = _mm_add_epi32 (_mm_mullo_epi32 (lines, _mm_set1_epi32 (lineStride)), _mm_slli_epi32 (columns, 2));
+        const auto* first = pixels + _mm_cvtsi128_si32 (offsets);
+        const auto* second = pixels + _mm_extract_epi32 (offsets, 1);
+        const auto* third = pixels + _mm_extract_epi32 (offsets, 2);
+        const auto* fourth = pixels + _mm_extract_epi32 (offsets, 3);
+
+        // Each sample's pixel and its right-hand neighbour, eight bytes: the first two samples', then the last two's.
+        const auto upper = acrossFour (first, second, third, fourth, x);
+        const auto lower = acrossFour (first + lineStride, second + lineStride, third + lineStride, fourth + lineStride, x);
+
+        // Down the column, in two 16-bit sums as averageTwo() takes it.
+        const auto full = _mm256_set1_epi16 (256), lowByte = _mm256_set1_epi16 (255);
+        const auto down = spreadFractions (y), up = _mm256_sub_epi16 (full, down);
+        const auto highSum = _mm256_add_epi16 (_mm256_mullo_epi16 (_mm256_srli_epi16 (upper, 8), up),
+                                               _mm256_mullo_epi16 (_mm256_srli_epi16 (lower, 8), down));
+        const auto lowSum = _mm256_add_epi16 (_mm256_mullo_epi16 (_mm256_and_si256 (upper, lowByte), up),
+                                              _mm256_mullo_epi16 (_mm256_and_si256 (lower, lowByte), down));
+        const auto sums =
+            _mm256_srli_epi16 (_mm256_add_epi16 (_mm256_add_epi16 (highSum, _mm256_srli_epi16 (lowSum, 8)), _mm256_set1_epi16 (128)), 8);
+
+        _mm_storeu_si128 (reinterpret_cast<__m128i*> (samples),
+                          _mm_packus_epi16 (_mm256_castsi256_si128 (sums), _mm256_extracti128_si256 (sums, 1)));
+        return true;
+    }
+
+    /** Each sample's fraction, the low byte of its position, in all four of its channels' 16 bits. */
+    TESSAREL_AVX2 static __m256i spreadFractions (__m128i positions) noexcept
+    {
+        const auto toLanes = _mm256_setr_epi8 (0, -1, 0, -1, 0, -1, 0, -1, 4, -1, 4, -1, 4, -1, 4, -1, //
+                                               8, -1, 8, -1, 8, -1, 8, -1, 12, -1, 12, -1, 12, -1, 12, -1);
+        return _mm256_shuffle_epi8 (_mm256_broadcastsi128_si256 (positions), toLanes);
+    }
+
+    /** (256 - fx) * left + fx * right in each channel of four samples, whose left pixels are given. */
+    TESSAREL_AVX2 static __m256i acrossFour (const uint8* first, const uint8* second, const uint8* third, const uint8* fourth,
+                                             __m128i x) noexcept
+    {
+        const auto pairOf = [] (const uint8* pixel) TESSAREL_AVX2 { return _mm_loadl_epi64 (reinterpret_cast<const __m128i*> (pixel)); };
+        const auto pairs = _mm256_inserti128_si256 (_mm256_castsi128_si256 (_mm_unpacklo_epi64 (pairOf (first), pairOf (second))),
+                                                    _mm_unpacklo_epi64 (pairOf (third), pairOf (fourth)), 1);
+        const auto lefts = _mm256_shuffle_epi8 (pairs, _mm256_setr_epi8 (0, -1, 1, -1, 2, -1, 3, -1, 8, -1, 9, -1, 10, -1, 11, -1, //
+                                                                         0, -1, 1, -1, 2, -1, 3, -1, 8, -1, 9, -1, 10, -1, 11, -1));
+        const auto rights = _mm256_shuffle_epi8 (pairs, _mm256_setr_epi8 (4, -1, 5, -1, 6, -1, 7, -1, 12, -1, 13, -1, 14, -1, 15, -1, //
+                                                                          4, -1, 5, -1, 6, -1, 7, -1, 12, -1, 13, -1, 14, -1, 15, -1));
+        const auto right = spreadFractions (x), left = _mm256_sub_epi16 (_mm256_set1_epi16 (256), right);
+        return _mm256_add_epi16 (_mm256_mullo_epi16 (lefts, left), _mm256_mullo_epi16 (rights, right));
+    }
 #endif
 };
 
@@ -514,10 +781,14 @@ private:
 #if TESSAREL_IMAGE_OPS_SSE2
         if (width >= 4)
         {
-            EvenSteps::InFours fourX (stepsX), fourY (stepsY);
+#if TESSAREL_IMAGE_OPS_AVX2
+            if (isWide)
+                i = from.sampleInFoursWide (sample, stepsX, stepsY, width);
+            else
+#endif
+                i = from.sampleInFours (sample, stepsX, stepsY, width);
 
-            for (; i + 4 <= width; i += 4, sample += 4 * bytesPerARGB, fourX.advance(), fourY.advance())
-                from.sampleFour (sample, fourX.positions(), fourY.positions());
+            sample += i * bytesPerARGB;
         }
 #endif
 
@@ -540,6 +811,7 @@ private:
     const Source source;
     const juce::AffineTransform toSource;
     const uint32 extraAlpha; ///< 1..256, where 256 is opaque.
+    const bool isWide = usesAvx2();
     std::vector<uint8> samples = std::vector<uint8> ((size_t) (destination.width * bytesPerARGB));
     int currentY = 0;
     uint8* row = nullptr;
@@ -861,6 +1133,7 @@ void copyOpaque (juce::Image& destination, const juce::Image& source)
     const juce::Image::BitmapData to (destination, juce::Image::BitmapData::readWrite);
     const juce::Image::BitmapData from (source, juce::Image::BitmapData::readOnly);
     const auto width = to.width, toStride = to.pixelStride;
+    [[maybe_unused]] const auto isWide = usesAvx2();
 
     for (int y = 0; y < to.height; ++y)
     {
@@ -871,20 +1144,40 @@ void copyOpaque (juce::Image& destination, const juce::Image& source)
 #if TESSAREL_IMAGE_OPS_SSE2
         if (toStride == 3)
         {
-            for (; x + pixelsInThreeRegisters <= width; x += pixelsInThreeRegisters)
-            {
-                const auto* four = reinterpret_cast<const __m128i*> (fromPixel);
-                packSixteen (toPixel, { _mm_loadu_si128 (four), _mm_loadu_si128 (four + 1), _mm_loadu_si128 (four + 2),
-                                        _mm_loadu_si128 (four + 3) });
-                toPixel += pixelsInThreeRegisters * 3;
-                fromPixel += pixelsInThreeRegisters * bytesPerARGB;
-            }
+#if TESSAREL_IMAGE_OPS_AVX2
+            if (isWide)
+                x = copyOpaqueRowWide (toPixel, fromPixel, width);
+            else
+#endif
+                for (; x + pixelsInThreeRegisters <= width; x += pixelsInThreeRegisters)
+                {
+                    const auto* four = reinterpret_cast<const __m128i*> (fromPixel + x * bytesPerARGB);
+                    packSixteen (toPixel + x * 3, { _mm_loadu_si128 (four), _mm_loadu_si128 (four + 1), _mm_loadu_si128 (four + 2),
+                                                    _mm_loadu_si128 (four + 3) });
+                }
+
+            toPixel += x * 3;
+            fromPixel += x * bytesPerARGB;
         }
 #endif
 
         for (; x < width; ++x, toPixel += toStride, fromPixel += bytesPerARGB)
             std::memcpy (toPixel, fromPixel, 3);
     }
+}
+
+bool canRun (PixelInstructions instructions)
+{
+    return instructions == PixelInstructions::baseline || processorHasAvx2();
+}
+
+bool runOn (PixelInstructions instructions)
+{
+    if (! canRun (instructions))
+        return false;
+
+    avx2InUse().store (instructions == PixelInstructions::avx2, std::memory_order_relaxed);
+    return true;
 }
 
 void drawImageTransformedOver (juce::Image& destination, const juce::Image& source, const juce::AffineTransform& transform, float opacity)

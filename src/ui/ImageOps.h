@@ -41,4 +41,21 @@ void copyOpaque (juce::Image& destination, const juce::Image& source);
 /** As `juce::Graphics (destination).drawImageTransformed (source, transform)` after `setOpacity (opacity)`, smoothed. */
 void drawImageTransformedOver (juce::Image& destination, const juce::Image& source, const juce::AffineTransform& transform,
                                float opacity = 1.0f);
+
+/** The instructions that the calls above run on. Every set gives the very same pixels; the widest that the processor has is used
+    unless another is chosen.
+*/
+enum class PixelInstructions
+{
+    baseline, ///< What the whole build is compiled for: SSE2 on x86-64, plain C++ elsewhere.
+    avx2      ///< 256-bit integer vectors and byte shuffles, on the x86-64 processors that have them.
+};
+
+/** Whether this build and this processor can run `instructions`. */
+bool canRun (PixelInstructions instructions);
+
+/** From now on runs the calls above on `instructions`, where canRun() says so, and returns whether it does. For comparing the sets:
+    no other thread may be drawing meanwhile.
+*/
+bool runOn (PixelInstructions instructions);
 } // namespace tessarel

@@ -2,6 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <numeric>
+
+namespace tessarel
+{
+void PrintTo (PixelInstructions instructions, std::ostream* stream)
+{
+    *stream << (instructions == PixelInstructions::avx2 ? "AVX2" : "the baseline");
+}
+} // namespace tessarel
+
 namespace tessarel::test
 {
 namespace
@@ -36,7 +46,29 @@ bool haveSameBytes (const juce::Image& a, const juce::Image& b)
     return true;
 }
 
-TEST (ImageOps, FadingMatchesTheRenderer)
+/** Each test runs on every set of instructions that the drawing has, where this processor has it, since each must give the very
+    pixels of the renderer.
+*/
+class ImageOps : public testing::TestWithParam<PixelInstructions>
+{
+protected:
+    void SetUp() override
+    {
+        if (! runOn (GetParam()))
+            GTEST_SKIP() << "This processor cannot run these instructions.";
+    }
+
+    void TearDown() override
+    {
+        // Back to the widest, as a program starts.
+        runOn (PixelInstructions::avx2) || runOn (PixelInstructions::baseline);
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P (On, ImageOps, testing::Values (PixelInstructions::baseline, PixelInstructions::avx2),
+                          [] (const auto& info) { return info.param == PixelInstructions::avx2 ? "AVX2" : "Baseline"; });
+
+TEST_P (ImageOps, FadingMatchesTheRenderer)
 {
     for (const auto multiplier : { 0.0f, 0.3f, 0.7f, 0.93f, 0.999f, 1.0f })
     {
@@ -48,10 +80,16 @@ TEST (ImageOps, FadingMatchesTheRenderer)
     }
 }
 
-/** Rows of every width around the four and the sixteen pixels that are taken together, and one long row. */
-constexpr int rowWidths[] = { 1, 2, 3, 4, 5, 6, 7, 8, 9, 15, 16, 17, 20, 21, 53 };
+/** Rows of every width around the four, eight and sixteen pixels that are taken together, and one long row. */
+const auto rowWidths = []
+{
+    std::vector<int> widths (40);
+    std::iota (widths.begin(), widths.end(), 1);
+    widths.push_back (53);
+    return widths;
+}();
 
-TEST (ImageOps, LayingOverMatchesTheRenderer)
+TEST_P (ImageOps, LayingOverMatchesTheRenderer)
 {
     for (const auto width : rowWidths)
     {
@@ -68,7 +106,7 @@ TEST (ImageOps, LayingOverMatchesTheRenderer)
     }
 }
 
-TEST (ImageOps, ClearingAndCopyingMatchTheRenderer)
+TEST_P (ImageOps, ClearingAndCopyingMatchTheRenderer)
 {
     for (const auto colour : { juce::Colour (0xff102030), juce::Colour (0x80ff8040), juce::Colour (0x00ffffff) })
     {
@@ -92,7 +130,7 @@ TEST (ImageOps, ClearingAndCopyingMatchTheRenderer)
     }
 }
 
-TEST (ImageOps, DrawingIntoAContextMatchesTheRenderer)
+TEST_P (ImageOps, DrawingIntoAContextMatchesTheRenderer)
 {
     const auto top = makeNoise (41, 27, juce::Image::ARGB, 10);
 
@@ -137,7 +175,7 @@ TEST (ImageOps, DrawingIntoAContextMatchesTheRenderer)
         }
 }
 
-TEST (ImageOps, TransformedDrawingMatchesTheRenderer)
+TEST_P (ImageOps, TransformedDrawingMatchesTheRenderer)
 {
     const auto source = makeNoise (67, 45, juce::Image::ARGB, 4);
     const auto pivot = juce::Point (40.0f, 20.0f);
@@ -177,7 +215,7 @@ TEST (ImageOps, TransformedDrawingMatchesTheRenderer)
             EXPECT_TRUE (haveSameBytes (drawn, expected)) << name << ", at " << opacity;
         }
 }
-TEST (ImageOps, TransformedDrawingMatchesTheRendererOverShortSpansAndSmallSources)
+TEST_P (ImageOps, TransformedDrawingMatchesTheRendererOverShortSpansAndSmallSources)
 {
     // Narrow destinations give spans of every width around the four that are sampled together; small sources put most
     // samples at their edges, where the outermost pixels stretch on.
@@ -188,20 +226,26 @@ TEST (ImageOps, TransformedDrawingMatchesTheRendererOverShortSpansAndSmallSource
     };
 
     for (const auto sourceSize : { juce::Point (67, 45), juce::Point (2, 2), juce::Point (1, 9), juce::Point (9, 1), juce::Point (1, 1) })
-        for (int width = 1; width <= 9; ++width)
+        for (int width = 1; width <= 40; ++width)
             for (const auto& transform : { turned (sourceSize), juce::AffineTransform::scale (4.3f, 3.1f).translated (-1.7f, -2.2f),
                                            juce::AffineTransform::rotation (-0.5f).scaled (0.8f).translated (0.4f, 3.0f) })
-            {
-                const auto source = makeNoise (sourceSize.x, sourceSize.y, juce::Image::ARGB, 12 + width);
-                auto expected = makeNoise (width, 13, juce::Image::ARGB, 30 + width);
-                auto drawn = expected.createCopy();
-                juce::Graphics (expected).drawImageTransformed (source, transform);
-                drawImageTransformedOver (drawn, source, transform);
-                EXPECT_TRUE (haveSameBytes (drawn, expected)) << sourceSize.x << " by " << sourceSize.y << " into " << width << " wide, "
-                                                              << transform.mat00 << " " << transform.mat01;
-            }
+                for (const auto opacity : { 1.0f, 0.6f })
+                {
+                    const auto source = makeNoise (sourceSize.x, sourceSize.y, juce::Image::ARGB, 12 + width);
+                    auto expected = makeNoise (width, 13, juce::Image::ARGB, 30 + width);
+                    auto drawn = expected.createCopy();
+                    {
+                        juce::Graphics g (expected);
+                        g.setOpacity (opacity);
+                        g.drawImageTransformed (source, transform);
+                    }
+                    drawImageTransformedOver (drawn, source, transform, opacity);
+                    EXPECT_TRUE (haveSameBytes (drawn, expected))
+                        << sourceSize.x << " by " << sourceSize.y << " into " << width << " wide, " << transform.mat00 << " "
+                        << transform.mat01 << ", at " << opacity;
+                }
 }
-TEST (ImageOps, FeedbackMatchesTheRendererFrameForFrame)
+TEST_P (ImageOps, FeedbackMatchesTheRendererFrameForFrame)
 {
     // A picture faded and laid, turned and zoomed, over itself at every frame, as a feedback display draws it: any byte that
     // came out otherwise would be carried on and spread by every frame after.
@@ -227,7 +271,7 @@ TEST (ImageOps, FeedbackMatchesTheRendererFrameForFrame)
     }
 }
 
-TEST (ImageOps, StretchedDrawingMatchesTheRenderer)
+TEST_P (ImageOps, StretchedDrawingMatchesTheRenderer)
 {
     // A spectrum's picture is drawn at half its view's size, a pixel smaller where the view's side is odd.
     const std::tuple<const char*, juce::Point<int>, juce::Point<int>> cases[] = {
