@@ -484,6 +484,58 @@ public:
     };
 #endif
 
+#if TESSAREL_IMAGE_OPS_AVX2
+    /** The same steps taken eight at a time, as InFours takes four, but with how often the remainders carry found in one
+        division: from an error e within (-steps, 0], the error e + 8 * remainder, E, lies within (-steps, 8 * steps], and the
+        remainder carries ceil (E / steps) times. The errors are kept as floats, in which whole numbers below 2^24 are exact: with
+        fewer than 2^21 steps the quotient of E, when it is not whole, lies more than 2^-21 from one, which is more than its
+        rounding, so its ceiling is exact too.
+    */
+    class InEights
+    {
+    public:
+        TESSAREL_AVX2 explicit InEights (EvenSteps& stepsToTake) noexcept : steps (stepsToTake)
+        {
+            jassert (steps.steps < (1 << 21));
+            alignas (32) int positions[8];
+            alignas (32) float errors[8];
+
+            for (int k = 0; k < 8; ++k)
+            {
+                errors[k] = (float) steps.error;
+                positions[k] = steps.next();
+            }
+
+            position = _mm256_load_si256 (reinterpret_cast<const __m256i*> (positions));
+            error = _mm256_load_ps (errors);
+            numSteps = _mm256_set1_ps ((float) steps.steps);
+            eightRemainders = _mm256_set1_ps ((float) (8 * steps.remainder));
+            eightSteps = _mm256_set1_epi32 (8 * steps.step);
+        }
+
+        TESSAREL_AVX2 ~InEights()
+        {
+            steps.position = _mm256_cvtsi256_si32 (position);
+            steps.error = (int) _mm256_cvtss_f32 (error);
+        }
+
+        TESSAREL_AVX2 __m256i positions() const noexcept { return position; }
+
+        TESSAREL_AVX2 void advance() noexcept
+        {
+            const auto sum = _mm256_add_ps (error, eightRemainders);
+            const auto carries = _mm256_round_ps (_mm256_div_ps (sum, numSteps), _MM_FROUND_TO_POS_INF | _MM_FROUND_NO_EXC);
+            error = _mm256_sub_ps (sum, _mm256_mul_ps (carries, numSteps));
+            position = _mm256_add_epi32 (_mm256_add_epi32 (position, eightSteps), _mm256_cvtps_epi32 (carries));
+        }
+
+    private:
+        EvenSteps& steps;
+        __m256 error, numSteps, eightRemainders;
+        __m256i position, eightSteps;
+    };
+#endif
+
 private:
     int steps, step, remainder, error, position;
 };
@@ -638,6 +690,45 @@ struct Source
 #endif
 
 #if TESSAREL_IMAGE_OPS_AVX2
+    /** sampleInFours() eight pixels at a time for as long as eight remain, then four. */
+    TESSAREL_AVX2 int sampleInEightsWide (uint8* samples, EvenSteps& stepsX, EvenSteps& stepsY, int width) const noexcept
+    {
+        int i = 0;
+
+        if (width >= 8)
+        {
+            EvenSteps::InEights eightX (stepsX), eightY (stepsY);
+
+            for (; i + 8 <= width; i += 8, eightX.advance(), eightY.advance())
+            {
+                const auto x = eightX.positions(), y = eightY.positions();
+                auto* sample = samples + i * bytesPerARGB;
+
+                if (! sampleFourInsideWide (sample, _mm256_castsi256_si128 (x), _mm256_castsi256_si128 (y)))
+                    sampleFourAnywhere (sample, _mm256_castsi256_si128 (x), _mm256_castsi256_si128 (y));
+
+                if (! sampleFourInsideWide (sample + 4 * bytesPerARGB, _mm256_extracti128_si256 (x, 1), _mm256_extracti128_si256 (y, 1)))
+                    sampleFourAnywhere (sample + 4 * bytesPerARGB, _mm256_extracti128_si256 (x, 1), _mm256_extracti128_si256 (y, 1));
+            }
+        }
+
+        if (i + 4 <= width)
+            i += sampleInFoursWide (samples + i * bytesPerARGB, stepsX, stepsY, width - i);
+
+        return i;
+    }
+
+    /** Four samples one at a time, as sampleAt() gives them. */
+    TESSAREL_AVX2 void sampleFourAnywhere (uint8* samples, __m128i x, __m128i y) const noexcept
+    {
+        alignas (16) int xs[4], ys[4];
+        _mm_store_si128 (reinterpret_cast<__m128i*> (xs), x);
+        _mm_store_si128 (reinterpret_cast<__m128i*> (ys), y);
+
+        for (int k = 0; k < 4; ++k)
+            sampleAt (samples + k * bytesPerARGB, xs[k], ys[k]);
+    }
+
     /** sampleInFours() with all four samples' sums side by side in one register. */
     TESSAREL_AVX2 int sampleInFoursWide (uint8* samples, EvenSteps& stepsX, EvenSteps& stepsY, int width) const noexcept
     {
@@ -649,14 +740,7 @@ struct Source
             const auto x = fourX.positions(), y = fourY.positions();
 
             if (! sampleFourInsideWide (samples, x, y))
-            {
-                alignas (16) int xs[4], ys[4];
-                _mm_store_si128 (reinterpret_cast<__m128i*> (xs), x);
-                _mm_store_si128 (reinterpret_cast<__m128i*> (ys), y);
-
-                for (int k = 0; k < 4; ++k)
-                    sampleAt (samples + k * bytesPerARGB, xs[k], ys[k]);
-            }
+                sampleFourAnywhere (samples, x, y);
         }
 
         return i;
@@ -783,7 +867,7 @@ private:
         {
 #if TESSAREL_IMAGE_OPS_AVX2
             if (isWide)
-                i = from.sampleInFoursWide (sample, stepsX, stepsY, width);
+                i = from.sampleInEightsWide (sample, stepsX, stepsY, width);
             else
 #endif
                 i = from.sampleInFours (sample, stepsX, stepsY, width);
