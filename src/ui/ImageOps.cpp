@@ -964,7 +964,7 @@ private:
         const auto topLine = isInside ? line : std::clamp (line, 0, source.maxY), bottomLine = isInside ? line + 1 : topLine;
         const auto* top = across (topLine, bottomLine);
         const auto* bottom = across (bottomLine, topLine);
-        blendDown (samples.data() + x * bytesPerARGB, top + x * bytesPerARGB, bottom + x * bytesPerARGB, width, fractionY);
+        blendDown (samples.data() + x * bytesPerARGB, top + x * bytesPerARGB, bottom + x * bytesPerARGB, width, fractionY, isWide);
 
         auto* pixel = row + x * bytesPerARGB;
         const auto* laid = samples.data() + x * bytesPerARGB;
@@ -999,10 +999,17 @@ private:
     }
 
     /** `width` samples between two lines' samples across, `fractionY` / 256 of the way down. */
-    static void blendDown (uint8* sample, const float* top, const float* bottom, int width, float fractionY) noexcept
+    static void blendDown (uint8* sample, const float* top, const float* bottom, int width, float fractionY, bool isWide) noexcept
     {
         const auto topWeight = subPixels - fractionY;
         auto i = 0;
+
+#if TESSAREL_IMAGE_OPS_AVX2
+        if (isWide)
+            i = blendDownWide (sample, top, bottom, width, fractionY);
+#else
+        juce::ignoreUnused (isWide);
+#endif
 
 #if TESSAREL_IMAGE_OPS_SSE2
         const auto half = _mm_set1_ps (256 * 128), weightTop = _mm_set1_ps (topWeight), weightBottom = _mm_set1_ps (fractionY);
@@ -1039,22 +1046,111 @@ private:
 
         auto& made = acrossLines[acrossLines[0].line == alsoNeeded ? 1 : 0];
         made.line = line;
+        auto* values = made.values.data();
+
+#if TESSAREL_IMAGE_OPS_AVX2
+        if (isWide)
+        {
+            acrossWide (values, line);
+            return values;
+        }
+#endif
 
         for (size_t i = 0; i < columns.size(); ++i)
-        {
-            const auto column = columns[i] >> 8;
-            const auto fractionX = (uint32) (columns[i] & 255);
-            const auto isInside = juce::isPositiveAndBelow (column, source.maxX);
-            const auto* left = source.at (isInside ? column : std::clamp (column, 0, source.maxX), line);
-            auto* values = made.values.data() + i * bytesPerARGB;
+            acrossAt (values, i, line);
 
-            for (int channel = 0; channel < bytesPerARGB; ++channel)
-                values[channel] = isInside ? (float) ((256 - fractionX) * left[channel] + fractionX * left[bytesPerARGB + channel])
-                                           : (float) (256 * left[channel]);
+        return values;
+    }
+
+    /** One column's sample across a line. */
+    void acrossAt (float* values, size_t i, int line) const noexcept
+    {
+        const auto column = columns[i] >> 8;
+        const auto fractionX = (uint32) (columns[i] & 255);
+        const auto isInside = juce::isPositiveAndBelow (column, source.maxX);
+        const auto* left = source.at (isInside ? column : std::clamp (column, 0, source.maxX), line);
+        auto* value = values + i * bytesPerARGB;
+
+        for (int channel = 0; channel < bytesPerARGB; ++channel)
+            value[channel] = isInside ? (float) ((256 - fractionX) * left[channel] + fractionX * left[bytesPerARGB + channel])
+                                      : (float) (256 * left[channel]);
+    }
+
+#if TESSAREL_IMAGE_OPS_AVX2
+    /** blendDown() eight samples at a time, with the same sums; returns how many it has done. */
+    TESSAREL_AVX2 static int blendDownWide (uint8* sample, const float* top, const float* bottom, int width, float fractionY) noexcept
+    {
+        const auto half = _mm256_set1_ps (256 * 128), weightTop = _mm256_set1_ps (subPixels - fractionY),
+                   weightBottom = _mm256_set1_ps (fractionY);
+        // Packing within each half leaves the even samples in the low half, the odd ones in the high: back in order.
+        const auto inOrder = _mm256_setr_epi32 (0, 4, 1, 5, 2, 6, 3, 7);
+        int i = 0;
+
+        for (; i + 8 <= width; i += 8)
+        {
+            const auto offset = i * bytesPerARGB;
+            __m256i pairs[4];
+
+            for (int k = 0; k < 4; ++k)
+            {
+                const auto at = offset + 8 * k;
+                const auto sum = _mm256_add_ps (_mm256_add_ps (half, _mm256_mul_ps (_mm256_loadu_ps (top + at), weightTop)),
+                                                _mm256_mul_ps (_mm256_loadu_ps (bottom + at), weightBottom));
+                pairs[k] = _mm256_srli_epi32 (_mm256_cvttps_epi32 (sum), 16);
+            }
+
+            const auto packed = _mm256_packus_epi16 (_mm256_packs_epi32 (pairs[0], pairs[1]), _mm256_packs_epi32 (pairs[2], pairs[3]));
+            _mm256_storeu_si256 (reinterpret_cast<__m256i*> (sample + offset), _mm256_permutevar8x32_epi32 (packed, inOrder));
         }
 
-        return made.values.data();
+        return i;
     }
+
+    /** The samples across a line, four columns at a time where all four and their neighbours lie inside the source. */
+    TESSAREL_AVX2 void acrossWide (float* values, int line) const noexcept
+    {
+        const auto numColumns = (int) columns.size();
+        const auto* lineStart = source.at (0, line);
+        const auto limit = _mm_set1_epi32 (source.maxX), none = _mm_set1_epi32 (-1);
+        const auto neighbours = _mm256_setr_epi8 (0, -1, 1, -1, 2, -1, 3, -1, 8, -1, 9, -1, 10, -1, 11, -1, //
+                                                  0, -1, 1, -1, 2, -1, 3, -1, 8, -1, 9, -1, 10, -1, 11, -1);
+        const auto rightNeighbours = _mm256_setr_epi8 (4, -1, 5, -1, 6, -1, 7, -1, 12, -1, 13, -1, 14, -1, 15, -1, //
+                                                       4, -1, 5, -1, 6, -1, 7, -1, 12, -1, 13, -1, 14, -1, 15, -1);
+        int i = 0;
+
+        for (; i + 4 <= numColumns; i += 4)
+        {
+            const auto positions = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (columns.data() + i));
+            const auto column = _mm_srai_epi32 (positions, 8);
+
+            if (_mm_movemask_epi8 (_mm_and_si128 (_mm_cmpgt_epi32 (column, none), _mm_cmplt_epi32 (column, limit))) != 0xffff)
+            {
+                for (int k = 0; k < 4; ++k)
+                    acrossAt (values, (size_t) (i + k), line);
+
+                continue;
+            }
+
+            const auto offsets = _mm_slli_epi32 (column, 2);
+            const auto pairOf = [lineStart] (int offset) TESSAREL_AVX2
+            { return _mm_loadl_epi64 (reinterpret_cast<const __m128i*> (lineStart + offset)); };
+            const auto pairs = _mm256_inserti128_si256 (
+                _mm256_castsi128_si256 (_mm_unpacklo_epi64 (pairOf (_mm_cvtsi128_si32 (offsets)), pairOf (_mm_extract_epi32 (offsets, 1)))),
+                _mm_unpacklo_epi64 (pairOf (_mm_extract_epi32 (offsets, 2)), pairOf (_mm_extract_epi32 (offsets, 3))), 1);
+
+            // Each channel's (256 - fx) * left + fx * right is at most 256 * 255: exact in 16 bits unsigned, and then as a float.
+            const auto right = Source::spreadFractions (positions), left = _mm256_sub_epi16 (_mm256_set1_epi16 (256), right);
+            const auto sums = _mm256_add_epi16 (_mm256_mullo_epi16 (_mm256_shuffle_epi8 (pairs, neighbours), left),
+                                                _mm256_mullo_epi16 (_mm256_shuffle_epi8 (pairs, rightNeighbours), right));
+            const auto toFloats = [] (__m128i eight) TESSAREL_AVX2 { return _mm256_cvtepi32_ps (_mm256_cvtepu16_epi32 (eight)); };
+            _mm256_storeu_ps (values + i * bytesPerARGB, toFloats (_mm256_castsi256_si128 (sums)));
+            _mm256_storeu_ps (values + i * bytesPerARGB + 8, toFloats (_mm256_extracti128_si256 (sums, 1)));
+        }
+
+        for (; i < numColumns; ++i)
+            acrossAt (values, (size_t) i, line);
+    }
+#endif
 
     struct Span
     {
@@ -1071,6 +1167,7 @@ private:
     std::vector<uint8> samples = std::vector<uint8> ((size_t) (destination.width * bytesPerARGB));
     int currentY = 0;
     uint8* row = nullptr;
+    const bool isWide = usesAvx2();
 };
 
 /** Fills the area that the renderer fills for an image drawn with `transform`: the source's outline, antialiased, within the
