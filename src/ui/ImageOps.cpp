@@ -790,7 +790,9 @@ struct Source
         return _mm256_shuffle_epi8 (_mm256_broadcastsi128_si256 (positions), toLanes);
     }
 
-    /** (256 - fx) * left + fx * right in each channel of four samples, whose left pixels are given. */
+    /** (256 - fx) * left + fx * right in each channel of four samples, whose left pixels are given, in 16 bits each: the first two
+        samples in the low half, the last two in the high.
+    */
     TESSAREL_AVX2 static __m256i acrossFour (const uint8* first, const uint8* second, const uint8* third, const uint8* fourth,
                                              __m128i x) noexcept
     {
@@ -1112,10 +1114,6 @@ private:
         const auto numColumns = (int) columns.size();
         const auto* lineStart = source.at (0, line);
         const auto limit = _mm_set1_epi32 (source.maxX), none = _mm_set1_epi32 (-1);
-        const auto neighbours = _mm256_setr_epi8 (0, -1, 1, -1, 2, -1, 3, -1, 8, -1, 9, -1, 10, -1, 11, -1, //
-                                                  0, -1, 1, -1, 2, -1, 3, -1, 8, -1, 9, -1, 10, -1, 11, -1);
-        const auto rightNeighbours = _mm256_setr_epi8 (4, -1, 5, -1, 6, -1, 7, -1, 12, -1, 13, -1, 14, -1, 15, -1, //
-                                                       4, -1, 5, -1, 6, -1, 7, -1, 12, -1, 13, -1, 14, -1, 15, -1);
         int i = 0;
 
         for (; i + 4 <= numColumns; i += 4)
@@ -1131,17 +1129,11 @@ private:
                 continue;
             }
 
+            // Each channel's sum is at most 256 * 255: exact in 16 bits unsigned, and then as a float.
             const auto offsets = _mm_slli_epi32 (column, 2);
-            const auto pairOf = [lineStart] (int offset) TESSAREL_AVX2
-            { return _mm_loadl_epi64 (reinterpret_cast<const __m128i*> (lineStart + offset)); };
-            const auto pairs = _mm256_inserti128_si256 (
-                _mm256_castsi128_si256 (_mm_unpacklo_epi64 (pairOf (_mm_cvtsi128_si32 (offsets)), pairOf (_mm_extract_epi32 (offsets, 1)))),
-                _mm_unpacklo_epi64 (pairOf (_mm_extract_epi32 (offsets, 2)), pairOf (_mm_extract_epi32 (offsets, 3))), 1);
-
-            // Each channel's (256 - fx) * left + fx * right is at most 256 * 255: exact in 16 bits unsigned, and then as a float.
-            const auto right = Source::spreadFractions (positions), left = _mm256_sub_epi16 (_mm256_set1_epi16 (256), right);
-            const auto sums = _mm256_add_epi16 (_mm256_mullo_epi16 (_mm256_shuffle_epi8 (pairs, neighbours), left),
-                                                _mm256_mullo_epi16 (_mm256_shuffle_epi8 (pairs, rightNeighbours), right));
+            const auto sums =
+                Source::acrossFour (lineStart + _mm_cvtsi128_si32 (offsets), lineStart + _mm_extract_epi32 (offsets, 1),
+                                    lineStart + _mm_extract_epi32 (offsets, 2), lineStart + _mm_extract_epi32 (offsets, 3), positions);
             const auto toFloats = [] (__m128i eight) TESSAREL_AVX2 { return _mm256_cvtepi32_ps (_mm256_cvtepu16_epi32 (eight)); };
             _mm256_storeu_ps (values + i * bytesPerARGB, toFloats (_mm256_castsi256_si128 (sums)));
             _mm256_storeu_ps (values + i * bytesPerARGB + 8, toFloats (_mm256_extracti128_si256 (sums, 1)));
