@@ -494,9 +494,11 @@ public:
     class InEights
     {
     public:
+        static constexpr auto maxSteps = 1 << 21;
+
         TESSAREL_AVX2 explicit InEights (EvenSteps& stepsToTake) noexcept : steps (stepsToTake)
         {
-            jassert (steps.steps < (1 << 21));
+            jassert (steps.steps < maxSteps);
             alignas (32) int positions[8];
             alignas (32) float errors[8];
 
@@ -695,7 +697,7 @@ struct Source
     {
         int i = 0;
 
-        if (width >= 8)
+        if (width >= 8 && width < EvenSteps::InEights::maxSteps)
         {
             EvenSteps::InEights eightX (stepsX), eightY (stepsY);
 
