@@ -79,6 +79,12 @@ juce::Rectangle<int> FFTGraphView::getRenderBounds() const
     return { renderSizeFor (viewBounds.getWidth()), renderSizeFor (viewBounds.getHeight()) };
 }
 
+FFTGraphView::FrameCounts FFTGraphView::getFrameCounts() const
+{
+    const std::scoped_lock lock (imageLock);
+    return { numDrawnFrames, numShownFrames };
+}
+
 int FFTGraphView::getNumBands() const
 {
     const std::scoped_lock lock (renderLock);
@@ -200,7 +206,22 @@ void FFTGraphView::renderFrame()
             g.fillPath (outline);
     }
 
+    // The trail moves on with every frame, but only a frame that a paint will find is scaled up: while the last one still waits
+    // for its paint, a display showing fewer frames than are drawn would never see this one. The next frame after that paint is.
+    if (isAwaitingPaint())
+    {
+        isSettled = false; // What is drawn has moved on from what is shown.
+        return;
+    }
+
     showFrame (outline);
+}
+
+bool FFTGraphView::isAwaitingPaint()
+{
+    const std::scoped_lock showing (imageLock);
+    ++numDrawnFrames;
+    return numShownFrames != numPaintedFrames;
 }
 
 void FFTGraphView::showFrame (const juce::Path& outline)

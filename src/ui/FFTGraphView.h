@@ -37,6 +37,14 @@ public:
     /** Dims all but a region, given in proportions of the width. Does nothing unless `options` has the highlight colouring. */
     void setHighlight (juce::Colour, float centre, float halfWidth);
 
+    /** How many frames the thread has drawn into its trail, and how many of them it has scaled up for a paint to show. */
+    struct FrameCounts
+    {
+        juce::uint32 drawn = 0, shown = 0;
+    };
+
+    FrameCounts getFrameCounts() const;
+
     juce::Rectangle<int> getRenderBounds() const;
     int getNumBands() const;
 
@@ -54,6 +62,7 @@ private:
     void holdPeaks (const std::vector<float>& bands, bool showsDifference);
     juce::Path makeOutline (bool showsDifference) const;
     void ageTrail();
+    bool isAwaitingPaint(); ///< Counts the frame drawn.
     void showFrame (const juce::Path& outline);
     juce::ColourGradient gradientAcross (int width) const;
 
@@ -77,7 +86,7 @@ private:
     mutable std::mutex imageLock;
     juce::Rectangle<int> viewBounds;
     juce::Image shownImage; ///< At the view's size, with its line.
-    juce::uint32 numShownFrames = 0, numPaintedFrames = 0;
+    juce::uint32 numDrawnFrames = 0, numShownFrames = 0, numPaintedFrames = 0;
     juce::ColourGradient gradient; ///< Its end points are proportions of the width.
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FFTGraphView)

@@ -86,6 +86,22 @@ TEST_F (SpectrumView, MovesTheMarkOfTheViewsAtRestWithEachPictureThatItDraws)
     EXPECT_TRUE (waitUntil ([&] { return FrameCue::now (0) != before; }));
 }
 
+// The display shows fewer frames than the thread draws. Only the frame that the next paint finds is scaled up to the view's size.
+TEST_F (SpectrumView, ScalesUpNoFrameWhileTheLastOneWaitsForItsPaint)
+{
+    renderToImage (panel);
+    const AudioThread audio (player);
+    ASSERT_TRUE (waitUntil ([&] { return panel.view.hasNewFrame(); }));
+
+    const auto waiting = panel.view.getFrameCounts();
+    ASSERT_TRUE (waitUntil ([&] { return panel.view.getFrameCounts().drawn >= waiting.drawn + 10; }));
+    EXPECT_EQ (panel.view.getFrameCounts().shown, waiting.shown);
+
+    // Once painted, the trail as it has moved on since is shown.
+    renderToImage (panel);
+    EXPECT_TRUE (waitUntil ([&] { return panel.view.getFrameCounts().shown == waiting.shown + 1; }));
+}
+
 TEST_F (SpectrumView, DrawsADifferenceOnItsScaleOfDecibels)
 {
     const auto reference = noise (4800);
