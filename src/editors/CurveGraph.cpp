@@ -229,21 +229,32 @@ void CurveGraph::paint (juce::Graphics& g)
     shine.paint (g, *this);
 }
 
-/** Darker to the left, and a glow along the diagonal on the side where the output is quieter than the input. */
-void CurveGraph::paintGround (juce::Graphics& g) const
+/** Darker to the left, and a glow along the diagonal on the side where the output is quieter than the input. It changes only with
+    the size and the colours, so it is drawn once and kept.
+*/
+void CurveGraph::paintGround (juce::Graphics& g)
 {
-    const auto area = getLocalBounds().toFloat();
     const auto ground = findColour (StyleSheet::deepBackgroundColourId);
-    g.setGradientFill ({ ground.withAlpha (0.85f), 0.2f * area.getWidth(), 0, ground.withAlpha (0.55f), area.getWidth(), 0, false });
-    g.fillAll();
-
-    juce::Path belowUnity;
-    belowUnity.addTriangle (area.getBottomLeft(), area.getTopRight(), area.getBottomRight());
-
     const auto shade = findColour (StyleSheet::outlineColourId);
-    const auto fadeEnd = area.getCentre().translated (0.05f * area.getHeight(), 0.05f * area.getWidth());
-    g.setGradientFill ({ shade.withAlpha (0.25f), area.getCentre(), shade.withAlpha (0.0f), fadeEnd, false });
-    g.fillPath (belowUnity);
+    const auto isStale = ground != groundColour || shade != shadeColour;
+    groundColour = ground;
+    shadeColour = shade;
+
+    groundLayer.paint (g, getLocalBounds(), isStale, juce::Image::ARGB,
+                       [&] (juce::Graphics& layer)
+                       {
+                           const auto area = getLocalBounds().toFloat();
+                           layer.setGradientFill (
+                               { ground.withAlpha (0.85f), 0.2f * area.getWidth(), 0, ground.withAlpha (0.55f), area.getWidth(), 0, false });
+                           layer.fillAll();
+
+                           juce::Path belowUnity;
+                           belowUnity.addTriangle (area.getBottomLeft(), area.getTopRight(), area.getBottomRight());
+
+                           const auto fadeEnd = area.getCentre().translated (0.05f * area.getHeight(), 0.05f * area.getWidth());
+                           layer.setGradientFill ({ shade.withAlpha (0.25f), area.getCentre(), shade.withAlpha (0.0f), fadeEnd, false });
+                           layer.fillPath (belowUnity);
+                       });
 }
 
 void CurveGraph::paintTrail (juce::Graphics& g)

@@ -67,7 +67,7 @@ private:
     void removeNode (const ControlNode*);
     void addNode (juce::Point<float>);
 
-    void paintGround (juce::Graphics&) const;
+    void paintGround (juce::Graphics&);
     void paintTrail (juce::Graphics&);
     bool readLevels();
     void paintNewLevels (juce::Graphics&);
@@ -87,6 +87,8 @@ private:
     int writeIndex = 0, numUnpainted = 0; ///< The pairs from `writeIndex` on have been read, and not yet drawn.
     LevelHistogram inHistogram, outHistogram;
     CachedShine shine;
+    CachedLayer groundLayer;
+    juce::Colour groundColour, shadeColour;
 
     // What the last frame drew. Once the trail has faded to a picture that the next frame leaves as it is, only new levels move it.
     FrameFigures figures;
