@@ -244,8 +244,8 @@ void CurveGraph::paintGround (juce::Graphics& g)
                        [&] (juce::Graphics& layer)
                        {
                            const auto area = getLocalBounds().toFloat();
-                           layer.setGradientFill (
-                               { ground.withAlpha (0.85f), 0.2f * area.getWidth(), 0, ground.withAlpha (0.55f), area.getWidth(), 0, false });
+                           layer.setGradientFill ({ ground.withAlpha (0.85f), 0.2f * area.getWidth(), 0, ground.withAlpha (0.55f),
+                                                    area.getWidth(), 0, false });
                            layer.fillAll();
 
                            juce::Path belowUnity;

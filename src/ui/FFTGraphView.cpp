@@ -208,7 +208,7 @@ void FFTGraphView::renderFrame()
 
     // The trail moves on with every frame, but only a frame that a paint will find is scaled up: while the last one still waits
     // for its paint, a display showing fewer frames than are drawn would never see this one. The next frame after that paint is.
-    if (isAwaitingPaint())
+    if (const auto isShownFrameUnpainted = countDrawnFrame(); isShownFrameUnpainted)
     {
         isSettled = false; // What is drawn has moved on from what is shown.
         return;
@@ -217,7 +217,8 @@ void FFTGraphView::renderFrame()
     showFrame (outline);
 }
 
-bool FFTGraphView::isAwaitingPaint()
+/** Returns whether the last frame shown still waits for its paint. */
+bool FFTGraphView::countDrawnFrame()
 {
     const std::scoped_lock showing (imageLock);
     ++numDrawnFrames;

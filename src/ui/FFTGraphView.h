@@ -7,8 +7,9 @@ namespace tessarel
 {
 /** The live spectrum of an analyser: a crisp line over a soft, drifting trail.
 
-    It is not a component. Its thread renders at half resolution and scales the result up, and its owner calls setSize() from resized() and
-   paintOn() from paint(), on the message thread. The thread rests while nobody paints. The analyser must outlive the view.
+    It is not a component. Its thread renders at half resolution and scales up each frame that a paint will find, and its owner
+    calls setSize() from resized() and paintOn() from paint(), on the message thread. The thread rests while nobody paints. The
+    analyser must outlive the view.
 */
 class FFTGraphView final : private juce::Thread
 {
@@ -62,7 +63,7 @@ private:
     void holdPeaks (const std::vector<float>& bands, bool showsDifference);
     juce::Path makeOutline (bool showsDifference) const;
     void ageTrail();
-    bool isAwaitingPaint(); ///< Counts the frame drawn.
+    bool countDrawnFrame();
     void showFrame (const juce::Path& outline);
     juce::ColourGradient gradientAcross (int width) const;
 
