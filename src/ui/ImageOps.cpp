@@ -139,16 +139,19 @@ inline std::array<__m128i, 4> spreadSixteen (const uint8* packed) noexcept
              spreadThrees (_mm_srli_si128 (third, 4)) };
 }
 
-/** The reverse of spreadSixteen(). */
-inline void packSixteen (uint8* packed, const std::array<__m128i, 4>& spread) noexcept
+/** Sixteen three-byte pixels stored as 48 bytes, from four registers that each hold four of them in their low twelve bytes. */
+inline void storePackedSixteen (uint8* packed, __m128i first, __m128i second, __m128i third, __m128i fourth) noexcept
 {
     auto* registers = reinterpret_cast<__m128i*> (packed);
-    const auto first = packThrees (spread[0]), second = packThrees (spread[1]), third = packThrees (spread[2]),
-               fourth = packThrees (spread[3]);
-
     _mm_storeu_si128 (registers, _mm_or_si128 (first, _mm_slli_si128 (second, 12)));
     _mm_storeu_si128 (registers + 1, _mm_or_si128 (_mm_srli_si128 (second, 4), _mm_slli_si128 (third, 8)));
     _mm_storeu_si128 (registers + 2, _mm_or_si128 (_mm_srli_si128 (third, 8), _mm_slli_si128 (fourth, 4)));
+}
+
+/** The reverse of spreadSixteen(). */
+inline void packSixteen (uint8* packed, const std::array<__m128i, 4>& spread) noexcept
+{
+    storePackedSixteen (packed, packThrees (spread[0]), packThrees (spread[1]), packThrees (spread[2]), packThrees (spread[3]));
 }
 
 /** Returns how many pixels it has done from `x` on, four at a time. */
@@ -243,13 +246,8 @@ TESSAREL_AVX2 inline std::array<__m128i, 4> spreadSixteenByShuffles (const uint8
 /** packSixteen() by byte shuffles. */
 TESSAREL_AVX2 inline void packSixteenByShuffles (uint8* packed, const std::array<__m128i, 4>& spread) noexcept
 {
-    auto* registers = reinterpret_cast<__m128i*> (packed);
-    const auto first = packThreesByShuffle (spread[0]), second = packThreesByShuffle (spread[1]), third = packThreesByShuffle (spread[2]),
-               fourth = packThreesByShuffle (spread[3]);
-
-    _mm_storeu_si128 (registers, _mm_or_si128 (first, _mm_slli_si128 (second, 12)));
-    _mm_storeu_si128 (registers + 1, _mm_or_si128 (_mm_srli_si128 (second, 4), _mm_slli_si128 (third, 8)));
-    _mm_storeu_si128 (registers + 2, _mm_or_si128 (_mm_srli_si128 (third, 8), _mm_slli_si128 (fourth, 4)));
+    storePackedSixteen (packed, packThreesByShuffle (spread[0]), packThreesByShuffle (spread[1]), packThreesByShuffle (spread[2]),
+                        packThreesByShuffle (spread[3]));
 }
 
 /** The three bytes of colour of sixteen pixels at a time, as long as sixteen remain; returns how many it has done. */
