@@ -198,9 +198,10 @@ void ParameterValueObject::applyModulation()
     {
         forEachParam ([] (MidiParam& param) { param.tellListeners (param.mirrored (param.getParamValueProp())); });
 
-        // Controls draw a continuous value's modulation as it goes. A step of a whole-number value, such as a switch that a
-        // modulator turns over, changes what they show and what the parameter's owner makes of it.
-        isNews = isNews || scale.read()->isWhole();
+        // Controls draw a value's modulation as it goes. A switch that a modulator turns over changes what its owner makes of
+        // it, such as whether a slot is greyed. Only switches: a modulated whole number, such as a percentage moved by a step
+        // sequence, would send a message at every step.
+        isNews = isNews || boolean.load();
     }
 
     if (isNews)

@@ -419,6 +419,66 @@ TEST (MidiParam, PositionFollowsValueScaleModulationAndLinks)
     EXPECT_EQ (follower.getParamValueProp(), 0);
 }
 
+TEST (MidiParam, AModulatorTellsTheControlsWhenItTurnsASwitchOverButNotAtEachStepOfANumber)
+{
+    struct : juce::ChangeListener
+    {
+        void changeListenerCallback (juce::ChangeBroadcaster* source) override { ++numCalls[source]; }
+        std::map<juce::ChangeBroadcaster*, int> numCalls;
+    } control;
+
+    // Change messages come by one shared timer, all that were asked for at once: once the marker's has come, any other has.
+    MidiParam marker ("Marker");
+    marker.addChangeListener (&control);
+
+    const auto deliverAllAskedFor = [&]
+    {
+        const auto before = control.numCalls[&marker];
+        marker.setParamValue (marker.getParamValue() > 0.5f ? 0.0f : 1.0f);
+        EXPECT_TRUE (waitUntil ([&] { return control.numCalls[&marker] > before; }));
+        deliverMessages();
+    };
+
+    struct Case
+    {
+        const char* name;
+        ParamSpec spec;
+        std::vector<float> offsets; // Each moves the output.
+        bool isTold;
+    };
+
+    const Case cases[] {
+        { "switch", { .name = "Power", .initial = 0, .button = ButtonMode::toggle }, { 1.0f, 0.5f, 1.0f }, true },
+        { "momentary switch", { .name = "Hold", .initial = 0, .button = ButtonMode::momentary }, { 1.0f, 0.0001f, 1.0f }, true },
+        { "whole number", { .name = "Steps", .range = { 0, 100 }, .whole = true, .initial = 0 }, { 0.02f, 0.03f, 0.04f }, false },
+    };
+
+    for (const auto& [name, spec, offsets, isTold] : cases)
+    {
+        MidiParam param (spec);
+        param.addChangeListener (&control);
+        ModulationInput input (param, {});
+
+        // The modulation comes into force, which the controls hear of either way.
+        input.setOffset (0.0001f), input.commit();
+        deliverAllAskedFor();
+
+        for (const auto offset : offsets)
+        {
+            const auto before = param.getParamValue();
+            const auto callsBefore = control.numCalls[&param];
+            input.setOffset (offset), input.commit();
+            ASSERT_NE (param.getParamValue(), before) << name << " at " << offset;
+            deliverAllAskedFor();
+            EXPECT_EQ (control.numCalls[&param] > callsBefore, isTold) << name << " at " << offset;
+        }
+
+        param.removeChangeListener (&control);
+    }
+
+    marker.removeChangeListener (&control);
+}
+
 TEST (MidiParam, BadNumbersLeaveAValueInsideTheRange)
 {
     const std::pair<float, float> cases[] { { notANumber, 5 }, { infinity, 10 }, { -infinity, 1 }, { 1.0e30f, 10 }, { -7, 1 } };
