@@ -284,7 +284,10 @@ void PadVisualiser::drawTrail (juce::Graphics& g)
             trail.quadraticTo (bend, mouse);
     }
 
-    g.strokePath (trail, { 2, juce::PathStrokeType::curved, juce::PathStrokeType::rounded });
+    // Bevelled joints: where the pointer stops short after a fast move, the curve still turns back on itself at a point, and the
+    // stroker cannot round a joint that turns by half a circle. Along the rest of the curve its flattened joints lie too close in
+    // line for the style to show.
+    g.strokePath (trail, { 2, juce::PathStrokeType::beveled, juce::PathStrokeType::rounded });
 
     if (isFirstFrame)
         return;
