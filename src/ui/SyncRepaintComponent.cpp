@@ -11,7 +11,7 @@ SyncRepaintComponent::SyncRepaintComponent()
                  if (! isEnabled() || ! hasNewFrame())
                      return false;
 
-                 repaint();
+                 repaintNewFrame();
                  return true;
              })
 {}

@@ -34,6 +34,11 @@ protected:
     */
     virtual bool hasNewFrame() { return true; }
 
+    /** Asks for the paint of a frame that hasNewFrame() said is new: by default of the whole view. A view that knows which part of
+        its picture the frame changes may ask for that part alone.
+    */
+    virtual void repaintNewFrame() { repaint(); }
+
 private:
     EdgeFadeFilter edgeFade;
     FrameClock clock;

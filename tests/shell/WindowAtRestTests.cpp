@@ -14,6 +14,8 @@
 #include "ui/Goniometer.h"
 #include "ui/LevelIndicators.h"
 #include "ui/mods/AutoModUI.h"
+#include "ui/mods/ModRow.h"
+#include "ui/mods/SeqModUI.h"
 #include "ui/mods/WaveGeneratorGraph.h"
 
 #include <gtest/gtest.h>
@@ -637,4 +639,43 @@ TEST_P (WindowPlayingSilence, SettlesAndThenPaintsNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P (, WindowPlayingSilence, testing::ValuesIn (everyWindow()), [] (const auto& info) { return info.param.name; });
+
+// The product's recorded automation plays on while the transport stands: each frame moves the dots of the rack's sequences, and
+// nothing else there. So the rack paints at every frame, and only the strip where the dots run, not the tiles around them.
+TEST (TheRackPlayingSilence, PaintsOnlyWhereItsSequencesMove)
+{
+    const auto opened = openProduct ("Points", true);
+    opened->playSilence();
+
+    auto* rack = findChild<ModRow> (*opened->editor);
+    auto* sequence = findChild<SeqModUI::ModGraph> (*opened->editor);
+    ASSERT_NE (rack, nullptr);
+    ASSERT_NE (sequence, nullptr);
+
+    const auto overTheRack = [&]
+    {
+        auto painted = opened->window->watchFrames (quietFrames);
+        std::erase_if (painted, [&] (auto area) { return ! area.intersects (opened->boundsInWindow (*rack)); });
+        return painted;
+    };
+
+    // A dot, with its outline and smoothing, where it was and where it is, at the most a frame moves it.
+    const auto dotsHeight = 12;
+    const auto isStrip = [&] (auto area) { return area.getHeight() <= dotsHeight; };
+
+    // Till the tiles have opened.
+    auto painted = overTheRack();
+
+    for (int frames = 0; frames < silenceSettleFrames && ! std::ranges::all_of (painted, isStrip); frames += quietFrames)
+        painted = overTheRack();
+
+    ASSERT_TRUE (std::ranges::all_of (painted, isStrip)) << "the rack still painted " << opened->window->describe (painted.back());
+
+    painted = overTheRack();
+    EXPECT_FALSE (painted.empty()) << "the sequences stood still";
+
+    for (const auto& area : painted)
+        EXPECT_LE (area.getHeight(), dotsHeight)
+            << "painted " << opened->window->describe (area) << " of a sequence " << sequence->getHeight() << " high";
+}
 } // namespace tessarel::test

@@ -10,7 +10,7 @@ namespace
 constexpr auto pixelsPerPoint = 2;
 } // namespace
 
-SeqModUI::ModGraph::ModGraph (SeqMod* sequence) : mod (*sequence)
+SeqModUI::ModGraph::ModGraph (SeqMod* sequence) : mod (*sequence), shownPosition (sequence->getCurrentPercentage())
 {
     restWhileNothingMoves();
     setEdgeFadeEnabled (true);
@@ -33,7 +33,6 @@ bool SeqModUI::ModGraph::hasNewFrame()
 {
     figures.begin()
         .add (mod.isEnabled())
-        .add (mod.getCurrentPercentage())
         .add (mod.isRecording())
         .add (mod.isGesturing())
         .add (isMouseOver())
@@ -48,12 +47,45 @@ bool SeqModUI::ModGraph::hasNewFrame()
     for (int step = 0, numSteps = (int) mod.steps.getParamValue(); step < numSteps; ++step)
         figures.add (mod.getAutoVal ((float) step / (float) numSteps));
 
-    return figures.changed();
+    const auto isPictureNew = figures.changed();
+    const auto lastPosition = std::exchange (shownPosition, mod.getCurrentPercentage());
+    newFrameArea.clear();
+
+    if (isPictureNew)
+    {
+        newFrameArea.add (getLocalBounds());
+        return true;
+    }
+
+    // While it plays with nothing else moving, only the dot changes: where it was and where it is.
+    if (! mod.isEnabled() || juce::exactlyEqual (lastPosition, shownPosition))
+        return false;
+
+    newFrameArea.add (dotArea (lastPosition));
+    newFrameArea.add (dotArea (shownPosition));
+    return true;
+}
+
+void SeqModUI::ModGraph::repaintNewFrame()
+{
+    for (const auto& area : newFrameArea)
+        repaint (area);
 }
 
 juce::Point<float> SeqModUI::ModGraph::pointAt (float position) const
 {
     return getLocalBounds().toFloat().reduced (4, 8).getRelativePoint (position, (1 - mod.getAutoVal (position)) / 2);
+}
+
+juce::Rectangle<float> SeqModUI::ModGraph::dotAt (float position) const
+{
+    return juce::Rectangle (4.0f, 4.0f).withCentre (pointAt (position));
+}
+
+juce::Rectangle<int> SeqModUI::ModGraph::dotArea (float position) const
+{
+    // Its outline reaches half a pixel beyond, and smoothing another pixel.
+    return dotAt (position).expanded (2).getSmallestIntegerContainer();
 }
 
 void SeqModUI::ModGraph::paint (juce::Graphics& g)
@@ -75,9 +107,10 @@ void SeqModUI::ModGraph::paint (juce::Graphics& g)
     shine.paint (g, *this);
 }
 
+// At the position of the last frame, and not of this moment, so that the next frame clears the dot where it was drawn.
 void SeqModUI::ModGraph::paintPlayPosition (juce::Graphics& g) const
 {
-    const auto dot = juce::Rectangle (4.0f, 4.0f).withCentre (pointAt (mod.getCurrentPercentage()));
+    const auto dot = dotAt (shownPosition);
     const auto colour = ! mod.isRecording() ? juce::Colours::orange.withAlpha (0.55f)
                         : mod.isGesturing() ? juce::Colours::red.withAlpha (0.75f)
                                             : juce::Colours::orangered.withAlpha (0.66f);

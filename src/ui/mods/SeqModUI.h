@@ -26,12 +26,18 @@ public:
 
     private:
         bool hasNewFrame() override;
+        void repaintNewFrame() override;
         juce::Point<float> pointAt (float position) const;
+        juce::Rectangle<float> dotAt (float position) const;
+        juce::Rectangle<int> dotArea (float position) const;
         void paintPlayPosition (juce::Graphics&) const;
         void paintSteps (juce::Graphics&) const;
 
         SeqMod& mod;
         FrameFigures figures;
+
+        float shownPosition;                   ///< The play position as the last frame found it, where the dot is drawn.
+        juce::RectangleList<int> newFrameArea; ///< What that frame changed.
 
         CachedShine shine;
     };
