@@ -1,5 +1,6 @@
 #include "ui/mods/SeqModUI.h"
 
+#include "style/StyleSheet.h"
 #include "ui/GlowCurve.h"
 #include "ui/Shine.h"
 
@@ -92,9 +93,19 @@ void SeqModUI::ModGraph::paint (juce::Graphics& g)
 {
     refreshColors();
 
-    const auto curve = polyline ((getWidth() + 1) / pixelsPerPoint,
-                                 [this] (int i) { return pointAt ((float) (i * pixelsPerPoint) / (float) getWidth()); });
-    paintGlowCurve (g, *this, curve, (float) getHeight());
+    // The curve costs the most of the picture, and changes only as the sequence is drawn or recorded into: while it plays, each
+    // frame copies it and draws the dot.
+    const auto numPoints = (getWidth() + 1) / pixelsPerPoint;
+    const auto positionOf = [this] (int i) { return (float) (i * pixelsPerPoint) / (float) getWidth(); };
+    curveDrawnFor.begin().add (getWidth()).add (getHeight()).add (findColour (StyleSheet::deepBackgroundColourId));
+
+    for (int i = 0; i < numPoints; ++i)
+        curveDrawnFor.add (mod.getAutoVal (positionOf (i)));
+
+    curve.paint (
+        g, getLocalBounds(), curveDrawnFor.changed(), juce::Image::ARGB,
+        [&] (juce::Graphics& layer)
+        { paintGlowCurve (layer, *this, polyline (numPoints, [&] (int i) { return pointAt (positionOf (i)); }), (float) getHeight()); });
 
     if (! mod.isEnabled())
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "mods/SeqMod.h"
+#include "ui/CachedLayer.h"
 #include "ui/FrameFigures.h"
 #include "ui/Shine.h"
 #include "ui/SyncRepaintComponent.h"
@@ -39,6 +40,8 @@ public:
         float shownPosition;                   ///< The play position as the last frame found it, where the dot is drawn.
         juce::RectangleList<int> newFrameArea; ///< What that frame changed.
 
+        CachedLayer curve;
+        FrameFigures curveDrawnFor;
         CachedShine shine;
     };
 
