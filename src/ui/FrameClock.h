@@ -24,9 +24,11 @@ public:
     {}
 
     /** For a view that changes only with what FrameCue marks: once a tick has found nothing new, the clock skips its ticks until the
-        mark moves, so that such a view at rest costs nothing.
+        mark moves, so that such a view at rest costs nothing. A view that also moves by itself for a while, as a sequence plays on
+        with blocks of silence, which the mark leaves out, switches this off for that while, in a tick: the one that finds nothing
+        new does not rest then.
     */
-    void restWhileNothingMoves() noexcept { restsWhileNothingMoves = true; }
+    void restWhileNothingMoves (bool shouldRest = true) noexcept { restsWhileNothingMoves = shouldRest; }
 
     ~FrameClock() override;
 

@@ -203,12 +203,17 @@ struct OpenedEditor
             ADD_FAILURE() << "painted " << text;
     }
 
-    /** From now on a block of silence goes through the processor at each frame, as a host plays it with its transport stopped. */
-    void playSilence()
+    /** From now on a block of silence goes through the processor at every so many frames, as a host plays it with its transport
+        stopped: at each frame, or less often, as a host does whose blocks last longer than a frame of the views.
+    */
+    void playSilence (int framesPerBlock = 1)
     {
         player.isPlaying = false;
-        window->eachFrame = [this]
+        window->eachFrame = [this, framesPerBlock, frame = 0]() mutable
         {
+            if (frame++ % framesPerBlock != 0)
+                return;
+
             silence.clear();
             player.process (silence);
         };
@@ -677,5 +682,31 @@ TEST (TheRackPlayingSilence, PaintsOnlyWhereItsSequencesMove)
     for (const auto& area : painted)
         EXPECT_LE (area.getHeight(), dotsHeight)
             << "painted " << opened->window->describe (area) << " of a sequence " << sequence->getHeight() << " high";
+}
+
+// A host whose blocks last longer than a frame of the views leaves each sequence where it stood for a frame or more between them,
+// and moves it on with the next block, although nothing that marks a frame as new has moved: silence is no news. The sequences go
+// on all the same.
+TEST (TheRackPlayingSilence, MovesOnWhenItsBlocksComeLessOftenThanFrames)
+{
+    const auto opened = openProduct ("Points", true);
+    constexpr auto framesPerBlock = 8;
+    opened->playSilence (framesPerBlock);
+
+    auto* rack = findChild<ModRow> (*opened->editor);
+    ASSERT_NE (rack, nullptr);
+
+    const auto paintsOverTheRack = [&]
+    {
+        const auto painted = opened->window->watchFrames (quietFrames);
+        return std::ranges::any_of (painted, [&] (auto area) { return area.intersects (opened->boundsInWindow (*rack)); });
+    };
+
+    // The tiles open.
+    paintsOverTheRack();
+
+    for (int watch = 1; watch <= 5; ++watch)
+        ASSERT_TRUE (paintsOverTheRack()) << "the sequences stood still from the " << watch << ". watch of " << quietFrames
+                                          << " frames on, with a block at every " << framesPerBlock << " frames";
 }
 } // namespace tessarel::test
