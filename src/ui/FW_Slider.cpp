@@ -194,7 +194,10 @@ void FW_Slider::layOutLabel()
     const auto bounds = getLocalBounds();
     const auto hasStrip = ! labelStyle && getShape() == Shape::knob && (forceRotary || getHeight() >= minHeightForLabelStrip);
 
-    if (! isRotaryFamily())
+    // A knob given no room shows nothing, whatever its shape: its label keeps within it.
+    if (bounds.isEmpty())
+        label.setBounds (bounds);
+    else if (! isRotaryFamily())
         label.setBounds (bounds.withHeight (
             NameAndValueLabel::needsTwoLines (label.getName(), getWidth()) ? NameAndValueLabel::twoLineHeight : faderLabelHeight));
     else if (hasStrip)

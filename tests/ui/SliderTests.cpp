@@ -117,6 +117,22 @@ TEST_F (Knob, BarsAndFadersJumpToTheClick)
     EXPECT_TRUE (inkIn (fader.getWidth() - 1).isEmpty());
 }
 
+// A view may keep a knob that its layout gives no room, and it may come to be drawn as a knob after it was placed. Its label shows
+// nothing and stays within it, wherever the label was laid out last: a view laid out again finds everything where it was.
+TEST_F (Knob, ALabelStaysWithinAKnobThatHasNoRoom)
+{
+    for (const auto isRotary : { false, true })
+        for (const auto room : { juce::Rectangle (0, 0), juce::Rectangle (0, 30), juce::Rectangle (40, 0) })
+        {
+            knob.forceRotary = isRotary;
+            knob.setBounds (room.withPosition (50, 320));
+            knob.refreshUI();
+
+            EXPECT_TRUE (knob.getLocalBounds().contains (knob.getLabel().getBounds()))
+                << "rotary " << isRotary << ", room " << room.toString() << ": label at " << knob.getLabel().getBounds().toString();
+        }
+}
+
 TEST_F (Knob, AResetIsOneGestureAndTheDragAfterItDoesNothing)
 {
     mouse().drag ({ 30, 30 }, { 60, 30 }, Keys::altModifier);
