@@ -97,24 +97,34 @@ void LevelTrail::fadeAndShrink (const juce::Image& from, const juce::Image& to)
     const auto pixelOf = [&] (const juce::uint8* row, int x)
     { return row != nullptr && juce::isPositiveAndBelow (x, source.width) ? row + x * source.pixelStride : clear.data(); };
 
+    // Whether either of the two rows that a new row samples has anything at a column of the old picture: a new pixel whose four
+    // corners are all clear is clear, which is most of a trail.
+    occupied.resize (size_t (source.width));
+    const auto isOccupied = [&] (int x) { return juce::isPositiveAndBelow (x, source.width) && occupied[size_t (x)] != 0; };
+
     for (int y = 0; y < height; ++y)
     {
         const auto [top, down] = locate (y, shrinkCentreHeight * float (height));
         const auto *upperRow = rowAt (top), *lowerRow = rowAt (top + 1);
         auto* out = target.getLinePointer (y);
 
+        if (! markOccupied (upperRow, lowerRow, source.pixelStride))
+        {
+            std::fill_n (out, width * target.pixelStride, juce::uint8 (0));
+            continue;
+        }
+
         for (const auto& [left, across] : columns)
         {
-            const std::array corners { pixelOf (upperRow, left), pixelOf (upperRow, left + 1), pixelOf (lowerRow, left),
-                                       pixelOf (lowerRow, left + 1) };
-
-            // Most of a trail is clear.
-            if (std::ranges::all_of (corners, [] (const juce::uint8* pixel) { return juce::readUnaligned<juce::uint32> (pixel) == 0; }))
+            if (! isOccupied (left) && ! isOccupied (left + 1))
             {
                 std::fill_n (out, 4, juce::uint8 (0));
                 out += target.pixelStride;
                 continue;
             }
+
+            const std::array corners { pixelOf (upperRow, left), pixelOf (upperRow, left + 1), pixelOf (lowerRow, left),
+                                       pixelOf (lowerRow, left + 1) };
 
             for (int channel = 0; channel < 4; ++channel)
             {
@@ -126,5 +136,22 @@ void LevelTrail::fadeAndShrink (const juce::Image& from, const juce::Image& to)
             out += target.pixelStride;
         }
     }
+}
+
+bool LevelTrail::markOccupied (const juce::uint8* upperRow, const juce::uint8* lowerRow, int pixelStride)
+{
+    const auto pixelAt = [=] (const juce::uint8* row, size_t x)
+    { return row != nullptr ? juce::readUnaligned<juce::uint32> (row + x * size_t (pixelStride)) : juce::uint32 (0); };
+
+    juce::uint32 any = 0;
+
+    for (size_t x = 0; x < occupied.size(); ++x)
+    {
+        const auto both = pixelAt (upperRow, x) | pixelAt (lowerRow, x);
+        occupied[x] = both != 0;
+        any |= both;
+    }
+
+    return any != 0;
 }
 } // namespace tessarel
