@@ -97,10 +97,17 @@ void LevelTrail::fadeAndShrink (const juce::Image& from, const juce::Image& to)
     const auto pixelOf = [&] (const juce::uint8* row, int x)
     { return row != nullptr && juce::isPositiveAndBelow (x, source.width) ? row + x * source.pixelStride : clear.data(); };
 
-    // Whether either of the two rows that a new row samples has anything at a column of the old picture: a new pixel whose four
-    // corners are all clear is clear, which is most of a trail.
-    occupied.resize (size_t (source.width));
-    const auto isOccupied = [&] (int x) { return juce::isPositiveAndBelow (x, source.width) && occupied[size_t (x)] != 0; };
+    // How many columns of the old picture have anything in either of the two rows that a new row samples, left of each column: a new
+    // pixel whose four corners are all clear is clear, and so is a stretch of them, which is most of a trail.
+    occupiedBefore.resize (size_t (source.width) + 1);
+    const auto isClearBetween = [&] (int first, int last)
+    {
+        first = std::max (first, 0);
+        last = std::min (last, source.width - 1);
+        return first > last || occupiedBefore[size_t (last) + 1] == occupiedBefore[size_t (first)];
+    };
+
+    constexpr int stretch = 8;
 
     for (int y = 0; y < height; ++y)
     {
@@ -108,15 +115,26 @@ void LevelTrail::fadeAndShrink (const juce::Image& from, const juce::Image& to)
         const auto *upperRow = rowAt (top), *lowerRow = rowAt (top + 1);
         auto* out = target.getLinePointer (y);
 
-        if (! markOccupied (upperRow, lowerRow, source.pixelStride))
+        if (! countOccupied (upperRow, lowerRow, source.pixelStride))
         {
             std::fill_n (out, width * target.pixelStride, juce::uint8 (0));
             continue;
         }
 
-        for (const auto& [left, across] : columns)
+        for (int x = 0; x < width; ++x)
         {
-            if (! isOccupied (left) && ! isOccupied (left + 1))
+            if (x % stretch == 0 && x + stretch <= width
+                && isClearBetween (columns[size_t (x)].first, columns[size_t (x + stretch - 1)].first + 1))
+            {
+                std::fill_n (out, stretch * target.pixelStride, juce::uint8 (0));
+                out += stretch * target.pixelStride;
+                x += stretch - 1;
+                continue;
+            }
+
+            const auto [left, across] = columns[size_t (x)];
+
+            if (isClearBetween (left, left + 1))
             {
                 std::fill_n (out, 4, juce::uint8 (0));
                 out += target.pixelStride;
@@ -138,20 +156,20 @@ void LevelTrail::fadeAndShrink (const juce::Image& from, const juce::Image& to)
     }
 }
 
-bool LevelTrail::markOccupied (const juce::uint8* upperRow, const juce::uint8* lowerRow, int pixelStride)
+bool LevelTrail::countOccupied (const juce::uint8* upperRow, const juce::uint8* lowerRow, int pixelStride)
 {
     const auto pixelAt = [=] (const juce::uint8* row, size_t x)
     { return row != nullptr ? juce::readUnaligned<juce::uint32> (row + x * size_t (pixelStride)) : juce::uint32 (0); };
 
-    juce::uint32 any = 0;
+    int count = 0;
 
-    for (size_t x = 0; x < occupied.size(); ++x)
+    for (size_t x = 0; x + 1 < occupiedBefore.size(); ++x)
     {
-        const auto both = pixelAt (upperRow, x) | pixelAt (lowerRow, x);
-        occupied[x] = both != 0;
-        any |= both;
+        occupiedBefore[x] = count;
+        count += (pixelAt (upperRow, x) | pixelAt (lowerRow, x)) != 0;
     }
 
-    return any != 0;
+    occupiedBefore.back() = count;
+    return count > 0;
 }
 } // namespace tessarel

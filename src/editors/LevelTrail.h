@@ -48,11 +48,11 @@ public:
 
 private:
     void fadeAndShrink (const juce::Image& from, const juce::Image& to);
-    bool markOccupied (const juce::uint8* upperRow, const juce::uint8* lowerRow, int pixelStride);
+    bool countOccupied (const juce::uint8* upperRow, const juce::uint8* lowerRow, int pixelStride);
 
     std::array<juce::Image, 2> images;
     size_t newest = 0;
     std::vector<std::pair<int, int>> columns;
-    std::vector<juce::uint8> occupied;
+    std::vector<int> occupiedBefore;
 };
 } // namespace tessarel
