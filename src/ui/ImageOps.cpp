@@ -276,8 +276,13 @@ TESSAREL_AVX2 int blendRowWide (uint8* destination, const uint8* source, int wid
     {
         for (; x + numPixels <= width; x += numPixels)
         {
-            auto* below = reinterpret_cast<__m256i*> (destination + x * bytesPerARGB);
             const auto top = _mm256_loadu_si256 (reinterpret_cast<const __m256i*> (source + x * bytesPerARGB));
+
+            // A clear pixel leaves what is below it as it is, and most of a trail or a curve's layer is clear.
+            if (_mm256_testz_si256 (top, top) != 0)
+                continue;
+
+            auto* below = reinterpret_cast<__m256i*> (destination + x * bytesPerARGB);
             _mm256_storeu_si256 (below, blend8 (top, _mm256_loadu_si256 (below)));
         }
     }
@@ -285,12 +290,20 @@ TESSAREL_AVX2 int blendRowWide (uint8* destination, const uint8* source, int wid
     {
         for (; x + pixelsInThreeRegisters <= width; x += pixelsInThreeRegisters)
         {
+            const auto* laid = reinterpret_cast<const __m256i*> (source + x * bytesPerARGB);
+            const auto first = _mm256_loadu_si256 (laid), second = _mm256_loadu_si256 (laid + 1);
+            const auto either = _mm256_or_si256 (first, second);
+
+            if (_mm256_testz_si256 (either, either) != 0)
+                continue;
+
             auto* below = destination + x * destinationStride;
             auto blended = spreadSixteenByShuffles (below);
+            const std::array tops { _mm256_castsi256_si128 (first), _mm256_extracti128_si256 (first, 1), _mm256_castsi256_si128 (second),
+                                    _mm256_extracti128_si256 (second, 1) };
 
-            for (int i = 0; i < 4; ++i)
-                blended[(size_t) i] =
-                    blend4 (_mm_loadu_si128 (reinterpret_cast<const __m128i*> (source + (x + i * 4) * bytesPerARGB)), blended[(size_t) i]);
+            for (size_t i = 0; i < 4; ++i)
+                blended[i] = blend4 (tops[i], blended[i]);
 
             packSixteenByShuffles (below, blended);
         }

@@ -35,6 +35,21 @@ juce::Image makeNoise (int width, int height, juce::Image::PixelFormat format, i
     return image;
 }
 
+/** The noise with two of every three stretches of eight pixels cleared, a stretch further along on each row: a trail's or a curve's
+    layer is mostly clear, and a clear stretch is passed over in a blend.
+*/
+juce::Image makeSparseNoise (int width, int height, int seed)
+{
+    auto image = makeNoise (width, height, juce::Image::ARGB, seed);
+
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if ((x / 8 + y) % 3 != 0)
+                image.setPixelAt (x, y, juce::Colours::transparentBlack);
+
+    return image;
+}
+
 bool haveSameBytes (const juce::Image& a, const juce::Image& b)
 {
     const juce::Image::BitmapData first (a, juce::Image::BitmapData::readOnly), second (b, juce::Image::BitmapData::readOnly);
@@ -92,18 +107,20 @@ const auto rowWidths = []
 TEST_P (ImageOps, LayingOverMatchesTheRenderer)
 {
     for (const auto width : rowWidths)
-    {
-        const auto top = makeNoise (width, 31, juce::Image::ARGB, 2);
-
-        for (const auto format : { juce::Image::ARGB, juce::Image::RGB })
+        for (const auto isSparse : { false, true })
         {
-            auto expected = makeNoise (width, 31, format, 3);
-            auto laid = expected.createCopy();
-            juce::Graphics (expected).drawImageAt (top, 0, 0);
-            drawImageOver (laid, top);
-            EXPECT_TRUE (haveSameBytes (laid, expected)) << (format == juce::Image::RGB ? "RGB, " : "ARGB, ") << width << " wide";
+            const auto top = isSparse ? makeSparseNoise (width, 31, 2) : makeNoise (width, 31, juce::Image::ARGB, 2);
+
+            for (const auto format : { juce::Image::ARGB, juce::Image::RGB })
+            {
+                auto expected = makeNoise (width, 31, format, 3);
+                auto laid = expected.createCopy();
+                juce::Graphics (expected).drawImageAt (top, 0, 0);
+                drawImageOver (laid, top);
+                EXPECT_TRUE (haveSameBytes (laid, expected))
+                    << (format == juce::Image::RGB ? "RGB, " : "ARGB, ") << (isSparse ? "mostly clear, " : "") << width << " wide";
+            }
         }
-    }
 }
 
 TEST_P (ImageOps, ClearingAndCopyingMatchTheRenderer)
