@@ -1195,6 +1195,67 @@ void fillOutline (const juce::Image::BitmapData& destination, juce::Rectangle<in
         area.iterate (fill);
     }
 }
+/** One row of opaque premultiplied ARGB pixels into ARGB or RGB ones: the colour bytes as they stand, since an opaque pixel's colour
+    is not scaled by its opacity.
+*/
+void copyOpaqueRow (uint8* __restrict toPixel, int toStride, const uint8* __restrict fromPixel, int width) noexcept
+{
+    if (toStride == bytesPerARGB)
+        return (void) std::memcpy (toPixel, fromPixel, (size_t) (width * bytesPerARGB));
+
+    int x = 0;
+
+#if TESSAREL_IMAGE_OPS_SSE2
+#if TESSAREL_IMAGE_OPS_AVX2
+    if (usesAvx2())
+        x = copyOpaqueRowWide (toPixel, fromPixel, width);
+    else
+#endif
+        for (; x + pixelsInThreeRegisters <= width; x += pixelsInThreeRegisters)
+        {
+            const auto* four = reinterpret_cast<const __m128i*> (fromPixel + x * bytesPerARGB);
+            packSixteen (toPixel + x * 3,
+                         { _mm_loadu_si128 (four), _mm_loadu_si128 (four + 1), _mm_loadu_si128 (four + 2), _mm_loadu_si128 (four + 3) });
+        }
+
+    toPixel += x * 3;
+    fromPixel += x * bytesPerARGB;
+#endif
+
+    for (; x < width; ++x, toPixel += toStride, fromPixel += bytesPerARGB)
+        std::memcpy (toPixel, fromPixel, 3);
+}
+
+/** Where the context is the software renderer, moved only by whole pixels, clipped to rectangles and drawing at full opacity, runs
+    `layRow (onto, pixelStride, laid, width)` along each row of the pixels that an ARGB source covers there, and returns true;
+    otherwise leaves the drawing to the context, and returns false.
+*/
+template <typename LayRow>
+bool layOntoPixels (juce::Graphics& g, const juce::Image& source, juce::Point<int> position, LayRow&& layRow)
+{
+    const auto* state = RendererState::find (g);
+    const auto* clip = state != nullptr ? dynamic_cast<const RectangleClip*> (state->clip.get()) : nullptr;
+
+    if (clip == nullptr || ! state->transform.isOnlyTranslated || state->fillType.colour.getAlpha() != 255
+        || state->image.getFormat() == juce::Image::SingleChannel || source.getFormat() != juce::Image::ARGB)
+        return false;
+
+    const auto origin = position + state->transform.offset;
+    const auto area = source.getBounds().withPosition (origin).getIntersection (state->image.getBounds());
+    const juce::Image::BitmapData to (state->image, juce::Image::BitmapData::readWrite);
+    const juce::Image::BitmapData from (source, juce::Image::BitmapData::readOnly);
+
+    for (const auto& rectangle : clip->clip)
+    {
+        const auto span = rectangle.getIntersection (area);
+
+        for (int y = span.getY(); y < span.getBottom(); ++y)
+            layRow (to.getPixelPointer (span.getX(), y), to.pixelStride, from.getPixelPointer (span.getX() - origin.x, y - origin.y),
+                    span.getWidth());
+    }
+
+    return true;
+}
 } // namespace
 
 //==============================================================================
@@ -1283,33 +1344,16 @@ void drawImageOver (juce::Image& destination, const juce::Image& source)
 
 void drawImageAt (juce::Graphics& g, const juce::Image& source, juce::Point<int> position)
 {
-    const auto* state = RendererState::find (g);
-    const auto* clip = state != nullptr ? dynamic_cast<const RectangleClip*> (state->clip.get()) : nullptr;
-
-    if (clip == nullptr || ! state->transform.isOnlyTranslated || state->fillType.colour.getAlpha() != 255
-        || state->image.getFormat() == juce::Image::SingleChannel || source.getFormat() != juce::Image::ARGB)
-        return g.drawImageAt (source, position.x, position.y);
-
-    const auto origin = position + state->transform.offset;
-    const auto area = source.getBounds().withPosition (origin).getIntersection (state->image.getBounds());
-    const juce::Image::BitmapData to (state->image, juce::Image::BitmapData::readWrite);
-    const juce::Image::BitmapData from (source, juce::Image::BitmapData::readOnly);
-
-    for (const auto& rectangle : clip->clip)
+    const auto blend = [] (uint8* onto, int pixelStride, const uint8* laid, int width)
     {
-        const auto span = rectangle.getIntersection (area);
+        if (pixelStride == 3)
+            blendRow<3> (onto, laid, width);
+        else
+            blendRow<4> (onto, laid, width);
+    };
 
-        for (int y = span.getY(); y < span.getBottom(); ++y)
-        {
-            auto* onto = to.getPixelPointer (span.getX(), y);
-            const auto* laid = from.getPixelPointer (span.getX() - origin.x, y - origin.y);
-
-            if (to.pixelStride == 3)
-                blendRow<3> (onto, laid, span.getWidth());
-            else
-                blendRow<4> (onto, laid, span.getWidth());
-        }
-    }
+    if (! layOntoPixels (g, source, position, blend))
+        g.drawImageAt (source, position.x, position.y);
 }
 
 void copyOpaque (juce::Image& destination, const juce::Image& source)
@@ -1318,38 +1362,15 @@ void copyOpaque (juce::Image& destination, const juce::Image& source)
              && destination.getBounds() == source.getBounds());
     const juce::Image::BitmapData to (destination, juce::Image::BitmapData::readWrite);
     const juce::Image::BitmapData from (source, juce::Image::BitmapData::readOnly);
-    const auto width = to.width, toStride = to.pixelStride;
-    [[maybe_unused]] const auto isWide = usesAvx2();
 
     for (int y = 0; y < to.height; ++y)
-    {
-        auto* __restrict toPixel = to.getLinePointer (y);
-        const auto* __restrict fromPixel = from.getLinePointer (y);
-        int x = 0;
+        copyOpaqueRow (to.getLinePointer (y), to.pixelStride, from.getLinePointer (y), to.width);
+}
 
-#if TESSAREL_IMAGE_OPS_SSE2
-        if (toStride == 3)
-        {
-#if TESSAREL_IMAGE_OPS_AVX2
-            if (isWide)
-                x = copyOpaqueRowWide (toPixel, fromPixel, width);
-            else
-#endif
-                for (; x + pixelsInThreeRegisters <= width; x += pixelsInThreeRegisters)
-                {
-                    const auto* four = reinterpret_cast<const __m128i*> (fromPixel + x * bytesPerARGB);
-                    packSixteen (toPixel + x * 3, { _mm_loadu_si128 (four), _mm_loadu_si128 (four + 1), _mm_loadu_si128 (four + 2),
-                                                    _mm_loadu_si128 (four + 3) });
-                }
-
-            toPixel += x * 3;
-            fromPixel += x * bytesPerARGB;
-        }
-#endif
-
-        for (; x < width; ++x, toPixel += toStride, fromPixel += bytesPerARGB)
-            std::memcpy (toPixel, fromPixel, 3);
-    }
+void drawOpaqueImageAt (juce::Graphics& g, const juce::Image& source, juce::Point<int> position)
+{
+    if (! layOntoPixels (g, source, position, copyOpaqueRow))
+        g.drawImageAt (source, position.x, position.y);
 }
 
 bool canRun (PixelInstructions instructions)

@@ -38,6 +38,9 @@ void drawImageAt (juce::Graphics& g, const juce::Image& source, juce::Point<int>
 /** As `juce::Graphics (destination).drawImageAt (source, 0, 0)` for an opaque source and an RGB destination of its size. */
 void copyOpaque (juce::Image& destination, const juce::Image& source);
 
+/** As drawImageAt() for a source whose every pixel is opaque, which is then copied where drawImageAt() would blend it. */
+void drawOpaqueImageAt (juce::Graphics& g, const juce::Image& source, juce::Point<int> position = {});
+
 /** As `juce::Graphics (destination).drawImageTransformed (source, transform)` after `setOpacity (opacity)`, smoothed. */
 void drawImageTransformedOver (juce::Image& destination, const juce::Image& source, const juce::AffineTransform& transform,
                                float opacity = 1.0f);

@@ -45,6 +45,11 @@ XY_Graph::GraphCanvas::GraphCanvas (XY_Graph& owner) : graph (owner)
 void XY_Graph::GraphCanvas::setFadesEdges (bool shouldFade)
 {
     fadesEdges = shouldFade;
+
+    // Faded edges show what lies beneath.
+    if (shouldFade)
+        setOpaque (false);
+
     repaint();
 }
 
@@ -53,18 +58,26 @@ void XY_Graph::GraphCanvas::paint (juce::Graphics& g)
     if (fadesEdges)
         return paintFaded (g);
 
+    // The graph's own paint, which would fill the ground and refresh its colours, is left out beneath an opaque canvas.
+    graph.refreshColors();
+    const auto ground = graph.getGroundColour();
+
+    if (isOpaque() != ground.has_value())
+    {
+        setOpaque (ground.has_value());
+        graph.repaint();
+    }
+
     // Laid one over another on screen, each layer would be blended into it through the renderer's slower general paths.
-    if (const auto ground = graph.getGroundColour(); ground.has_value() && isShownPixelForPixel (g))
+    if (ground.has_value() && isShownPixelForPixel (g))
     {
         composeLayers (*ground);
-
-        if (shown.getBounds() != composed.getBounds())
-            shown = juce::Image (juce::Image::RGB, getWidth(), getHeight(), false);
-
-        copyOpaque (shown, composed);
-        g.drawImageAt (shown, 0, 0);
+        drawOpaqueImageAt (g, composed);
         return;
     }
+
+    if (ground.has_value())
+        g.fillAll (*ground);
 
     paintLayers (g);
 }

@@ -105,7 +105,6 @@ protected:
         bool fadesEdges = true;
         EdgeFadeFilter edgeFade;
         juce::Image composed; ///< The layers, laid together off screen at the screen's resolution: in ARGB, which has the faster blends.
-        juce::Image shown;    ///< Opaque, for a graph that paints its own ground.
     };
 
     juce::Image& getFrontImage() noexcept { return images[frontImage]; }

@@ -94,6 +94,39 @@ struct ProductEditor : testing::Test
 };
 
 using ProductEditorThreads = ProductEditor;
+
+/** The software renderer, counting the pixels that it fills with a plain colour and with gradients. */
+struct FillCountingRenderer final : juce::LowLevelGraphicsSoftwareRenderer
+{
+    using LowLevelGraphicsSoftwareRenderer::LowLevelGraphicsSoftwareRenderer;
+
+    void setFill (const juce::FillType& fill) override
+    {
+        isGradient = fill.isGradient();
+        LowLevelGraphicsSoftwareRenderer::setFill (fill);
+    }
+
+    void fillRect (const juce::Rectangle<int>& area, bool replace) override
+    {
+        count (area.toFloat());
+        LowLevelGraphicsSoftwareRenderer::fillRect (area, replace);
+    }
+
+    void fillRect (const juce::Rectangle<float>& area) override
+    {
+        count (area);
+        LowLevelGraphicsSoftwareRenderer::fillRect (area);
+    }
+
+    void count (juce::Rectangle<float> area)
+    {
+        const auto filled = area.getIntersection (getClipBounds().toFloat());
+        (isGradient ? gradientPixels : plainPixels) += filled.getWidth() * filled.getHeight();
+    }
+
+    float plainPixels = 0, gradientPixels = 0;
+    bool isGradient = false;
+};
 } // namespace
 
 TEST_F (ProductEditor, LaysOutItsThreeTabs)
@@ -149,6 +182,35 @@ TEST_F (ProductEditor, APressPlaysThePadAndAudioMovesItsPicture)
     mouse.release();
     EXPECT_EQ (product.value (P::engage), 0);
     EXPECT_FALSE (product.getControl (1).isGesturing());
+}
+
+TEST_F (ProductEditor, APlayedPadPaintsItsPictureAloneAtEachFrame)
+{
+    product.editControlPoint (0, [] (auto& point) { point = { .start = { 0.4f, 0.6f }, .end = { 1, 0 } }; });
+    open();
+    const auto padArea = (float) pad->getWidth() * (float) pad->getHeight();
+    juce::Image screen (juce::Image::ARGB, pad->getWidth(), pad->getHeight(), true);
+    juce::Image before;
+
+    for (int frame = 0; frame < 4; ++frame)
+    {
+        player.render (sine (220, 0.5f, 1200));
+        before = screen.createCopy();
+        FillCountingRenderer renderer (screen);
+        {
+            juce::Graphics g (renderer);
+            pad->paintEntireComponent (g, false);
+        }
+
+        // The first frame may paint the ground beneath, before the picture is known to cover it.
+        if (frame == 0)
+            continue;
+
+        // What is laid over the picture, such as the indicator, is small beside a ground filled beneath it.
+        EXPECT_LT (renderer.plainPixels, 0.01f * padArea) << "frame " << frame;
+    }
+
+    EXPECT_GT (countDifferentPixels (before, screen), 1000) << "the picture moves with the audio";
 }
 
 TEST_F (ProductEditor, APadAndAHandleStayWhereLetGoWhenTheWindowFoundTheButtonUpBeforeTheDrag)

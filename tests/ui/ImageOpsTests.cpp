@@ -150,6 +150,8 @@ TEST_P (ImageOps, ClearingAndCopyingMatchTheRenderer)
 TEST_P (ImageOps, DrawingIntoAContextMatchesTheRenderer)
 {
     const auto top = makeNoise (41, 27, juce::Image::ARGB, 10);
+    auto opaqueTop = makeNoise (41, 27, juce::Image::ARGB, 12);
+    juce::Graphics (opaqueTop).drawImageAt (makeNoise (41, 27, juce::Image::RGB, 13), 0, 0);
 
     // Each sets the context up as a paint can find it: moved to a child's origin, clipped to what needs painting, and so on.
     const std::pair<const char*, std::function<void (juce::Graphics&)>> cases[] = {
@@ -174,22 +176,31 @@ TEST_P (ImageOps, DrawingIntoAContextMatchesTheRenderer)
         { "inside a translucent layer", [] (auto& g) { g.beginTransparencyLayer (0.6f); } },
     };
 
-    for (const auto format : { juce::Image::RGB, juce::Image::ARGB })
-        for (const auto& [name, setUp] : cases)
-        {
-            const auto draw = [&] (bool isOurs)
+    for (const auto isOpaque : { false, true })
+        for (const auto format : { juce::Image::RGB, juce::Image::ARGB })
+            for (const auto& [name, setUp] : cases)
             {
-                auto screen = makeNoise (47, 37, format, 11);
+                const auto& source = isOpaque ? opaqueTop : top;
+                const auto draw = [&] (bool isOurs)
                 {
-                    juce::Graphics g (screen);
-                    setUp (g);
-                    isOurs ? drawImageAt (g, top, { 4, 6 }) : g.drawImageAt (top, 4, 6);
-                }
-                return screen;
-            };
+                    auto screen = makeNoise (47, 37, format, 11);
+                    {
+                        juce::Graphics g (screen);
+                        setUp (g);
 
-            EXPECT_TRUE (haveSameBytes (draw (true), draw (false))) << (format == juce::Image::RGB ? "RGB, " : "ARGB, ") << name;
-        }
+                        if (! isOurs)
+                            g.drawImageAt (source, 4, 6);
+                        else if (isOpaque)
+                            drawOpaqueImageAt (g, source, { 4, 6 });
+                        else
+                            drawImageAt (g, source, { 4, 6 });
+                    }
+                    return screen;
+                };
+
+                EXPECT_TRUE (haveSameBytes (draw (true), draw (false)))
+                    << (isOpaque ? "opaque, " : "") << (format == juce::Image::RGB ? "RGB, " : "ARGB, ") << name;
+            }
 }
 
 TEST_P (ImageOps, TransformedDrawingMatchesTheRenderer)
