@@ -102,25 +102,36 @@ std::optional<juce::Colour> TessGraph::getGroundColour() const
     return ground.isOpaque() ? std::optional (ground) : std::nullopt;
 }
 
-/** Fades the picture's edges into the plain background. The canvas's own fade would resample the whole pad a second time. */
+/** Fades the picture's edges into the plain background. The canvas's own fade would resample the whole pad a second time. Each
+    strip is kept as a picture of its own, drawn again only when the background or the size changes, and laid in the order in which
+    the strips were first drawn, where they overlap at the corners.
+*/
 void TessGraph::paintInfo (juce::Graphics& g)
 {
     const auto background = findColour (StyleSheet::deepBackgroundColourId);
     const auto bounds = getLocalBounds().toFloat();
     const auto inner = bounds.reduced (0.03f * bounds.getWidth());
     const auto clear = background.withAlpha (0.0f);
+    const auto isStale = std::exchange (fadedInto, background) != background;
+    auto fade = edgeFades.begin();
+
+    const auto paintStrip = [&] (juce::Rectangle<float> strip, juce::ColourGradient gradient)
+    {
+        (fade++)->paint (g, strip.getSmallestIntegerContainer(), isStale, juce::Image::ARGB,
+                         [=] (juce::Graphics& layer)
+                         {
+                             layer.setGradientFill (gradient);
+                             layer.fillRect (strip);
+                         });
+    };
 
     for (const auto& [rim, inside] : { std::pair (bounds.getX(), inner.getX()), { bounds.getRight(), inner.getRight() } })
-    {
-        g.setGradientFill (juce::ColourGradient::horizontal (background, rim, clear, inside));
-        g.fillRect (bounds.withLeft (std::min (rim, inside)).withRight (std::max (rim, inside)));
-    }
+        paintStrip (bounds.withLeft (std::min (rim, inside)).withRight (std::max (rim, inside)),
+                    juce::ColourGradient::horizontal (background, rim, clear, inside));
 
     for (const auto& [rim, inside] : { std::pair (bounds.getY(), inner.getY()), { bounds.getBottom(), inner.getBottom() } })
-    {
-        g.setGradientFill (juce::ColourGradient::vertical (background, rim, clear, inside));
-        g.fillRect (bounds.withTop (std::min (rim, inside)).withBottom (std::max (rim, inside)));
-    }
+        paintStrip (bounds.withTop (std::min (rim, inside)).withBottom (std::max (rim, inside)),
+                    juce::ColourGradient::vertical (background, rim, clear, inside));
 }
 
 //==============================================================================

@@ -2,6 +2,7 @@
 
 #include "product/PadVisualiser.h"
 #include "product/PointEditing.h"
+#include "ui/CachedLayer.h"
 #include "ui/XY_Graph.h"
 
 namespace tessarel
@@ -58,6 +59,9 @@ private:
     std::optional<Grab> grab;
     bool isPlayed = false;
     FrameFigures editedFigures;
+
+    std::array<CachedLayer, 4> edgeFades; ///< Left, right, top and bottom.
+    juce::Colour fadedInto;               ///< The background that they were drawn for.
 
     /** The points can change under the pad, and the canvas that otherwise keeps it painted is hidden. */
     FrameClock editClock { *this, 10.0, [this] { return repaintWhileEditing(); } };

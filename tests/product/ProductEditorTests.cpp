@@ -213,6 +213,21 @@ TEST_F (ProductEditor, APlayedPadPaintsItsPictureAloneAtEachFrame)
     EXPECT_GT (countDifferentPixels (before, screen), 1000) << "the picture moves with the audio";
 }
 
+TEST_F (ProductEditor, ThePadsEdgeFadesAreDrawnOnceAndLaidAtEachFrame)
+{
+    open();
+    juce::Image screen (juce::Image::ARGB, pad->getWidth(), pad->getHeight(), true);
+    FillCountingRenderer renderer (screen);
+    juce::Graphics g (renderer);
+
+    for (int frame = 0; frame < 3; ++frame)
+        pad->paintInfo (g);
+
+    EXPECT_EQ (renderer.gradientPixels, 0);
+    EXPECT_TRUE (screen.getPixelAt (1, pad->getHeight() / 2).isOpaque()) << "the rims take the background's colour";
+    EXPECT_TRUE (screen.getPixelAt (pad->getWidth() / 2, pad->getHeight() / 2).isTransparent()) << "the middle is left clear";
+}
+
 TEST_F (ProductEditor, APadAndAHandleStayWhereLetGoWhenTheWindowFoundTheButtonUpBeforeTheDrag)
 {
     product.editControlPoint (2, [] (auto& point) { point.end = { 0.8f, 0.25f }; });
