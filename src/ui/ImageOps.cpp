@@ -1342,6 +1342,22 @@ void drawImageOver (juce::Image& destination, const juce::Image& source)
     }
 }
 
+void drawImageOver (juce::Image& destination, const juce::Image& source, juce::Colour ground)
+{
+    jassert (source.getFormat() == juce::Image::ARGB && destination.getFormat() == juce::Image::ARGB
+             && destination.getBounds() == source.getBounds());
+    const juce::Image::BitmapData to (destination, juce::Image::BitmapData::writeOnly);
+    const juce::Image::BitmapData from (source, juce::Image::BitmapData::readOnly);
+    const auto pixel = ground.getPixelARGB();
+
+    // A row at a time, so that the ground is still in the cache as the picture is laid over it.
+    for (int y = 0; y < to.height; ++y)
+    {
+        std::fill_n (reinterpret_cast<juce::PixelARGB*> (to.getLinePointer (y)), to.width, pixel);
+        blendRow<4> (to.getLinePointer (y), from.getLinePointer (y), to.width);
+    }
+}
+
 void drawImageAt (juce::Graphics& g, const juce::Image& source, juce::Point<int> position)
 {
     const auto blend = [] (uint8* onto, int pixelStride, const uint8* laid, int width)

@@ -29,6 +29,9 @@ void multiplyAlphas (juce::Image& image, float multiplier);
 */
 void drawImageOver (juce::Image& destination, const juce::Image& source);
 
+/** As clearTo (destination, ground) followed by drawImageOver (destination, source), for an ARGB destination, in one pass. */
+void drawImageOver (juce::Image& destination, const juce::Image& source, juce::Colour ground);
+
 /** As `g.drawImageAt (source, position.x, position.y)`. Where the context is the software renderer, moved only by
     whole pixels, clipped to rectangles and drawing at full opacity, an ARGB source is laid straight onto the pixels that it draws into;
     otherwise the context draws it.

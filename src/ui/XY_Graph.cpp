@@ -141,14 +141,9 @@ void XY_Graph::GraphCanvas::composeLayers (std::optional<juce::Colour> ground)
     const auto isLive = graph.refreshPicture();
 
     if (ground.has_value())
-    {
-        clearTo (composed, *ground);
-        drawImageOver (composed, graph.getFrontImage());
-    }
+        drawImageOver (composed, graph.getFrontImage(), *ground);
     else
-    {
         copyPixels (composed, graph.getFrontImage());
-    }
 
     {
         juce::Graphics g (composed);

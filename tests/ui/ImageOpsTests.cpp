@@ -120,6 +120,17 @@ TEST_P (ImageOps, LayingOverMatchesTheRenderer)
                 EXPECT_TRUE (haveSameBytes (laid, expected))
                     << (format == juce::Image::RGB ? "RGB, " : "ARGB, ") << (isSparse ? "mostly clear, " : "") << width << " wide";
             }
+
+            for (const auto ground : { juce::Colour (0xff102030), juce::Colour (0x80ff8040) })
+            {
+                auto expected = makeNoise (width, 31, juce::Image::ARGB, 4);
+                auto laid = expected.createCopy();
+                expected.clear (expected.getBounds(), ground);
+                juce::Graphics (expected).drawImageAt (top, 0, 0);
+                drawImageOver (laid, top, ground);
+                EXPECT_TRUE (haveSameBytes (laid, expected))
+                    << "over " << ground.toString() << ", " << (isSparse ? "mostly clear, " : "") << width << " wide";
+            }
         }
 }
 
