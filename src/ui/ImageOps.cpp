@@ -1372,17 +1372,6 @@ void drawImageAt (juce::Graphics& g, const juce::Image& source, juce::Point<int>
         g.drawImageAt (source, position.x, position.y);
 }
 
-void copyOpaque (juce::Image& destination, const juce::Image& source)
-{
-    jassert (source.getFormat() == juce::Image::ARGB && destination.getFormat() == juce::Image::RGB
-             && destination.getBounds() == source.getBounds());
-    const juce::Image::BitmapData to (destination, juce::Image::BitmapData::readWrite);
-    const juce::Image::BitmapData from (source, juce::Image::BitmapData::readOnly);
-
-    for (int y = 0; y < to.height; ++y)
-        copyOpaqueRow (to.getLinePointer (y), to.pixelStride, from.getLinePointer (y), to.width);
-}
-
 void drawOpaqueImageAt (juce::Graphics& g, const juce::Image& source, juce::Point<int> position)
 {
     if (! layOntoPixels (g, source, position, copyOpaqueRow))

@@ -38,9 +38,6 @@ void drawImageOver (juce::Image& destination, const juce::Image& source, juce::C
 */
 void drawImageAt (juce::Graphics& g, const juce::Image& source, juce::Point<int> position = {});
 
-/** As `juce::Graphics (destination).drawImageAt (source, 0, 0)` for an opaque source and an RGB destination of its size. */
-void copyOpaque (juce::Image& destination, const juce::Image& source);
-
 /** As drawImageAt() for a source whose every pixel is opaque, which is then copied where drawImageAt() would blend it. */
 void drawOpaqueImageAt (juce::Graphics& g, const juce::Image& source, juce::Point<int> position = {});
 

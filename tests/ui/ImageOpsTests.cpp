@@ -153,7 +153,10 @@ TEST_P (ImageOps, ClearingAndCopyingMatchTheRenderer)
         auto expected = makeNoise (width, 17, juce::Image::RGB, 9);
         auto copied = expected.createCopy();
         juce::Graphics (expected).drawImageAt (opaque, 0, 0);
-        copyOpaque (copied, opaque);
+        {
+            juce::Graphics g (copied);
+            drawOpaqueImageAt (g, opaque);
+        }
         EXPECT_TRUE (haveSameBytes (copied, expected)) << width << " wide";
     }
 }
