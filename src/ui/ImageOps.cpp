@@ -250,21 +250,6 @@ TESSAREL_AVX2 inline void packSixteenByShuffles (uint8* packed, const std::array
                         packThreesByShuffle (spread[3]));
 }
 
-/** The three bytes of colour of sixteen pixels at a time, as long as sixteen remain; returns how many it has done. */
-TESSAREL_AVX2 int copyOpaqueRowWide (uint8* destination, const uint8* source, int width) noexcept
-{
-    int x = 0;
-
-    for (; x + pixelsInThreeRegisters <= width; x += pixelsInThreeRegisters)
-    {
-        const auto* four = reinterpret_cast<const __m128i*> (source + x * bytesPerARGB);
-        packSixteenByShuffles (destination + x * 3, { _mm_loadu_si128 (four), _mm_loadu_si128 (four + 1), _mm_loadu_si128 (four + 2),
-                                                      _mm_loadu_si128 (four + 3) });
-    }
-
-    return x;
-}
-
 /** blendRowInFours() with eight four-byte pixels, or sixteen three-byte ones, at a time before the fours. */
 template <int destinationStride>
 TESSAREL_AVX2 int blendRowWide (uint8* destination, const uint8* source, int width) noexcept
@@ -1195,37 +1180,6 @@ void fillOutline (const juce::Image::BitmapData& destination, juce::Rectangle<in
         area.iterate (fill);
     }
 }
-/** One row of opaque premultiplied ARGB pixels into ARGB or RGB ones: the colour bytes as they stand, since an opaque pixel's colour
-    is not scaled by its opacity.
-*/
-void copyOpaqueRow (uint8* __restrict toPixel, int toStride, const uint8* __restrict fromPixel, int width) noexcept
-{
-    if (toStride == bytesPerARGB)
-        return (void) std::memcpy (toPixel, fromPixel, (size_t) (width * bytesPerARGB));
-
-    int x = 0;
-
-#if TESSAREL_IMAGE_OPS_SSE2
-#if TESSAREL_IMAGE_OPS_AVX2
-    if (usesAvx2())
-        x = copyOpaqueRowWide (toPixel, fromPixel, width);
-    else
-#endif
-        for (; x + pixelsInThreeRegisters <= width; x += pixelsInThreeRegisters)
-        {
-            const auto* four = reinterpret_cast<const __m128i*> (fromPixel + x * bytesPerARGB);
-            packSixteen (toPixel + x * 3,
-                         { _mm_loadu_si128 (four), _mm_loadu_si128 (four + 1), _mm_loadu_si128 (four + 2), _mm_loadu_si128 (four + 3) });
-        }
-
-    toPixel += x * 3;
-    fromPixel += x * bytesPerARGB;
-#endif
-
-    for (; x < width; ++x, toPixel += toStride, fromPixel += bytesPerARGB)
-        std::memcpy (toPixel, fromPixel, 3);
-}
-
 /** Where the context is the software renderer, moved only by whole pixels, clipped to rectangles and drawing at full opacity, runs
     `layRow (onto, pixelStride, laid, width)` along each row of the pixels that an ARGB source covers there, and returns true;
     otherwise leaves the drawing to the context, and returns false.
@@ -1342,22 +1296,6 @@ void drawImageOver (juce::Image& destination, const juce::Image& source)
     }
 }
 
-void drawImageOver (juce::Image& destination, const juce::Image& source, juce::Colour ground)
-{
-    jassert (source.getFormat() == juce::Image::ARGB && destination.getFormat() == juce::Image::ARGB
-             && destination.getBounds() == source.getBounds());
-    const juce::Image::BitmapData to (destination, juce::Image::BitmapData::writeOnly);
-    const juce::Image::BitmapData from (source, juce::Image::BitmapData::readOnly);
-    const auto pixel = ground.getPixelARGB();
-
-    // A row at a time, so that the ground is still in the cache as the picture is laid over it.
-    for (int y = 0; y < to.height; ++y)
-    {
-        std::fill_n (reinterpret_cast<juce::PixelARGB*> (to.getLinePointer (y)), to.width, pixel);
-        blendRow<4> (to.getLinePointer (y), from.getLinePointer (y), to.width);
-    }
-}
-
 void drawImageAt (juce::Graphics& g, const juce::Image& source, juce::Point<int> position)
 {
     const auto blend = [] (uint8* onto, int pixelStride, const uint8* laid, int width)
@@ -1372,10 +1310,33 @@ void drawImageAt (juce::Graphics& g, const juce::Image& source, juce::Point<int>
         g.drawImageAt (source, position.x, position.y);
 }
 
-void drawOpaqueImageAt (juce::Graphics& g, const juce::Image& source, juce::Point<int> position)
+void drawImageOverGroundAt (juce::Graphics& g, const juce::Image& source, juce::Colour ground, juce::Point<int> position)
 {
-    if (! layOntoPixels (g, source, position, copyOpaqueRow))
-        g.drawImageAt (source, position.x, position.y);
+    jassert (ground.isOpaque());
+    const auto pixel = ground.getPixelARGB();
+
+    // Each row is filled and blended while it is still in the cache.
+    const auto layOverGround = [pixel] (uint8* onto, int pixelStride, const uint8* laid, int width)
+    {
+        if (pixelStride == 3)
+        {
+            std::for_each_n (reinterpret_cast<juce::PixelRGB*> (onto), width, [&] (auto& rgb) { rgb.set (pixel); });
+            blendRow<3> (onto, laid, width);
+        }
+        else
+        {
+            std::fill_n (reinterpret_cast<juce::PixelARGB*> (onto), width, pixel);
+            blendRow<4> (onto, laid, width);
+        }
+    };
+
+    if (layOntoPixels (g, source, position, layOverGround))
+        return;
+
+    const juce::Graphics::ScopedSaveState state (g);
+    g.setColour (ground);
+    g.fillRect (source.getBounds() + position);
+    g.drawImageAt (source, position.x, position.y);
 }
 
 bool canRun (PixelInstructions instructions)

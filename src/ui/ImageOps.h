@@ -29,17 +29,14 @@ void multiplyAlphas (juce::Image& image, float multiplier);
 */
 void drawImageOver (juce::Image& destination, const juce::Image& source);
 
-/** As clearTo (destination, ground) followed by drawImageOver (destination, source), for an ARGB destination, in one pass. */
-void drawImageOver (juce::Image& destination, const juce::Image& source, juce::Colour ground);
-
 /** As `g.drawImageAt (source, position.x, position.y)`. Where the context is the software renderer, moved only by
     whole pixels, clipped to rectangles and drawing at full opacity, an ARGB source is laid straight onto the pixels that it draws into;
     otherwise the context draws it.
 */
 void drawImageAt (juce::Graphics& g, const juce::Image& source, juce::Point<int> position = {});
 
-/** As drawImageAt() for a source whose every pixel is opaque, which is then copied where drawImageAt() would blend it. */
-void drawOpaqueImageAt (juce::Graphics& g, const juce::Image& source, juce::Point<int> position = {});
+/** As filling the source's area with an opaque `ground` and then drawImageAt(), in one pass along each row of the pixels. */
+void drawImageOverGroundAt (juce::Graphics& g, const juce::Image& source, juce::Colour ground, juce::Point<int> position = {});
 
 /** As `juce::Graphics (destination).drawImageTransformed (source, transform)` after `setOpacity (opacity)`, smoothed. */
 void drawImageTransformedOver (juce::Image& destination, const juce::Image& source, const juce::AffineTransform& transform,

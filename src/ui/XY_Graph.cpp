@@ -68,18 +68,25 @@ void XY_Graph::GraphCanvas::paint (juce::Graphics& g)
         graph.repaint();
     }
 
-    // Laid one over another on screen, each layer would be blended into it through the renderer's slower general paths.
-    if (ground.has_value() && isShownPixelForPixel (g))
+    if (! ground.has_value())
+        return paintLayers (g);
+
+    if (! isShownPixelForPixel (g))
     {
-        composeLayers (*ground);
-        drawOpaqueImageAt (g, composed);
-        return;
+        g.fillAll (*ground);
+        return paintLayers (g);
     }
 
-    if (ground.has_value())
-        g.fillAll (*ground);
+    // The picture laid over the ground straight onto the window's pixels in one pass, and the layers over it each from a picture
+    // of its own, but for the indicators: none passes through the renderer's slower general paths, nor through a copy off screen.
+    const auto isLive = graph.refreshPicture();
+    drawImageOverGroundAt (g, graph.getFrontImage(), *ground);
 
-    paintLayers (g);
+    if (isLive && graph.showIndicators)
+        graph.paint_XY_Indicators (g);
+
+    graph.paintInfoLayer (g);
+    shine.paint (g, *this);
 }
 
 bool XY_Graph::GraphCanvas::hasNewFrame()
@@ -113,7 +120,7 @@ void XY_Graph::GraphCanvas::paintFaded (juce::Graphics& g)
 
     if (isShownPixelForPixel (g))
     {
-        composeLayers ({});
+        composeLayers();
     }
     else
     {
@@ -132,18 +139,15 @@ void XY_Graph::GraphCanvas::paintFaded (juce::Graphics& g)
     edgeFade.applyEffect (composed, g, scale, 1.0f);
 }
 
-/** Into `composed`, at one pixel to a unit, the same pixels as paintLayers() over the ground, or over nothing. */
-void XY_Graph::GraphCanvas::composeLayers (std::optional<juce::Colour> ground)
+/** Into `composed`, at one pixel to a unit, the same pixels as paintLayers() over nothing. */
+void XY_Graph::GraphCanvas::composeLayers()
 {
     if (composed.getBounds() != getLocalBounds())
         composed = juce::Image (juce::Image::ARGB, getWidth(), getHeight(), false);
 
     const auto isLive = graph.refreshPicture();
 
-    if (ground.has_value())
-        drawImageOver (composed, graph.getFrontImage(), *ground);
-    else
-        copyPixels (composed, graph.getFrontImage());
+    copyPixels (composed, graph.getFrontImage());
 
     {
         juce::Graphics g (composed);

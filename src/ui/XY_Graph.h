@@ -98,7 +98,7 @@ protected:
         bool isShownPixelForPixel (juce::Graphics&) const;
         void paintLayers (juce::Graphics&);
         void paintFaded (juce::Graphics&);
-        void composeLayers (std::optional<juce::Colour> ground);
+        void composeLayers();
 
         XY_Graph& graph;
         CachedShine shine;

@@ -121,15 +121,23 @@ TEST_P (ImageOps, LayingOverMatchesTheRenderer)
                     << (format == juce::Image::RGB ? "RGB, " : "ARGB, ") << (isSparse ? "mostly clear, " : "") << width << " wide";
             }
 
-            for (const auto ground : { juce::Colour (0xff102030), juce::Colour (0x80ff8040) })
+            for (const auto format : { juce::Image::ARGB, juce::Image::RGB })
             {
-                auto expected = makeNoise (width, 31, juce::Image::ARGB, 4);
+                const auto ground = juce::Colour (0xff102030);
+                auto expected = makeNoise (width, 31, format, 4);
                 auto laid = expected.createCopy();
-                expected.clear (expected.getBounds(), ground);
-                juce::Graphics (expected).drawImageAt (top, 0, 0);
-                drawImageOver (laid, top, ground);
-                EXPECT_TRUE (haveSameBytes (laid, expected))
-                    << "over " << ground.toString() << ", " << (isSparse ? "mostly clear, " : "") << width << " wide";
+                {
+                    juce::Graphics g (expected);
+                    g.setColour (ground);
+                    g.fillRect (top.getBounds());
+                    g.drawImageAt (top, 0, 0);
+                }
+                {
+                    juce::Graphics g (laid);
+                    drawImageOverGroundAt (g, top, ground);
+                }
+                EXPECT_TRUE (haveSameBytes (laid, expected)) << "over a ground, " << (format == juce::Image::RGB ? "RGB, " : "ARGB, ")
+                                                             << (isSparse ? "mostly clear, " : "") << width << " wide";
             }
         }
 }
@@ -144,28 +152,12 @@ TEST_P (ImageOps, ClearingAndCopyingMatchTheRenderer)
         clearTo (cleared, colour);
         EXPECT_TRUE (haveSameBytes (cleared, expected)) << colour.toString();
     }
-
-    for (const auto width : rowWidths)
-    {
-        auto opaque = makeNoise (width, 17, juce::Image::ARGB, 7);
-        opaque.multiplyAllAlphas (0.5f);
-        juce::Graphics (opaque).drawImageAt (makeNoise (width, 17, juce::Image::RGB, 8), 0, 0);
-        auto expected = makeNoise (width, 17, juce::Image::RGB, 9);
-        auto copied = expected.createCopy();
-        juce::Graphics (expected).drawImageAt (opaque, 0, 0);
-        {
-            juce::Graphics g (copied);
-            drawOpaqueImageAt (g, opaque);
-        }
-        EXPECT_TRUE (haveSameBytes (copied, expected)) << width << " wide";
-    }
 }
 
 TEST_P (ImageOps, DrawingIntoAContextMatchesTheRenderer)
 {
     const auto top = makeNoise (41, 27, juce::Image::ARGB, 10);
-    auto opaqueTop = makeNoise (41, 27, juce::Image::ARGB, 12);
-    juce::Graphics (opaqueTop).drawImageAt (makeNoise (41, 27, juce::Image::RGB, 13), 0, 0);
+    const auto ground = juce::Colour (0xff304050);
 
     // Each sets the context up as a paint can find it: moved to a child's origin, clipped to what needs painting, and so on.
     const std::pair<const char*, std::function<void (juce::Graphics&)>> cases[] = {
@@ -190,11 +182,10 @@ TEST_P (ImageOps, DrawingIntoAContextMatchesTheRenderer)
         { "inside a translucent layer", [] (auto& g) { g.beginTransparencyLayer (0.6f); } },
     };
 
-    for (const auto isOpaque : { false, true })
+    for (const auto isOverGround : { false, true })
         for (const auto format : { juce::Image::RGB, juce::Image::ARGB })
             for (const auto& [name, setUp] : cases)
             {
-                const auto& source = isOpaque ? opaqueTop : top;
                 const auto draw = [&] (bool isOurs)
                 {
                     auto screen = makeNoise (47, 37, format, 11);
@@ -202,18 +193,26 @@ TEST_P (ImageOps, DrawingIntoAContextMatchesTheRenderer)
                         juce::Graphics g (screen);
                         setUp (g);
 
-                        if (! isOurs)
-                            g.drawImageAt (source, 4, 6);
-                        else if (isOpaque)
-                            drawOpaqueImageAt (g, source, { 4, 6 });
+                        if (isOurs)
+                        {
+                            isOverGround ? drawImageOverGroundAt (g, top, ground, { 4, 6 }) : drawImageAt (g, top, { 4, 6 });
+                        }
                         else
-                            drawImageAt (g, source, { 4, 6 });
+                        {
+                            if (isOverGround)
+                            {
+                                g.setColour (ground);
+                                g.fillRect (top.getBounds() + juce::Point (4, 6));
+                            }
+
+                            g.drawImageAt (top, 4, 6);
+                        }
                     }
                     return screen;
                 };
 
                 EXPECT_TRUE (haveSameBytes (draw (true), draw (false)))
-                    << (isOpaque ? "opaque, " : "") << (format == juce::Image::RGB ? "RGB, " : "ARGB, ") << name;
+                    << (isOverGround ? "over a ground, " : "") << (format == juce::Image::RGB ? "RGB, " : "ARGB, ") << name;
             }
 }
 
