@@ -245,14 +245,15 @@ void ProcessingFrame::countBlock (int numSamples, bool isAudible)
     { count.store (count.load (std::memory_order_relaxed) + 1, std::memory_order_release); };
 
     countOne (numBlocks);
+
+    // Two audio threads may lose one of each other's counts here; a reader looks only for a change, and sees the next block.
+    countOne (numBlocksAnywhere);
     samplesSinceSound = isAudible ? 0 : std::min (samplesSinceSound + numSamples, dieAwaySamples + 1);
 
     if (samplesSinceSound > dieAwaySamples)
         return;
 
     countOne (numAudibleBlocks);
-
-    // Two audio threads may lose one of each other's counts here; a reader looks only for a change, and sees the next block.
     countOne (numAudibleBlocksAnywhere);
 }
 

@@ -48,6 +48,9 @@ public:
 
     /** Any thread. Moves with every audible block that any processor plays; views at rest read it to know that nothing new came. */
     static juce::uint64 getNumAudibleBlocksAnywhere() noexcept { return numAudibleBlocksAnywhere.load (std::memory_order_acquire); }
+
+    /** Any thread. Moves with every block that any processor plays, silent ones too; views that move with every block read it. */
+    static juce::uint64 getNumBlocksAnywhere() noexcept { return numBlocksAnywhere.load (std::memory_order_acquire); }
     bool isFadedOut() const noexcept { return fadedOut; }
 
     // What every block reads comes first, with the private fields below, in two cache lines: with short blocks those are a large
@@ -67,7 +70,7 @@ private:
     bool oversamples = false, hasDryOfBlock = false; ///< The second: whether `dry` holds the input of the last block.
     std::atomic<int> bypassDelaySamples { 0 };       ///< Read without the lock, to spare the processors that have no ring a look.
     std::atomic<juce::uint64> numBlocks { 0 }, numAudibleBlocks { 0 };
-    static inline std::atomic<juce::uint64> numAudibleBlocksAnywhere { 0 };
+    static inline std::atomic<juce::uint64> numAudibleBlocksAnywhere { 0 }, numBlocksAnywhere { 0 };
     juce::int64 samplesSinceSound = 0, dieAwaySamples = 0; ///< At the host's rate.
     MidiCopy pieceMidi;
 

@@ -68,8 +68,9 @@ void FrameClock::advanceTo (double seconds)
         return;
 
     std::optional<FrameCue> cue;
+    const auto block = blocksThatMoveIt();
 
-    if (restsWhileNothingMoves && (cue = pacer->cueAt (seconds)) == restingAt)
+    if (restsWhileNothingMoves && (cue = pacer->cueAt (seconds)) == restingAt && block == restingAtBlock)
         return;
 
     const auto nowMs = juce::Time::getMillisecondCounterHiRes();
@@ -93,6 +94,7 @@ void FrameClock::advanceTo (double seconds)
     }
 
     restingAt = asked ? std::nullopt : cue;
+    restingAtBlock = block;
 }
 
 bool isOnScreen (const juce::Component& component)

@@ -24,11 +24,16 @@ public:
     {}
 
     /** For a view that changes only with what FrameCue marks: once a tick has found nothing new, the clock skips its ticks until the
-        mark moves, so that such a view at rest costs nothing. A view that also moves by itself for a while, as a sequence plays on
-        with blocks of silence, which the mark leaves out, switches this off for that while, in a tick: the one that finds nothing
-        new does not rest then.
+        mark moves, so that such a view at rest costs nothing.
     */
-    void restWhileNothingMoves (bool shouldRest = true) noexcept { restsWhileNothingMoves = shouldRest; }
+    void restWhileNothingMoves() noexcept { restsWhileNothingMoves = true; }
+
+    /** For a view that also moves with every block that a processor plays, silent ones too, which the mark leaves out, as an LFO's
+        phase or a sequence's play position does: it rests only while neither the mark nor the count of all blocks moves. So it
+        still costs nothing while no audio comes at all, and ticks again at the next block.
+    */
+    void restBetweenBlocks() noexcept { restsWhileNothingMoves = movesWithEveryBlock = true; }
+    bool restsBetweenBlocks() const noexcept { return movesWithEveryBlock; }
 
     ~FrameClock() override;
 
@@ -36,7 +41,10 @@ public:
     void advanceTo (double seconds);
 
     /** Whether the clock skips its ticks while the mark stays as it is. */
-    bool restsAt (const FrameCue& cue) const noexcept { return restsWhileNothingMoves && restingAt == cue; }
+    bool restsAt (const FrameCue& cue) const noexcept
+    {
+        return restsWhileNothingMoves && restingAt == cue && restingAtBlock == blocksThatMoveIt();
+    }
 
     /** Whether the last blank found the view hidden. It stays so, and its ticks are skipped, until the view or one that holds it
         is shown or moves to another parent.
@@ -58,6 +66,8 @@ private:
     void stopWatchingParents() noexcept;
     void mayHaveComeIntoView() noexcept;
 
+    std::uint64_t blocksThatMoveIt() const noexcept { return movesWithEveryBlock ? FrameCue::numBlocksPlayed() : 0; }
+
     template <typename Tick>
     static std::function<bool()> reportingPaints (Tick tick)
     {
@@ -75,8 +85,9 @@ private:
     const double intervalSeconds;
     const std::function<bool()> onTick;
     double lastTickSeconds = 0.0;
-    bool restsWhileNothingMoves = false;
+    bool restsWhileNothingMoves = false, movesWithEveryBlock = false;
     std::optional<FrameCue> restingAt; ///< The mark when a tick last found nothing new.
+    std::uint64_t restingAtBlock = 0;  ///< And the count of all blocks then, for a view that moves with them.
     bool hidden = false;
     std::vector<juce::Component*> parents; ///< Listened to; each leaves as it is deleted.
     const juce::SharedResourcePointer<FramePacer> pacer;

@@ -5,6 +5,11 @@
 
 namespace tessarel
 {
+std::uint64_t FrameCue::numBlocksPlayed() noexcept
+{
+    return ProcessingFrame::getNumBlocksAnywhere();
+}
+
 FrameCue FrameCue::now (std::uint64_t numMouseEvents)
 {
     FrameCue cue;

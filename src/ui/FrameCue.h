@@ -21,6 +21,11 @@ public:
     /** The mark now, given how many mouse events the windows have had. */
     static FrameCue now (std::uint64_t numMouseEvents);
 
+    /** Any thread: every block that any processor has played, silent ones too. The mark leaves these out; only the views that move
+        with every block look at them (FrameClock::restBetweenBlocks()).
+    */
+    static std::uint64_t numBlocksPlayed() noexcept;
+
     /** A view asked for a paint: what it shows may be what others draw from too. */
     static void noteRepaint() noexcept { ++repaints; }
 

@@ -54,6 +54,9 @@ void FrameWindow::advanceTo (double seconds)
     const auto cue = pacer.cueAt (seconds);
     const auto hasMoved = cue != lastCue;
     lastCue = cue;
+    const auto block = FrameCue::numBlocksPlayed();
+    const auto hasPlayed = block != lastBlock;
+    lastBlock = block;
     advancing = true;
 
     // By index, as a tick can add clocks.
@@ -61,7 +64,8 @@ void FrameWindow::advanceTo (double seconds)
     {
         auto* const clock = entries[i].clock;
 
-        if (clock == nullptr || entries[i].isHidden || (entries[i].isResting && ! hasMoved))
+        if (clock == nullptr || entries[i].isHidden
+            || (entries[i].isResting && ! hasMoved && ! (hasPlayed && clock->restsBetweenBlocks())))
             continue;
 
         clock->advanceTo (seconds);

@@ -52,6 +52,7 @@ private:
     juce::Component* topLevel;
     std::vector<Entry> entries;
     std::optional<FrameCue> lastCue;
+    std::uint64_t lastBlock = 0; ///< The count of all blocks at the last blank.
     bool advancing = false;
     std::optional<juce::VBlankAttachment> blanks;
 

@@ -26,7 +26,7 @@ Goniometer::Goniometer (LockFreeQueue::Ptr first, LockFreeQueue::Ptr second)
 {
     setBaseColorShift (0.5f, 1.4f);
     setOpaque (true);
-    canvas.restWhileNothingMoves(); // The audio thread fills the queues as it plays.
+    canvas.restBetweenBlocks(); // The audio thread fills the queues with every block it plays, silent ones too.
 }
 
 void Goniometer::paint (juce::Graphics& g)

@@ -25,10 +25,11 @@ public:
     /** What a vertical blank at that time does. */
     void vb_update (double seconds) { clock.advanceTo (seconds); }
 
-    /** For a view whose hasNewFrame() changes only with what FrameCue marks, or, switched off in hasNewFrame(), not for a while
-        (FrameClock::restWhileNothingMoves()).
+    /** For a view whose hasNewFrame() changes only with what FrameCue marks (FrameClock::restWhileNothingMoves()), or also with
+        every block played (FrameClock::restBetweenBlocks()).
     */
-    void restWhileNothingMoves (bool shouldRest = true) noexcept { clock.restWhileNothingMoves (shouldRest); }
+    void restWhileNothingMoves() noexcept { clock.restWhileNothingMoves(); }
+    void restBetweenBlocks() noexcept { clock.restBetweenBlocks(); }
 
 protected:
     /** Asked at each frame: whether a paint now would show anything that the last paint did not. Only then does the frame repaint

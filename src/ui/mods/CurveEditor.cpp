@@ -31,7 +31,7 @@ CurveEditor::CurveEditor (Curve* edited) : curve (*edited)
 {
     setWantsKeyboardFocus (true);
     setEdgeFadeEnabled (true);
-    restWhileNothingMoves();
+    restBetweenBlocks(); // The read position moves with every block, silent ones too.
 }
 
 bool CurveEditor::hasNewFrame()

@@ -14,6 +14,7 @@ constexpr auto pixelsPerPoint = 2;
 SeqModUI::ModGraph::ModGraph (SeqMod* sequence) : mod (*sequence), shownPosition (sequence->getCurrentPercentage())
 {
     setEdgeFadeEnabled (true);
+    restBetweenBlocks(); // An enabled sequence moves on with every block, silent ones too.
 }
 
 void SeqModUI::ModGraph::mouseDown (const juce::MouseEvent& event)
@@ -31,10 +32,6 @@ void SeqModUI::ModGraph::mouseDrag (const juce::MouseEvent& event)
 // The sequence can be drawn and recorded into, and its position moves while it plays. The shine follows the place on the screen.
 bool SeqModUI::ModGraph::hasNewFrame()
 {
-    // An enabled sequence moves on with every block, silent ones too, which mark nothing as new; and a frame can come before the
-    // next block. So it rests only while disabled, when it draws no position.
-    restWhileNothingMoves (! mod.isEnabled());
-
     figures.begin()
         .add (mod.isEnabled())
         .add (mod.isRecording())

@@ -18,8 +18,8 @@ juce::Component* WaveGenProcessor::getGraph()
 //==============================================================================
 WaveGeneratorGraph::WaveGeneratorGraph (std::shared_ptr<WaveGenerator> source)
 {
-    // The generator's phase and the display queue move as the audio thread plays.
-    canvas.restWhileNothingMoves();
+    // The generator's phase and the display queue move with every block that the audio thread plays, silent ones too.
+    canvas.restBetweenBlocks();
     addChildComponent (waveSelector);
     waveSelector.addChangeListener (this);
     menusShownOnHover = { &waveSelector };
