@@ -684,29 +684,39 @@ TEST (TheRackPlayingSilence, PaintsOnlyWhereItsSequencesMove)
             << "painted " << opened->window->describe (area) << " of a sequence " << sequence->getHeight() << " high";
 }
 
-// A host whose blocks last longer than a frame of the views leaves each sequence where it stood for a frame or more between them,
-// and moves it on with the next block, although nothing that marks a frame as new has moved: silence is no news. The sequences go
-// on all the same.
-TEST (TheRackPlayingSilence, MovesOnWhenItsBlocksComeLessOftenThanFrames)
+// A host whose blocks last longer than a frame of the views leaves a picture that moves with its blocks where it stood for a frame
+// or more between them, and moves it on with the next block, although nothing that marks a frame as new has moved: silence is no
+// news. Such a window goes on all the same.
+namespace
 {
-    const auto opened = openProduct ("Points", true);
+std::vector<SilentWindow> everyAnimatedWindow()
+{
+    auto windows = everyWindow();
+    std::erase_if (windows, [] (const SilentWindow& window) { return window.animatesBecause == nullptr; });
+    return windows;
+}
+
+struct WindowPlayingSilenceInLongBlocks : testing::TestWithParam<SilentWindow>
+{};
+} // namespace
+
+TEST_P (WindowPlayingSilenceInLongBlocks, MovesOnWhenItsBlocksComeLessOftenThanFrames)
+{
+    const auto opened = GetParam().open();
+    ASSERT_NE (opened, nullptr);
+
     constexpr auto framesPerBlock = 8;
     opened->playSilence (framesPerBlock);
 
-    auto* rack = findChild<ModRow> (*opened->editor);
-    ASSERT_NE (rack, nullptr);
-
-    const auto paintsOverTheRack = [&]
-    {
-        const auto painted = opened->window->watchFrames (quietFrames);
-        return std::ranges::any_of (painted, [&] (auto area) { return area.intersects (opened->boundsInWindow (*rack)); });
-    };
-
-    // The tiles open.
-    paintsOverTheRack();
+    // It opens.
+    opened->window->watchFrames (quietFrames);
 
     for (int watch = 1; watch <= 5; ++watch)
-        ASSERT_TRUE (paintsOverTheRack()) << "the sequences stood still from the " << watch << ". watch of " << quietFrames
-                                          << " frames on, with a block at every " << framesPerBlock << " frames";
+        ASSERT_FALSE (opened->window->watchFrames (quietFrames).empty())
+            << "it stood still from the " << watch << ". watch of " << quietFrames << " frames on, with a block at every "
+            << framesPerBlock << " frames, although " << GetParam().animatesBecause;
 }
+
+INSTANTIATE_TEST_SUITE_P (, WindowPlayingSilenceInLongBlocks, testing::ValuesIn (everyAnimatedWindow()),
+                          [] (const auto& info) { return info.param.name; });
 } // namespace tessarel::test
