@@ -64,8 +64,7 @@ void FrameWindow::advanceTo (double seconds)
     {
         auto* const clock = entries[i].clock;
 
-        if (clock == nullptr || entries[i].isHidden
-            || (entries[i].isResting && ! hasMoved && ! (hasPlayed && clock->restsBetweenBlocks())))
+        if (clock == nullptr || entries[i].isHidden || (entries[i].isResting && ! hasMoved && ! (hasPlayed && clock->restsBetweenBlocks())))
             continue;
 
         clock->advanceTo (seconds);
