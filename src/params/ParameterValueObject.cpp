@@ -191,6 +191,9 @@ void ParameterValueObject::setGesturing (bool isHeld)
 //==============================================================================
 void ParameterValueObject::applyModulation()
 {
+    // The controls draw the offset, which may move where the output stands at the end of its range.
+    ModulationMoves::count();
+
     const auto isModulated = ! juce::exactlyEqual (getModulationOffset(), 0.0f);
     auto isNews = wasModulated.exchange (isModulated) != isModulated;
 

@@ -20,4 +20,19 @@ public:
 private:
     static inline std::atomic<std::uint32_t> counter { 0 };
 };
+
+/** Counts, across the process, the moves that modulation makes of a value, which change no setting: a view that draws a modulated
+    value has something new to show once the count has moved, silence playing or not.
+
+    Any thread: counting is one atomic increment, which the audio thread may do.
+*/
+class ModulationMoves
+{
+public:
+    static void count() noexcept { counter.fetch_add (1, std::memory_order_release); }
+    static std::uint32_t get() noexcept { return counter.load (std::memory_order_acquire); }
+
+private:
+    static inline std::atomic<std::uint32_t> counter { 0 };
+};
 } // namespace tessarel

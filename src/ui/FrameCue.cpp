@@ -14,6 +14,7 @@ FrameCue FrameCue::now (std::uint64_t numMouseEvents)
 {
     FrameCue cue;
     cue.settings = SettingChanges::get();
+    cue.modulationMoves = ModulationMoves::get();
     cue.blocks = ProcessingFrame::getNumAudibleBlocksAnywhere();
     cue.viewRepaints = repaints;
     cue.viewThreadPictures = threadPictures.load (std::memory_order_acquire);

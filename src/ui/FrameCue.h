@@ -6,7 +6,8 @@
 
 namespace tessarel
 {
-/** A mark of everything outside a view that a view at rest could come to show differently: the settings of every processor, the
+/** A mark of everything outside a view that a view at rest could come to show differently: the settings of every processor and the
+    moves that modulation makes of them, the
     audible blocks that any processor has played, the mouse, the windows' places on the screen, every frame in which some view asked for
     a paint, and every picture that a view's own thread has finished. A view that found nothing new with the mark as it is now has
     nothing new while the mark stays so, unless it also moves by itself (with time, or from a thread that does not say so).
@@ -33,7 +34,7 @@ public:
     static void noteThreadPicture() noexcept { threadPictures.fetch_add (1, std::memory_order_release); }
 
 private:
-    std::uint32_t settings = 0;
+    std::uint32_t settings = 0, modulationMoves = 0;
     std::uint64_t blocks = 0, viewRepaints = 0, viewThreadPictures = 0;
     std::uint64_t mouseEvents = 0;
     int mouseFlags = 0;

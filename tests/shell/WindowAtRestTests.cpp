@@ -3,6 +3,9 @@
 #include "editors/FilterGraph.h"
 #include "editors/LimiterControl.h"
 #include "editors/ParaFreqGraph.h"
+#include "effects/FlowFilterProcessor.h"
+#include "host/EffectsHost.h"
+#include "mods/AutoMod.h"
 #include "product/TessarelUI.h"
 #include "shell/AP_Editor.h"
 #include "tests/support/Controls.h"
@@ -557,6 +560,7 @@ std::unique_ptr<OpenedEditor> openRackWith (AutoMod::MOD_TYPE kind)
 // Modulators and oscillators run on while the transport stands still, and the graphs and knobs that show them follow.
 constexpr auto lfoRuns = "its LFO runs on", carrierRuns = "its carrier runs on",
                sequenceRuns = "the rack holds the sequence of recorded automation, which plays on",
+               knobModulated = "a modulator moves a knob of its slot, and the pad with it",
                scopeWanders =
                    "its scope's feedback wanders at random on every frame of a bar's first beat, where a stopped transport stays";
 
@@ -611,6 +615,23 @@ std::vector<SilentWindow> everyWindow()
         for (const auto isRackOpen : { false, true })
             windows.push_back ({ std::string (tab) + (isRackOpen ? "TabWithTheRack" : "Tab"),
                                  [tab, isRackOpen] { return openProduct (tab, isRackOpen); }, isRackOpen ? sequenceRuns : nullptr });
+
+    // A filter in a slot whose own LFO moves its frequency: the slot's knob and the pad follow on the Effects tab, where no view of
+    // the LFO shows.
+    windows.push_back ({ "EffectsTabWithAModulatedKnob",
+                         []
+                         {
+                             auto product = makeProduct ({ FlowFilterProcessor::type });
+                             auto& filter = dynamic_cast<FlowFilterProcessor&> (*product->getEffectsHost()->getPlugin (0));
+                             filter.param (FlowFilterProcessor::lfoAmp).setParamValue (50);
+                             filter.modulators.getMods().front()->addModLink (filter.param (FlowFilterProcessor::freq));
+
+                             auto opened = std::make_unique<OpenedEditor> (std::move (product));
+                             findTab (*opened->editor, "Effects").triggerClick();
+                             deliverMessages();
+                             return opened;
+                         },
+                         knobModulated });
 
     for (const auto kind : { AutoMod::lfoMod, AutoMod::envFollMod, AutoMod::adsrMod, AutoMod::seqMod, AutoMod::curveMod, AutoMod::midiMod })
         windows.push_back ({ nameOfKind ({ kind, 0 }) + "InTheRack", [kind] { return openRackWith (kind); }, sequenceRuns });
