@@ -7,10 +7,10 @@
 namespace tessarel
 {
 /** A mark of everything outside a view that a view at rest could come to show differently: the settings of every processor and the
-    moves that modulation makes of them, the
-    audible blocks that any processor has played, the mouse, the windows' places on the screen, every frame in which some view asked for
-    a paint, and every picture that a view's own thread has finished. A view that found nothing new with the mark as it is now has
-    nothing new while the mark stays so, unless it also moves by itself (with time, or from a thread that does not say so).
+    moves that modulation makes of them, the audible blocks that any processor has played, the mouse, the windows' places on the
+    screen, every frame in which some view asked for a paint, and every picture that a view's own thread has finished. A view that
+    found nothing new with the mark as it is now has nothing new while the mark stays so, unless it also moves by itself (with time,
+    or from a thread that does not say so).
 
     Message thread.
 */
